@@ -1,0 +1,168 @@
+#include "app/App.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/GameTypes.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/config/BuildSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+
+#ifndef LUMEKO_CONTENT_DIR
+#define LUMEKO_CONTENT_DIR "content"
+#endif
+#ifndef LUMEKO_CONFIG_DIR
+#define LUMEKO_CONFIG_DIR "config"
+#endif
+
+namespace lumeko {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lumeko";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "lumeko";
+    return std::filesystem::current_path() / "lumeko-data";
+}
+
+std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    AppOptions o;
+    CLI::App cli{"Lumeko: a physics puzzle game", "lumeko"};
+    std::string dataDir, contentDir = LUMEKO_CONTENT_DIR, configDir = LUMEKO_CONFIG_DIR, size = "540x960";
+    cli.add_option("--data-dir", dataDir, "Where saved progress and the log live (default: the XDG data home)");
+    cli.add_option("--scene", o.scene, "The scene to start in")->capture_default_str();
+    cli.add_flag("--headless", o.headless, "No window, no audio device, fixed 1/60 s frames, deterministic");
+    cli.add_option("--script", o.script, "An automation script to run")->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the screen after the script ends or, with no script, after one second");
+    cli.add_option("--seed", o.seed, "Seed of the random source")->capture_default_str();
+    cli.add_option("--size", size, "Screen size in pixels, WxH")->capture_default_str();
+    cli.add_option("--frames", o.frames, "Headless: stop after this many frames");
+    cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
+    cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e) == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+        h < 16 || w > 8192 || h > 8192) {
+        std::cerr << "lumeko: --size takes WIDTHxHEIGHT between 16 and 8192, e.g. 540x960 (got \"" << size << "\")\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    o.width = w;
+    o.height = h;
+    o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    o.contentDir = contentDir;
+    o.configDir = configDir;
+    return o;
+}
+
+PresentationHooks& Presentation() {
+    static PresentationHooks hooks;
+    return hooks;
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+    engine_.reset();
+    SettingsStore::SetMain(nullptr);
+    Log::SetFile({});
+}
+
+std::optional<int> App::Start() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        std::cerr << "lumeko: cannot create the data directory " << options_.dataDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    Log::SetFile(options_.dataDir / "lumeko.log");
+
+    auto settings = BuildSettings::Load(options_.configDir / "settings.json");
+    if (!settings) {
+        std::cerr << "lumeko: " << settings.error << "\n";
+        return 1;
+    }
+    BuildSettings::SetMain(std::move(settings.settings));
+    SettingsStore::SetMain(SettingsStore::Open(options_.dataDir));
+
+    RegisterAllTypes();
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed});
+    if (engine_->contentError()) {
+        std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
+        return 1;
+    }
+    if (options_.headless) clock_ = std::make_unique<FixedClock>(1.0 / 60.0);
+    else clock_ = std::make_unique<RealClock>();
+
+    if (Presentation().install) {
+        std::string error;
+        if (!Presentation().install(*engine_, options_, error)) {
+            std::cerr << "lumeko: " << error << "\n";
+            return 1;
+        }
+    } else if (!options_.headless) {
+        Log::Info("no presentation layer in this build: running without a window");
+    }
+
+    if (!options_.script.empty()) {
+        auto runner = std::make_unique<ScriptRunner>(*engine_);
+        if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
+        if (auto err = runner->ParseFile(options_.script)) {
+            std::cerr << "lumeko: bad script: " << *err << "\n";
+            return 2;
+        }
+        script_ = &engine_->AddSubsystem(std::move(runner));
+    }
+
+    if (!engine_->content().HasScene(options_.scene)) {
+        std::string names;
+        for (const auto& n : engine_->content().SceneNames()) names += (names.empty() ? "" : ", ") + ("\"" + n + "\"");
+        std::cerr << "lumeko: the build has no scene named \"" << options_.scene << "\" (it has " << names << ")\n";
+        return 2;
+    }
+    if (auto err = engine_->LoadSceneNow(options_.scene)) {
+        std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+bool App::Frame() {
+    engine_->Frame(clock_->NextFrame());
+    bool done = engine_->quitRequested();
+    exitCode_ = engine_->exitCode();
+    if (Presentation().windowClosed && Presentation().windowClosed()) done = true;
+    if (script_ && script_->status() != ScriptRunner::Status::Running) {
+        done = true;
+        exitCode_ = script_->exitCode();
+        if (script_->status() == ScriptRunner::Status::Failed) std::cerr << "lumeko: " << script_->failure() << "\n";
+    }
+    if (!options_.screenshot.empty() && !screenshotTaken_) {
+        bool due = script_ ? done : engine_->time() + 1e-9 >= 1.0;
+        if (due) {
+            screenshotTaken_ = true;
+            std::string error;
+            if (!Presentation().screenshot) {
+                std::cerr << "lumeko: this build cannot take screenshots\n";
+                exitCode_ = exitCode_ ? exitCode_ : 1;
+            } else if (!Presentation().screenshot(options_.screenshot, error)) {
+                std::cerr << "lumeko: screenshot: " << error << "\n";
+                exitCode_ = exitCode_ ? exitCode_ : 1;
+            }
+            if (!script_) done = true;
+        }
+    }
+    if (options_.headless && options_.frames >= 0 && engine_->frameCount() >= options_.frames) done = true;
+    return !done;
+}
+
+}  // namespace lumeko

@@ -1,0 +1,187 @@
+// lumeko-store: lists, reads and writes the saved entries of a data folder, secure ones included. For
+// support and for tests; it never creates a data folder, so a mistyped path cannot leave an empty store.
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SecurePrefs.h"
+#include "platform/config/BuildSettings.h"
+#include "platform/crypto/Md5.h"
+#include "platform/crypto/SecureCipher.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace {
+
+using lumeko::SettingsStore;
+
+constexpr const char* kPassSetting = "securePrefsPass";
+
+// The logical keys of every secure entry the game writes, by stored name, so that a listing can say what
+// each entry is. Spot indexes are single digits, so "HintSpotUnlocked" + level + spot is never ambiguous.
+std::map<std::string, std::string> KnownSecureNames(const std::vector<std::string>& extraKeys) {
+    std::vector<std::string> keys = {"placedItems", "GemNumbers"};
+    for (int level = 1; level <= 150; ++level) {
+        const std::string n = std::to_string(level);
+        keys.push_back("IsUserWinLevel" + n);
+        keys.push_back("LevelKeysNumber" + n);
+        keys.push_back("LevelReceivedKeysNumber" + n);
+        for (int spot = 0; spot <= 9; ++spot) keys.push_back("HintSpotUnlocked" + n + std::to_string(spot));
+    }
+    for (int chapter = 1; chapter <= 10; ++chapter) keys.push_back("IsChapterUnlooked" + std::to_string(chapter));
+    keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
+
+    std::map<std::string, std::string> names;
+    for (const std::string& key : keys) names.emplace(lumeko::Md5HexUpper(key), key);
+    return names;
+}
+
+bool LooksLikeSecureName(const std::string& key) {
+    if (key.size() != 32) return false;
+    for (char c : key) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return true;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "lumeko-store: " << message << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Lists, reads and writes the saved entries of a Lumeko data folder."};
+    app.require_subcommand(1);
+
+    std::string dataDir;
+    std::string configDir = LUMEKO_CONFIG_DIR;
+    app.add_option("--data-dir", dataDir, "Data folder holding settings.sqlite3 (must exist)")->required();
+    app.add_option("--config", configDir,
+                   "Folder of settings.json, which gives the pass phrase of secure entries; "
+                   "LUMEKO_SETTING_securePrefsPass overrides it")
+        ->capture_default_str();
+
+    std::vector<std::string> extraKeys;
+    CLI::App* list = app.add_subcommand("list", "Print every entry: stored key, kind, value (tab-separated)");
+    list->add_option("--key", extraKeys, "Another logical key to recognise among secure entries (repeatable)");
+
+    std::string key, value;
+    bool asInt = false;
+    CLI::App* get = app.add_subcommand("get", "Print a plain entry");
+    get->add_option("KEY", key, "Stored key")->required();
+    CLI::App* set = app.add_subcommand("set", "Write a plain entry (a string unless --int)");
+    set->add_option("KEY", key, "Stored key")->required();
+    set->add_option("VALUE", value, "Value")->required();
+    set->add_flag("--int", asInt, "Store VALUE as an integer");
+    CLI::App* secureGet = app.add_subcommand("secure-get", "Print the decrypted value of a secure entry");
+    secureGet->add_option("KEY", key, "Logical key")->required();
+    CLI::App* secureSet = app.add_subcommand("secure-set", "Encrypt and write a secure entry");
+    secureSet->add_option("KEY", key, "Logical key")->required();
+    secureSet->add_option("VALUE", value, "Value")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        return Fail("data folder " + dataDir + " does not exist (it is not created here; check the path)");
+    }
+
+    // The pass phrase is needed only for secure entries; a plain get or set must work without settings.
+    const bool needsPass = secureGet->parsed() || secureSet->parsed();
+    std::optional<std::string> pass;
+    {
+        const std::filesystem::path file = std::filesystem::path(configDir) / "settings.json";
+        lumeko::BuildSettings::LoadResult loaded = lumeko::BuildSettings::Load(file);
+        if (loaded) pass = loaded.settings->Get(kPassSetting);
+        if (needsPass && !loaded) return Fail(loaded.error);
+        if (needsPass && (!pass || pass->empty())) {
+            return Fail(file.string() + ": no \"" + kPassSetting + "\" setting (nor LUMEKO_SETTING_" + kPassSetting +
+                        ")");
+        }
+        if (list->parsed() && (!loaded || !pass)) {
+            std::cerr << "lumeko-store: no pass phrase (" << (loaded ? "no securePrefsPass setting" : loaded.error)
+                      << "); secure entries are listed undecrypted\n";
+        }
+    }
+
+    SettingsStore::SetMain(SettingsStore::Open(dataDir));
+    SettingsStore& store = SettingsStore::Main();
+
+    if (list->parsed()) {
+        const std::map<std::string, std::string> known = KnownSecureNames(extraKeys);
+        const lumeko::SecureCipher cipher;
+        // A string entry that happens to look like a secure one would log a failed decryption; that line is
+        // noise here, the listing shows the entry as a plain string.
+        lumeko::Log::SetEcho(false);
+        for (const SettingsStore::Entry& entry : store.Entries()) {
+            if (entry.kind == SettingsStore::Kind::Int) {
+                std::cout << entry.key << "\tint\t" << entry.intValue << "\n";
+                continue;
+            }
+            const auto name = known.find(entry.key);
+            std::string plain;
+            if (LooksLikeSecureName(entry.key) && pass && cipher.TryDecrypt(entry.textValue, *pass, plain)) {
+                std::cout << entry.key << "\tsecure " << (name != known.end() ? name->second : "?") << "\t" << plain
+                          << "\n";
+            } else if (name != known.end()) {
+                std::cout << entry.key << "\tsecure " << name->second << "\t(not readable) " << entry.textValue
+                          << "\n";
+            } else {
+                std::cout << entry.key << "\tstring\t" << entry.textValue << "\n";
+            }
+        }
+        lumeko::Log::SetEcho(true);
+        return 0;
+    }
+
+    if (get->parsed()) {
+        const std::optional<SettingsStore::Entry> entry = store.GetEntry(key);
+        if (!entry) return Fail("no entry \"" + key + "\"");
+        if (entry->kind == SettingsStore::Kind::Int) {
+            std::cout << entry->intValue << "\n";
+        } else {
+            std::cout << entry->textValue << "\n";
+        }
+        return 0;
+    }
+
+    if (set->parsed()) {
+        bool written;
+        if (asInt) {
+            int number = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, number);
+            if (error != std::errc() || stop != end) return Fail("--int: \"" + value + "\" is not a 32-bit integer");
+            written = store.SetInt(key, number);
+        } else {
+            written = store.SetString(key, value);
+        }
+        return written ? 0 : Fail("cannot write \"" + key + "\"");
+    }
+
+    if (secureGet->parsed()) {
+        if (!store.HasKey(lumeko::SecurePrefs::GenerateMD5(key))) return Fail("no secure entry \"" + key + "\"");
+        const lumeko::SecureCipher cipher;
+        std::string plain;
+        if (!cipher.TryDecrypt(store.GetString(lumeko::SecurePrefs::GenerateMD5(key)), *pass, plain)) {
+            return Fail("secure entry \"" + key + "\" cannot be decrypted with this pass phrase");
+        }
+        std::cout << plain << "\n";
+        return 0;
+    }
+
+    // secure-set: the same bytes as SecurePrefs::SetString, which has no answer to give on a failed write.
+    const lumeko::SecureCipher cipher;
+    if (!store.SetString(lumeko::SecurePrefs::GenerateMD5(key), cipher.Encrypt(value, *pass))) {
+        return Fail("cannot write \"" + key + "\"");
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+# Flags every target of ours gets. Physics must give the same bits on every build, so
+# no contraction into fused multiply-add, no -march=native, no fast-math.
+add_library(lumeko_flags INTERFACE)
+target_compile_options(lumeko_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -ffp-contract=off -fno-fast-math)
+if(LUMEKO_SANITIZE)
+  target_compile_options(lumeko_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)
+endif()
+if(LUMEKO_FUZZ)
+  target_compile_options(lumeko_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# lumeko_library(name SOURCES... DEPS...): one library target per source folder.
+function(lumeko_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC lumeko_flags ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# lumeko_test(name SOURCES... DEPS...): a GoogleTest program whose tests CTest lists one by one.
+function(lumeko_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE lumeko_flags ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    LUMEKO_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
+    LUMEKO_CONTENT_DIR="${LUMEKO_CONTENT_DIR}"
+    LUMEKO_CONFIG_DIR="${LUMEKO_CONFIG_DIR}"
+    LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

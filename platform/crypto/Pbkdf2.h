@@ -1,0 +1,17 @@
+// Key derivation from a pass phrase.
+//
+// Threads: any. Cost grows linearly with the iterations: about 2 SHA-1 compressions each.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lumeko {
+
+/// PBKDF2 (RFC 2898) with HMAC-SHA1: `length` bytes derived from the password and salt bytes.
+/// iterations must be at least 1 and length at least 1 (std::invalid_argument otherwise).
+std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, unsigned iterations,
+                           std::size_t length);
+
+}  // namespace lumeko

@@ -1,0 +1,30 @@
+// Small components that belong to no game: content uses them for demo scenes, tests and simple motion.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace lumeko {
+
+/// Turns its object about z at a steady rate.
+class Rotator : public Component {
+public:
+    float degreesPerSecond = 90;  // positive is anticlockwise
+
+protected:
+    void Update() override;
+};
+
+/// Destroys its object a fixed time after it starts.
+class TimedDestroy : public Component {
+public:
+    float seconds = 1;
+
+protected:
+    void Start() override;
+};
+
+/// Registers the engine's own component types. Safe to call more than once.
+void RegisterEngineTypes();
+
+}  // namespace lumeko

@@ -1,0 +1,108 @@
+#include "platform/engine/Content.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace lumeko {
+
+std::string ContentError::ToString() const {
+    std::string out = file;
+    if (!objectPath.empty()) out += ": " + objectPath;
+    if (!field.empty()) out += ": " + field;
+    out += ": " + message;
+    return out;
+}
+
+Content Content::Load(const std::filesystem::path& dir, std::optional<ContentError>& error) {
+    namespace fs = std::filesystem;
+    Content c;
+    c.root_ = dir;
+    error.reset();
+    fs::path manifest = dir / "manifest.json";
+    std::ifstream in(manifest);
+    if (!in) {
+        error = ContentError{"manifest.json", "", "", "cannot read " + manifest.string()};
+        return {};
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = ContentError{"manifest.json", "", "", "not a valid JSON object"};
+        return {};
+    }
+    if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
+        error = ContentError{"manifest.json", "", "scenes", "expected a list of {\"name\", \"file\"}"};
+        return {};
+    }
+    for (const auto& s : doc["scenes"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+            !s["file"].is_string()) {
+            error = ContentError{"manifest.json", "", "scenes", "each scene needs a \"name\" and a \"file\""};
+            return {};
+        }
+        fs::path rel = s["file"].get<std::string>();
+        // The manifest is ours, but a path that climbs out of the content folder is still refused.
+        if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) {
+            error = ContentError{"manifest.json", "", "scenes", "a scene file must lie inside the content folder"};
+            return {};
+        }
+        std::string name = s["name"].get<std::string>();
+        if (c.scenes_.count(name)) {
+            error = ContentError{"manifest.json", "", "scenes", "the scene \"" + name + "\" is listed twice"};
+            return {};
+        }
+        c.scenes_[name] = dir / rel;
+        c.sceneOrder_.push_back(name);
+    }
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        fs::path rel = fs::relative(it->path(), dir);
+        auto first = rel.begin();
+        if (first == rel.end() || std::next(first) == rel.end()) continue;  // files at the top level
+        std::string folder = first->string();
+        fs::path inside;
+        for (auto p = std::next(first); p != rel.end(); ++p) inside /= *p;
+        inside.replace_extension();
+        c.files_[folder][inside.generic_string()] = it->path();
+    }
+    return c;
+}
+
+bool Content::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+std::optional<std::filesystem::path> Content::ScenePath(std::string_view name) const {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::filesystem::path> Content::Find(std::string_view folder, std::string_view name) const {
+    auto f = files_.find(folder);
+    if (f == files_.end()) return std::nullopt;
+    auto it = f->second.find(name);
+    if (it == f->second.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> Content::Names(std::string_view folder) const {
+    std::vector<std::string> out;
+    auto f = files_.find(folder);
+    if (f != files_.end())
+        for (const auto& [name, path] : f->second) out.push_back(name);
+    return out;
+}
+
+std::string Content::Display(const std::filesystem::path& file) const {
+    if (root_.empty()) return file.string();
+    auto rel = file.lexically_relative(root_);
+    return rel.empty() || rel.string().starts_with("..") ? file.string() : ("content/" + rel.generic_string());
+}
+
+void Content::AddScene(std::string name, std::filesystem::path file) {
+    if (!scenes_.count(name)) sceneOrder_.push_back(name);
+    scenes_[std::move(name)] = std::move(file);
+}
+
+}  // namespace lumeko

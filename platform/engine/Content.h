@@ -1,0 +1,60 @@
+// The content of the build: the scenes in it (from content/manifest.json) and every other file under
+// content/ by folder and name. Lookups go through these tables only, so no name from data or a player can
+// reach outside the content folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeko {
+
+/// An error in a content file: which file, which object, which field, and what was wrong.
+struct ContentError {
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    std::string message;
+
+    /// "content/scenes/Home.json: Canvas/Play: Button.onClick: expected a list"
+    std::string ToString() const;
+};
+
+class Content {
+public:
+    Content() = default;
+
+    /// Reads `dir`/manifest.json and indexes the folder. On failure `error` says why and the result is empty.
+    static Content Load(const std::filesystem::path& dir, std::optional<ContentError>& error);
+
+    const std::filesystem::path& root() const { return root_; }
+
+    bool HasScene(std::string_view name) const;
+    /// The scene file, or nothing when the build has no such scene.
+    std::optional<std::filesystem::path> ScenePath(std::string_view name) const;
+    /// Scene names in build order.
+    const std::vector<std::string>& SceneNames() const { return sceneOrder_; }
+
+    /// A file under content/`folder`/ by its relative name without extension ("resources", "Prefabs/Alert").
+    std::optional<std::filesystem::path> Find(std::string_view folder, std::string_view name) const;
+    /// Every name of a folder, sorted.
+    std::vector<std::string> Names(std::string_view folder) const;
+
+    /// The path of a file relative to the content root, for messages.
+    std::string Display(const std::filesystem::path& file) const;
+
+    /// Adds a scene at run time (tests build scenes of their own).
+    void AddScene(std::string name, std::filesystem::path file);
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, std::filesystem::path, std::less<>> scenes_;
+    std::vector<std::string> sceneOrder_;
+    // "folder" -> "name" -> file
+    std::map<std::string, std::map<std::string, std::filesystem::path, std::less<>>, std::less<>> files_;
+};
+
+}  // namespace lumeko

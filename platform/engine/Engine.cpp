@@ -1,0 +1,422 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneBuilder.h"
+
+namespace lumeko {
+
+namespace {
+Engine* current = nullptr;
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Engine::Engine(Options options) : options_(std::move(options)), random_(options_.seed) {
+    previous_ = current;
+    current = this;
+    startWall_ = WallSeconds();
+    if (!options_.contentDir.empty()) {
+        content_ = Content::Load(options_.contentDir, contentError_);
+        if (contentError_) Log::Error(contentError_->ToString());
+    }
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    // Every object gets its OnDisable and OnDestroy, roots in order, while the subsystems still exist.
+    while (!roots_.empty()) DestroyNow(*roots_.front());
+    for (auto& [path, t] : templates_) t.reset();
+    templates_.clear();
+    subsystems_.clear();
+    current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(current && "No engine. Create a lumeko::Engine before touching scene objects.");
+    return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+double Engine::realtimeSinceStartup() const { return WallSeconds() - startWall_; }
+
+void Engine::Frame(double deltaSeconds) {
+    ++frameCount_;
+    deltaTime_ = static_cast<float>(deltaSeconds);
+    time_ += deltaSeconds;
+
+    for (auto& s : subsystems_) s.system->Input();
+    DrainPosted();
+    RunStarts();
+    for (auto& s : subsystems_) s.system->UiEvents();
+
+    fixedAccumulator_ += deltaSeconds;
+    // A little slack, so that three 1/60 s frames give the same steps however the sum rounds.
+    while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        inFixedStep_ = true;
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        for (auto& s : subsystems_) s.system->FixedStep(fixedDeltaTime_);
+        inFixedStep_ = false;
+    }
+
+    ForEachLive([](Component& c) { c.Update(); });
+    RunDueCalls();
+    for (auto& s : subsystems_) s.system->Animate(deltaTime_);
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    for (auto& s : subsystems_) s.system->Render();
+    EndOfFrame();
+    for (auto& s : subsystems_) s.system->EndFrame();
+}
+
+template <class F>
+void Engine::ForEachLive(F&& hook) {
+    // Components added during the walk wait for their Start next frame; removed ones leave a hole.
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->started_ && c->enableSent_ && !c->destroying_) hook(*c);
+    }
+}
+
+void Engine::RunStarts() {
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (c && !c->started_ && c->enableSent_ && !c->destroying_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::Post(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void Engine::DrainPosted() {
+    // Copied out under the lock and run outside it, so a callback may post again (it runs next frame).
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+    }
+    for (auto& work : batch) work();
+}
+
+void Engine::AdoptRoot(std::unique_ptr<GameObject> root) {
+    root->parent_ = nullptr;
+    roots_.push_back(std::move(root));
+}
+
+std::unique_ptr<GameObject> Engine::ReleaseRoot(GameObject& root) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() == &root) {
+            auto out = std::move(*it);
+            roots_.erase(it);
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::EnterWorld(GameObject& object) {
+    std::function<void(GameObject&)> mark = [&](GameObject& g) {
+        g.inWorld_ = true;
+        for (auto& c : g.components_) RegisterComponent(*c);
+        for (auto& child : g.children_) mark(*child);
+    };
+    mark(object);
+    object.UpdateActiveInHierarchy(object.parent_ ? object.parent_->activeInHierarchy_ : true);
+    Activate(object);
+}
+
+void Engine::RegisterComponent(Component& c) {
+    c.updateSlot_ = updateList_.size();
+    updateList_.push_back(&c);
+}
+
+void Engine::ForgetComponent(Component& c) {
+    if (c.updateSlot_ < updateList_.size() && updateList_[c.updateSlot_] == &c) {
+        updateList_[c.updateSlot_] = nullptr;
+        updateListHasHoles_ = true;
+    }
+    c.updateSlot_ = static_cast<size_t>(-1);
+}
+
+void Engine::Activate(GameObject& object) {
+    if (!object.activeInHierarchy_ || object.dying_) return;
+    // Indexes, not iterators: a hook may add components or children.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->destroying_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enableSent_ && object.activeInHierarchy_ && !c->destroying_) {
+            c->enableSent_ = true;
+            c->OnEnable();
+        }
+        if (!object.activeInHierarchy_) return;  // a hook switched the object off
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) Activate(*object.children_[i]);
+}
+
+void Engine::Deactivate(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* c = object.components_[i].get();
+        if (c->enableSent_) {
+            c->enableSent_ = false;
+            c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) Deactivate(*object.children_[i]);
+}
+
+void Engine::RequestDestroy(Object& object, float delay) {
+    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+        if (!g->inWorld_) {
+            Log::Error("Destroy: \"" + g->name() + "\" is a template or not in the world; ignored");
+            return;
+        }
+        if (delay <= 0) g->destroyRequested_ = true;
+    }
+    destroys_.push_back({time_ + std::max(0.f, delay), object.LifeToken()});
+}
+
+void Engine::EndOfFrame() {
+    // Destroy hooks may destroy more; those go in the same frame.
+    for (int round = 0; round < 64 && !destroys_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        auto split = std::stable_partition(destroys_.begin(), destroys_.end(),
+                                           [this](const PendingDestroy& d) { return d.due > time_ + 1e-9; });
+        due.assign(std::make_move_iterator(split), std::make_move_iterator(destroys_.end()));
+        destroys_.erase(split, destroys_.end());
+        if (due.empty()) break;
+        for (auto& d : due) {
+            auto life = d.target.lock();
+            if (life && life->target) DestroyNow(*life->target);
+        }
+    }
+    CompactUpdateList();
+    std::erase_if(calls_, [](const PendingCall& c) { return c.cancelled || c.owner.expired(); });
+
+    if (sceneRequest_) {
+        std::string name = std::move(*sceneRequest_);
+        sceneRequest_.reset();
+        LoadSceneNow(name);
+    } else if (asyncSceneRequest_ && asyncFramesLeft_-- <= 0) {
+        std::string name = std::move(*asyncSceneRequest_);
+        asyncSceneRequest_.reset();
+        LoadSceneNow(name);
+    }
+}
+
+void Engine::CompactUpdateList() {
+    if (!updateListHasHoles_) return;
+    size_t out = 0;
+    for (Component* c : updateList_) {
+        if (!c) continue;
+        c->updateSlot_ = out;
+        updateList_[out++] = c;
+    }
+    updateList_.resize(out);
+    updateListHasHoles_ = false;
+}
+
+void Engine::DestroyNow(Object& object) {
+    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+        DestroyTree(*g);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(&object);
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    if (c->enableSent_) {
+        c->enableSent_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    ForgetComponent(*c);
+    auto& list = c->owner_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Engine::SendDestroyHooks(GameObject& g) {
+    g.dying_ = true;
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        if (c->destroying_) continue;
+        c->destroying_ = true;
+        if (c->enableSent_) {
+            c->enableSent_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        ForgetComponent(*c);
+    }
+    for (size_t i = 0; i < g.children_.size(); ++i) SendDestroyHooks(*g.children_[i]);
+}
+
+void Engine::DestroyTree(GameObject& g) {
+    if (g.dying_) return;
+    SendDestroyHooks(g);
+    std::unique_ptr<GameObject> owned = g.parent_ ? g.parent_->TakeChild(g) : ReleaseRoot(g);
+    // `owned` frees the tree here; weak references to it read as unset from now on.
+}
+
+void Engine::ScheduleCall(const Component& owner, std::string name, std::function<void()> call, float seconds) {
+    calls_.push_back({time_ + std::max(0.f, seconds), callSeq_++, owner.LifeToken(), &owner, std::move(name),
+                      std::move(call)});
+}
+
+void Engine::CancelCalls(const Component& owner, std::string_view name, bool allNames) {
+    for (auto& c : calls_)
+        if (c.ownerPtr == &owner && !c.owner.expired() && (allNames || c.name == name)) c.cancelled = true;
+}
+
+bool Engine::HasCalls(const Component& owner, std::string_view name, bool allNames) const {
+    for (const auto& c : calls_)
+        if (!c.cancelled && c.ownerPtr == &owner && !c.owner.expired() && (allNames || c.name == name)) return true;
+    return false;
+}
+
+void Engine::RunDueCalls() {
+    // Only calls due now and made before this step run; a call made by a call waits for the next frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < calls_.size(); ++i)
+        if (!calls_[i].cancelled && calls_[i].due <= time_ + 1e-9) due.push_back(i);
+    std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
+        return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].seq < calls_[b].seq;
+    });
+    std::vector<std::uint64_t> seqs;
+    for (size_t i : due) seqs.push_back(calls_[i].seq);
+    for (std::uint64_t seq : seqs) {
+        // Look the call up again: earlier calls may have added to the list or cancelled this one.
+        auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const PendingCall& c) { return c.seq == seq; });
+        if (it == calls_.end() || it->cancelled) continue;
+        auto life = it->owner.lock();
+        it->cancelled = true;  // one shot
+        if (!life || !life->target) continue;
+        auto call = std::move(it->call);
+        call();
+    }
+    std::erase_if(calls_, [](const PendingCall& c) { return c.cancelled || c.owner.expired(); });
+}
+
+std::optional<ContentError> Engine::LoadSceneNow(const std::string& name) {
+    auto file = content_.ScenePath(name);
+    if (!file) {
+        ContentError e{"content/manifest.json", "", "scenes", "the build has no scene named \"" + name + "\""};
+        Log::Error(e.ToString());
+        return e;
+    }
+    SceneBuilder::SceneResult built = SceneBuilder::BuildScene(*this, *file);
+    if (built.error) {
+        Log::Error("cannot load scene \"" + name + "\": " + built.error->ToString());
+        return built.error;
+    }
+    for (auto& s : subsystems_) s.system->SceneUnloading();
+    std::vector<GameObject*> old;
+    for (auto& r : roots_)
+        if (!r->dontDestroyOnLoad_) old.push_back(r.get());
+    for (GameObject* g : old) DestroyTree(*g);
+    CompactUpdateList();
+    activeScene_ = name;
+    std::vector<GameObject*> fresh;
+    for (auto& r : built.roots) {
+        fresh.push_back(r.get());
+        AdoptRoot(std::move(r));
+    }
+    // Mark the whole scene first, so Awake can find any object of it.
+    for (GameObject* g : fresh) {
+        std::function<void(GameObject&)> mark = [&](GameObject& o) {
+            o.inWorld_ = true;
+            for (auto& c : o.components_) RegisterComponent(*c);
+            for (auto& child : o.children_) mark(*child);
+        };
+        mark(*g);
+        g->UpdateActiveInHierarchy(true);
+    }
+    for (GameObject* g : fresh) Activate(*g);
+    return std::nullopt;
+}
+
+void Engine::RequestSceneLoad(std::string name, bool async) {
+    if (!content_.HasScene(name)) {
+        Log::Error("the build has no scene named \"" + name + "\"");
+        return;
+    }
+    if (async) {
+        asyncSceneRequest_ = std::move(name);
+        asyncFramesLeft_ = 1;
+    } else {
+        sceneRequest_ = std::move(name);
+    }
+}
+
+GameObject* Engine::LoadTemplate(std::string_view resourcePath, std::string& error) {
+    if (auto it = templates_.find(resourcePath); it != templates_.end()) {
+        if (!it->second) error = "the template \"" + std::string(resourcePath) + "\" refers to itself";
+        return it->second.get();
+    }
+    auto file = content_.Find("resources", resourcePath);
+    if (!file) {
+        error = "no resource \"" + std::string(resourcePath) + "\"";
+        return nullptr;
+    }
+    // A placeholder catches a template that contains itself, directly or not.
+    templates_.emplace(std::string(resourcePath), nullptr);
+    SceneBuilder::TemplateResult built = SceneBuilder::BuildTemplate(*this, *file);
+    if (built.error) {
+        templates_.erase(templates_.find(resourcePath));
+        error = built.error->ToString();
+        return nullptr;
+    }
+    built.root->templatePath_ = std::string(resourcePath);
+    GameObject* ptr = built.root.get();
+    templates_.find(resourcePath)->second = std::move(built.root);
+    return ptr;
+}
+
+GameObject* Engine::FindPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->name() != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (GameObject* g = r->FindChild(path.substr(slash + 1))) return g;
+    }
+    return nullptr;
+}
+
+namespace SceneManager {
+void LoadScene(const std::string& name) { Engine::Current().RequestSceneLoad(name, false); }
+void LoadSceneAsync(const std::string& name) { Engine::Current().RequestSceneLoad(name, true); }
+const std::string& ActiveSceneName() { return Engine::Current().activeSceneName(); }
+bool SceneExists(std::string_view name) { return Engine::Current().content().HasScene(name); }
+}  // namespace SceneManager
+
+namespace Resources {
+GameObject* Load(std::string_view path) {
+    std::string error;
+    GameObject* t = Engine::Current().LoadTemplate(path, error);
+    if (!t) Log::Error("Resources: " + error);
+    return t;
+}
+}  // namespace Resources
+
+}  // namespace lumeko

@@ -1,0 +1,215 @@
+// The engine: the world of scene objects, the frame loop, scenes, delayed calls, the main-thread queue.
+//
+// One engine is current at a time (tests make one per case). The platform calls Frame() once per frame;
+// nothing here owns the process's loop. The frame order:
+//   1 input (subsystems)          2 the main-thread queue      3 Start for components before their first update
+//   4 UI events (subsystems)      5 fixed steps of 0.02 s: FixedUpdate, then the subsystems' fixed step
+//   6 Update                      7 due delayed calls          8 animation (subsystems)
+//   9 LateUpdate                  10 render (subsystems)       11 end of frame: destructions, then a scene load
+// Awake and OnEnable run at once when a component comes into the world on an active object; for a loaded
+// scene, once the whole scene is built. Main thread only, except Post().
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/Content.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+
+namespace lumeko {
+
+/// A part of the platform that takes its turn in the frame (physics, rendering, input, animation, audio).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void Input() {}
+    virtual void UiEvents() {}
+    /// After every component's FixedUpdate of one fixed step.
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Animate(float /*dt*/) {}
+    virtual void Render() {}
+    /// After the end-of-frame destructions and scene load.
+    virtual void EndFrame() {}
+    /// Before the objects of the old scene are destroyed for a scene load.
+    virtual void SceneUnloading() {}
+};
+
+class Engine {
+public:
+    struct Options {
+        std::filesystem::path contentDir;  // empty: no content (tests that build scenes in code)
+        std::uint64_t seed = 1;
+    };
+
+    explicit Engine(Options options);
+    Engine() : Engine(Options{}) {}
+    /// Destroys every object (OnDisable and OnDestroy run), then the subsystems.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The current engine; asserts when there is none ("create an Engine first").
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    /// Runs one frame of `deltaSeconds` (from a FrameClock).
+    void Frame(double deltaSeconds);
+
+    template <class S>
+    S& AddSubsystem(std::unique_ptr<S> s) {
+        S& ref = *s;
+        subsystems_.push_back({std::type_index(typeid(S)), std::move(s)});
+        return ref;
+    }
+    template <class S>
+    S* GetSubsystem() const {
+        for (const auto& e : subsystems_)
+            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.system.get());
+        return nullptr;
+    }
+
+    Content& content() { return content_; }
+    const std::optional<ContentError>& contentError() const { return contentError_; }
+    RandomSource& random() { return random_; }
+
+    /// Queues work for the main thread's next queue step (frame step 2). Safe from any thread; runs in order.
+    void Post(std::function<void()> work);
+
+    // Scenes.
+    /// Loads a scene from the build at once in place of the current one. On bad content nothing changes and
+    /// the error is returned (and logged).
+    std::optional<ContentError> LoadSceneNow(const std::string& name);
+    /// Loads at the end of this frame (async: at the end of the next one). An unknown name logs an error.
+    void RequestSceneLoad(std::string name, bool async);
+    const std::string& activeSceneName() const { return activeScene_; }
+    /// A template resource ("Prefabs/Alert"), loaded once and kept; nullptr with `error` set on failure.
+    GameObject* LoadTemplate(std::string_view resourcePath, std::string& error);
+
+    // The world.
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    /// An object by "Root/Child/Grandchild" from a root, inactive ones too (automation, tests).
+    GameObject* FindPath(std::string_view path) const;
+
+    // Time (Time:: reads these).
+    double time() const { return time_; }
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    std::int64_t frameCount() const { return frameCount_; }
+    double realtimeSinceStartup() const;
+
+    /// Asks the program to end after this frame with `code`.
+    void Quit(int code = 0) {
+        quitRequested_ = true;
+        exitCode_ = code;
+    }
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct PendingCall {
+        double due;
+        std::uint64_t seq;
+        std::weak_ptr<detail::Life> owner;
+        const Component* ownerPtr;
+        std::string name;  // empty for calls by member function
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        double due;
+        std::weak_ptr<detail::Life> target;
+    };
+    struct SubsystemEntry {
+        std::type_index type;
+        std::unique_ptr<Subsystem> system;
+    };
+
+    // World bookkeeping used by GameObject and Component.
+    void AdoptRoot(std::unique_ptr<GameObject> root);
+    std::unique_ptr<GameObject> ReleaseRoot(GameObject& root);
+    void EnterWorld(GameObject& object);  // marks a detached tree as in the world and runs Awake/OnEnable
+    void RegisterComponent(Component& c);
+    void ForgetComponent(Component& c);
+    void Activate(GameObject& object);    // hooks for components that became active-and-enabled
+    void Deactivate(GameObject& object);  // the reverse
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RequestDestroy(Object& object, float delay);
+    void ScheduleCall(const Component& owner, std::string name, std::function<void()> call, float seconds);
+    void CancelCalls(const Component& owner, std::string_view name, bool allNames);
+    bool HasCalls(const Component& owner, std::string_view name, bool allNames) const;
+
+    void RunStarts();
+    void RunDueCalls();
+    void DrainPosted();
+    void EndOfFrame();
+    void DestroyNow(Object& object);
+    void DestroyTree(GameObject& object);
+    void SendDestroyHooks(GameObject& object);
+    void CompactUpdateList();
+    template <class F>
+    void ForEachLive(F&& hook);
+
+    Options options_;
+    Content content_;
+    std::optional<ContentError> contentError_;
+    RandomSource random_;
+    std::vector<SubsystemEntry> subsystems_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> updateList_;  // creation order; freed entries are nullptr until compacted
+    bool updateListHasHoles_ = false;
+    std::vector<PendingCall> calls_;
+    std::uint64_t callSeq_ = 0;
+    std::vector<PendingDestroy> destroys_;
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;
+
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;
+
+    std::string activeScene_;
+    std::optional<std::string> sceneRequest_;
+    std::optional<std::string> asyncSceneRequest_;
+    int asyncFramesLeft_ = 0;
+
+    double time_ = 0;
+    float deltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    double fixedAccumulator_ = 0;
+    bool inFixedStep_ = false;
+    std::int64_t frameCount_ = 0;
+    double startWall_ = 0;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+    bool tearingDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+namespace SceneManager {
+/// Loads a scene of the build in place of the current one at the end of this frame.
+void LoadScene(const std::string& name);
+/// The same, at the end of the next frame.
+void LoadSceneAsync(const std::string& name);
+const std::string& ActiveSceneName();
+/// Whether the build holds a scene of that name.
+bool SceneExists(std::string_view name);
+}  // namespace SceneManager
+
+namespace Resources {
+/// A template resource by path ("Prefabs/" + "Alert"); nullptr (and an error line in the log) when absent
+/// or bad. The template is not in the world: copy it with GameObject::Instantiate.
+GameObject* Load(std::string_view path);
+}  // namespace Resources
+
+}  // namespace lumeko

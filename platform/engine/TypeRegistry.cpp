@@ -1,0 +1,204 @@
+#include "platform/engine/TypeRegistry.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/engine/GameObject.h"
+
+namespace lumeko {
+
+std::optional<std::string> FieldTraits<int>::FromJson(const Json& j, int& out, LoadContext&) {
+    if (j.is_number_integer()) {
+        auto v = j.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) return "the number is out of range";
+        out = static_cast<int>(v);
+        return std::nullopt;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (d == std::floor(d) && std::fabs(d) < 2147483647.0) {
+            out = static_cast<int>(d);
+            return std::nullopt;
+        }
+        return "expected a whole number";
+    }
+    return "expected a whole number";
+}
+
+namespace {
+std::optional<std::string> Floats(const Json& j, float* out, size_t minCount, size_t maxCount) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        return "expected a list of " + std::to_string(minCount) +
+               (maxCount != minCount ? " to " + std::to_string(maxCount) : std::string()) + " numbers";
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return "expected numbers in the list";
+        out[i] = j[i].get<float>();
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> FieldTraits<Vec2>::FromJson(const Json& j, Vec2& out, LoadContext&) {
+    float v[2];
+    if (auto err = Floats(j, v, 2, 2)) return err;
+    out = {v[0], v[1]};
+    return std::nullopt;
+}
+
+std::optional<std::string> FieldTraits<Vec3>::FromJson(const Json& j, Vec3& out, LoadContext&) {
+    float v[3] = {0, 0, 0};
+    if (auto err = Floats(j, v, 2, 3)) return err;
+    out = {v[0], v[1], v[2]};
+    return std::nullopt;
+}
+
+Json FieldTraits<Color>::ToJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+
+std::optional<std::string> FieldTraits<Color>::FromJson(const Json& j, Color& out, LoadContext&) {
+    if (j.is_string()) {
+        if (Color::FromHex(j.get_ref<const std::string&>().c_str(), out)) return std::nullopt;
+        return "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"";
+    }
+    float v[4] = {1, 1, 1, 1};
+    if (auto err = Floats(j, v, 3, 4)) return "expected a colour as \"#RRGGBB\" or a list of 3 or 4 numbers";
+    out = {v[0], v[1], v[2], v[3]};
+    return std::nullopt;
+}
+
+namespace detail {
+
+std::optional<std::string> BindGameObject(GameObject& found, std::string_view componentType, Object*& out) {
+    if (!componentType.empty()) return "a scene object field takes a path without a component type";
+    out = &found;
+    return std::nullopt;
+}
+
+std::optional<std::string> BindComponent(GameObject& found, std::string_view componentType,
+                                         const std::function<Object*(Component*)>& cast,
+                                         const std::function<Component*(GameObject&)>& firstOfType,
+                                         Object*& out) {
+    if (componentType.empty()) {
+        Component* c = firstOfType(found);
+        if (!c) return "\"" + found.Path() + "\" has no component of the field's type";
+        out = c;
+        return std::nullopt;
+    }
+    Component* c = found.GetComponent(componentType);
+    if (!c) return "\"" + found.Path() + "\" has no " + std::string(componentType);
+    out = cast(c);
+    if (!out) return std::string(componentType) + " does not fit the field's type";
+    return std::nullopt;
+}
+
+Json RefToJson(const Object* target) {
+    if (!target) return nullptr;
+    if (auto* g = dynamic_cast<const GameObject*>(target)) {
+        if (!g->templatePath().empty()) return Json{{"template", g->templatePath()}};
+        return g->Path();
+    }
+    if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject().Path() + ":" + c->type().name;
+    return nullptr;
+}
+
+GameObject* ArgOf<GameObject*>::From(const MethodArg& a) { return dynamic_cast<GameObject*>(a.object.Get()); }
+
+}  // namespace detail
+
+std::optional<std::string> MethodArg::FromJson(const Json& j, ArgKind kind, MethodArg& out) {
+    out = MethodArg{};
+    out.kind = kind;
+    switch (kind) {
+        case ArgKind::None:
+            if (!j.is_null()) return "the method takes no argument";
+            return std::nullopt;
+        case ArgKind::Int:
+            if (!j.is_number_integer()) return "the method takes a whole number";
+            out.i = j.get<int>();
+            return std::nullopt;
+        case ArgKind::Float:
+            if (!j.is_number()) return "the method takes a number";
+            out.f = j.get<float>();
+            return std::nullopt;
+        case ArgKind::String:
+            if (!j.is_string()) return "the method takes a text";
+            out.s = j.get<std::string>();
+            return std::nullopt;
+        case ArgKind::Object:
+            return "an object argument must be given as a reference";
+    }
+    return "unknown argument kind";
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (const auto& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    for (const auto& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
+Json TypeInfo::Defaults() const {
+    Json out = Json::object();
+    if (!make) return out;
+    std::unique_ptr<Component> fresh = make();
+    for (const auto& f : fields) out[f.name] = f.get(*fresh);
+    return out;
+}
+
+TypeRegistry& TypeRegistry::Global() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Ensure(std::type_index id, std::function<std::unique_ptr<Component>()> make,
+                               std::function<bool(const Component&)> isInstance) {
+    auto it = byId_.find(id);
+    if (it != byId_.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->id = id;
+    info->make = std::move(make);
+    info->isInstance = std::move(isInstance);
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(id.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : id.name();
+    std::free(demangled);
+    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    TypeInfo& ref = *info;
+    byId_.emplace(id, std::move(info));
+    Rename(ref, name);
+    return ref;
+}
+
+void TypeRegistry::Rename(TypeInfo& info, std::string name) {
+    if (info.name == name) return;
+    auto old = byName_.find(info.name);
+    if (old != byName_.end() && old->second == &info) byName_.erase(old);
+    info.name = std::move(name);
+    byName_[info.name] = &info;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [id, info] : byId_) out.push_back(info.get());
+    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    return out;
+}
+
+}  // namespace lumeko

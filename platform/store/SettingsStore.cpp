@@ -1,0 +1,419 @@
+#include "platform/store/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "platform/engine/Log.h"
+
+namespace lumeko {
+
+namespace {
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE entries("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL CHECK (kind IN (0, 1)),"
+    " int_value INTEGER,"
+    " text_value TEXT"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+// A prepared statement kept for the life of the store.
+class Statement {
+public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt_); }
+
+    bool Prepare(sqlite3* db, const char* sql) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) == SQLITE_OK;
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Binds for one use and resets on every way out, so a failed step never leaves a read transaction open.
+class Use {
+public:
+    explicit Use(const Statement& s) : stmt_(s.get()) {}
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    ~Use() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    // The bound text lives in the caller's buffer until the statement is reset, so no copy is needed.
+    Use& Text(int index, std::string_view text) {
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        return *this;
+    }
+    Use& Int(int index, std::int64_t value) {
+        sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    int Step() { return sqlite3_step(stmt_); }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// Why a file could not be used, and whether moving it aside can help.
+struct OpenFailure {
+    std::string reason;
+    bool moveAside = false;
+};
+
+// Damage or a file that is not ours: a fresh file helps. Anything else (locked by another process, I/O
+// errors, no space) says nothing about the file, which must then be left alone.
+bool IsFileProblem(int rc) {
+    switch (rc & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FORMAT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+OpenFailure SqliteFailure(sqlite3* db, int rc) {
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {std::move(reason), IsFileProblem(rc)};
+}
+
+// Runs a statement that returns text rows (pragmas) and collects its first column.
+int Rows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) rows.push_back(ColumnText(stmt, 0));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int IntPragma(sqlite3* db, const char* sql, int& value) {
+    std::vector<std::string> rows;
+    const int rc = Rows(db, sql, rows);
+    value = rc == SQLITE_OK && !rows.empty() ? std::atoi(rows.front().c_str()) : 0;
+    return rc;
+}
+
+// Creates the schema in an empty file, or checks that a used file has ours. Another process may be
+// creating it at the same moment, hence the check again inside the write transaction.
+std::optional<OpenFailure> PrepareSchema(sqlite3* db) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int version = 0, objects = 0;
+        int rc = IntPragma(db, "PRAGMA user_version", version);
+        if (rc == SQLITE_OK) rc = IntPragma(db, "SELECT count(*) FROM sqlite_schema", objects);
+        if (rc != SQLITE_OK) return SqliteFailure(db, rc);
+        if (version == SettingsStore::kSchemaVersion) return std::nullopt;
+        if (version != 0) {
+            return OpenFailure{"schema version " + std::to_string(version) + ", expected " +
+                                   std::to_string(SettingsStore::kSchemaVersion),
+                               true};
+        }
+        if (objects != 0) return OpenFailure{"not a settings store (tables without a schema version)", true};
+        if (attempt == 1) break;
+
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return SqliteFailure(db, rc);
+        version = objects = 0;
+        rc = IntPragma(db, "PRAGMA user_version", version);
+        if (rc == SQLITE_OK) rc = IntPragma(db, "SELECT count(*) FROM sqlite_schema", objects);
+        if (rc == SQLITE_OK && version == 0 && objects == 0) {
+            rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            OpenFailure failure = SqliteFailure(db, rc);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+// Opens and checks one file. On failure db is closed and null.
+std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*& db) {
+    db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](OpenFailure failure) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        return failure;
+    };
+    if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    // Closing checkpoints the WAL into the main file; a file about to be set aside must not be written.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The game and the support tool may hold the file at once; a short wait beats a failed write.
+    sqlite3_busy_timeout(db, 3000);
+
+    // The first read is where a file that is not a database shows itself.
+    std::vector<std::string> rows;
+    rc = Rows(db, "PRAGMA quick_check", rows);
+    if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
+    if (rows.size() != 1 || rows.front() != "ok") {
+        return fail({"integrity check failed: " + (rows.empty() ? std::string("no answer") : rows.front()), true});
+    }
+
+    rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
+
+    // Checks before changes: switching to WAL rewrites the header, and a file we set aside must stay as found.
+    if (auto failure = PrepareSchema(db)) return fail(*failure);
+
+    rows.clear();
+    rc = Rows(db, "PRAGMA journal_mode = WAL", rows);
+    if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
+    if (rows.empty() || rows.front() != "wal") {
+        // Some file systems cannot share memory between processes. Durability does not depend on WAL, so
+        // the rollback journal will do; only concurrent readers suffer.
+        Log::Error("settings store " + file.string() + ": WAL mode refused, using a rollback journal");
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Moves the file and SQLite's companions next to it under one new name; returns that name, or "" (and
+// logs) when the main file could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const std::string base = file.string() + ".corrupt-" + UtcStamp();
+    std::string aside = base;
+    std::error_code ec;
+    // Two failures within one second must not overwrite the first one's evidence.
+    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) aside = base + "-" + std::to_string(n);
+
+    fs::rename(file, aside, ec);
+    if (ec && fs::exists(file)) {
+        Log::Error("settings store " + file.string() + ": cannot move it aside: " + ec.message());
+        return {};
+    }
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const fs::path from = file.string() + companion;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, aside + companion, ec);
+        if (ec) Log::Error("settings store " + from.string() + ": cannot move it aside: " + ec.message());
+    }
+    return aside;
+}
+
+std::unique_ptr<SettingsStore>& MainSlot() {
+    static std::unique_ptr<SettingsStore> main;
+    return main;
+}
+
+}  // namespace
+
+struct SettingsStore::Statements {
+    Statement hasKey, get, setInt, setString, deleteKey, deleteAll, entries;
+
+    bool Prepare(sqlite3* db) {
+        return hasKey.Prepare(db, "SELECT 1 FROM entries WHERE key = ?1") &&
+               get.Prepare(db, "SELECT kind, int_value, text_value FROM entries WHERE key = ?1") &&
+               setInt.Prepare(db,
+                              "INSERT INTO entries(key, kind, int_value, text_value) VALUES (?1, 0, ?2, NULL)"
+                              " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
+                              " int_value = excluded.int_value, text_value = excluded.text_value") &&
+               setString.Prepare(db,
+                                 "INSERT INTO entries(key, kind, int_value, text_value) VALUES (?1, 1, NULL, ?2)"
+                                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
+                                 " int_value = excluded.int_value, text_value = excluded.text_value") &&
+               deleteKey.Prepare(db, "DELETE FROM entries WHERE key = ?1") &&
+               deleteAll.Prepare(db, "DELETE FROM entries") &&
+               entries.Prepare(db, "SELECT key, kind, int_value, text_value FROM entries ORDER BY key");
+    }
+};
+
+SettingsStore::SettingsStore(sqlite3* db, std::filesystem::path file)
+    : db_(db), file_(std::move(file)), statements_(std::make_unique<Statements>()) {}
+
+SettingsStore::~SettingsStore() {
+    statements_.reset();  // statements first: closing a connection with live statements fails
+    sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "SettingsStore::OpenInMemory: %s\n", sqlite3_errmsg(db));
+        std::abort();  // only when out of memory
+    }
+    sqlite3_extended_result_codes(db, 1);
+    std::unique_ptr<SettingsStore> store(new SettingsStore(db, {}));
+    if (!store->statements_->Prepare(db)) {
+        std::fprintf(stderr, "SettingsStore::OpenInMemory: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / kFileName;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("settings store " + file.string() + ": cannot create the folder: " + ec.message() +
+                   "; saved data will not outlive this run");
+        return OpenInMemory();
+    }
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        std::optional<OpenFailure> failure = OpenFile(file, db);
+        if (!failure) {
+            std::unique_ptr<SettingsStore> store(new SettingsStore(db, file));
+            // Only a table lacking our columns or key constraint gets here.
+            if (store->statements_->Prepare(db)) return store;
+            failure = OpenFailure{std::string("wrong schema: ") + sqlite3_errmsg(db), true};
+            store.reset();
+        }
+        if (!failure->moveAside || attempt == 1) {
+            Log::Error("settings store " + file.string() + ": cannot be used (" + failure->reason +
+                       "); saved data will not outlive this run");
+            return OpenInMemory();
+        }
+        const std::filesystem::path aside = MoveAside(file);
+        if (aside.empty()) {
+            Log::Error("settings store " + file.string() + ": unusable (" + failure->reason +
+                       "); saved data will not outlive this run");
+            return OpenInMemory();
+        }
+        Log::Error("settings store " + file.string() + ": unusable (" + failure->reason + "); moved aside to " +
+                   aside.filename().string() + ", starting a fresh store");
+    }
+    return OpenInMemory();  // not reached: the second attempt returns above
+}
+
+bool SettingsStore::HasKey(std::string_view key) {
+    Use use(statements_->hasKey);
+    return use.Text(1, key).Step() == SQLITE_ROW;
+}
+
+std::optional<SettingsStore::Entry> SettingsStore::GetEntry(std::string_view key) {
+    Use use(statements_->get);
+    if (use.Text(1, key).Step() != SQLITE_ROW) return std::nullopt;
+    Entry entry;
+    entry.key = std::string(key);
+    entry.kind = sqlite3_column_int(use.get(), 0) == 0 ? Kind::Int : Kind::String;
+    if (entry.kind == Kind::Int) {
+        entry.intValue = sqlite3_column_int64(use.get(), 1);
+    } else {
+        entry.textValue = ColumnText(use.get(), 2);
+    }
+    return entry;
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) {
+    const std::optional<Entry> entry = GetEntry(key);
+    if (!entry || entry->kind != Kind::Int || entry->intValue < INT_MIN || entry->intValue > INT_MAX) {
+        return defaultValue;
+    }
+    return static_cast<int>(entry->intValue);
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    std::optional<Entry> entry = GetEntry(key);
+    if (!entry || entry->kind != Kind::String) return std::string(defaultValue);
+    return std::move(entry->textValue);
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::Entries() {
+    std::vector<Entry> entries;
+    Use use(statements_->entries);
+    int rc;
+    while ((rc = use.Step()) == SQLITE_ROW) {
+        Entry& entry = entries.emplace_back();
+        entry.key = ColumnText(use.get(), 0);
+        entry.kind = sqlite3_column_int(use.get(), 1) == 0 ? Kind::Int : Kind::String;
+        entry.intValue = sqlite3_column_int64(use.get(), 2);
+        entry.textValue = ColumnText(use.get(), 3);
+    }
+    if (rc != SQLITE_DONE) {
+        Log::Error("settings store " + file_.string() + ": cannot list the entries: " + sqlite3_errmsg(db_));
+    }
+    return entries;
+}
+
+bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
+    if (rc == SQLITE_DONE) return true;
+    // The key names the entry for support; values never go to the log.
+    std::string line = "settings store " + (file_.empty() ? std::string("(in memory)") : file_.string()) +
+                       ": cannot " + what;
+    if (!key.empty()) line.append(" \"").append(key).append("\"");
+    Log::Error(line.append(": ").append(sqlite3_errmsg(db_)));
+    return false;
+}
+
+bool SettingsStore::SetInt(std::string_view key, int value) {
+    Use use(statements_->setInt);
+    return Write("write", key, use.Text(1, key).Int(2, value).Step());
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Use use(statements_->setString);
+    return Write("write", key, use.Text(1, key).Text(2, value).Step());
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+    Use use(statements_->deleteKey);
+    return Write("delete", key, use.Text(1, key).Step());
+}
+
+bool SettingsStore::DeleteAll() {
+    Use use(statements_->deleteAll);
+    return Write("delete all entries", {}, use.Step());
+}
+
+bool SettingsStore::Flush() {
+    if (file_.empty()) return true;
+    int logFrames = 0, checkpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    if (rc == SQLITE_OK) return true;
+    Log::Error("settings store " + file_.string() + ": cannot flush: " + sqlite3_errmsg(db_));
+    return false;
+}
+
+SettingsStore& SettingsStore::Main() {
+    SettingsStore* store = MainSlot().get();
+    if (!store) {
+        std::fprintf(stderr,
+                     "SettingsStore::Main(): no main store. Call SettingsStore::SetMain(SettingsStore::Open(dataDir))"
+                     " at start-up, or SetMain(SettingsStore::OpenInMemory()) in a test.\n");
+        std::abort();
+    }
+    return *store;
+}
+
+void SettingsStore::SetMain(std::unique_ptr<SettingsStore> store) { MainSlot() = std::move(store); }
+
+bool SettingsStore::HasMain() { return MainSlot() != nullptr; }
+
+}  // namespace lumeko

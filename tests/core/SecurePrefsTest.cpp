@@ -1,0 +1,91 @@
+// Secure entries as the game sees them through SettingsStore::Main().
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/SecurePrefs.h"
+#include "platform/crypto/SecureCipher.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace lumeko {
+namespace {
+
+constexpr const char* kPass = "securetestpassphrasexy";
+
+class SecurePrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore::SetMain(SettingsStore::OpenInMemory());
+        Log::SetEcho(false);
+        Log::StartCapture();
+    }
+    void TearDown() override {
+        Log::StopCapture();
+        Log::SetEcho(true);
+        SettingsStore::SetMain(nullptr);
+    }
+    SettingsStore& store() { return SettingsStore::Main(); }
+};
+
+TEST_F(SecurePrefsTest, StoresUnderTheMd5NameAndReadsBack) {
+    SecurePrefs::SetString("GemNumbers", "250", kPass);
+    const std::string name = SecurePrefs::GenerateMD5("GemNumbers");
+    ASSERT_EQ(store().Entries().size(), 1u);
+    EXPECT_EQ(store().Entries()[0].key, name);  // the logical key itself is stored nowhere
+    EXPECT_NE(store().GetString(name), "250");
+    std::string plain;
+    EXPECT_TRUE(SecureCipher().TryDecrypt(store().GetString(name), kPass, plain));
+    EXPECT_EQ(plain, "250");
+    EXPECT_EQ(SecurePrefs::GetString("GemNumbers", "0", kPass), "250");
+    EXPECT_EQ(SecurePrefs::GetString("GemNumbers", kPass), "250");
+}
+
+TEST_F(SecurePrefsTest, EntryNamesAre32UppercaseHexDigitsForAnyKey) {
+    for (const std::string key : {"", "a", "HintSpotUnlocked123", "clé ★", std::string(1000, 'k').c_str()}) {
+        const std::string name = SecurePrefs::GenerateMD5(key);
+        EXPECT_EQ(name.size(), 32u);
+        EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF"), std::string::npos) << name;
+    }
+}
+
+TEST_F(SecurePrefsTest, AbsentUnreadableAndWrongPassPhrase) {
+    EXPECT_EQ(SecurePrefs::GetString("placedItems", "0", kPass), "0");
+    EXPECT_EQ(SecurePrefs::GetString("placedItems", kPass), "");
+
+    // An unreadable entry gives "", not the default: the reader takes it as 0 or false.
+    store().SetString(SecurePrefs::GenerateMD5("placedItems"), "edited by hand");
+    EXPECT_EQ(SecurePrefs::GetString("placedItems", "0", kPass), "");
+    EXPECT_EQ(SecurePrefs::GetString("placedItems", kPass), "");
+
+    SecurePrefs::SetString("IsUserWinLevel5", "1", kPass);
+    EXPECT_EQ(SecurePrefs::GetString("IsUserWinLevel5", "0", "another pass phrase"), "");
+    // An int entry under the name is not a secure entry either.
+    store().SetInt(SecurePrefs::GenerateMD5("LevelKeysNumber5"), 3);
+    EXPECT_EQ(SecurePrefs::GetString("LevelKeysNumber5", "0", kPass), "");
+    EXPECT_FALSE(Log::Captured().empty());
+}
+
+TEST_F(SecurePrefsTest, RewritingTheSameValueChangesTheStoredText) {
+    const std::string name = SecurePrefs::GenerateMD5("GemNumbers");
+    SecurePrefs::SetString("GemNumbers", "10", kPass);
+    const std::string first = store().GetString(name);
+    SecurePrefs::SetString("GemNumbers", "10", kPass);
+    const std::string second = store().GetString(name);
+    EXPECT_NE(first, second);
+    std::string a, b;
+    EXPECT_TRUE(SecureCipher().TryDecrypt(first, kPass, a));
+    EXPECT_TRUE(SecureCipher().TryDecrypt(second, kPass, b));
+    EXPECT_EQ(a, "10");
+    EXPECT_EQ(b, "10");
+}
+
+TEST_F(SecurePrefsTest, EmptyPassPhraseIsAnArgumentErrorAndWritesNothing) {
+    EXPECT_THROW(SecurePrefs::SetString("GemNumbers", "1", ""), std::invalid_argument);
+    EXPECT_TRUE(store().Entries().empty());
+    SecurePrefs::SetString("GemNumbers", "", kPass);  // an empty value is a value
+    EXPECT_EQ(SecurePrefs::GetString("GemNumbers", "dflt", kPass), "");
+}
+
+}  // namespace
+}  // namespace lumeko
