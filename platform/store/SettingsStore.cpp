@@ -114,6 +114,20 @@ int IntPragma(sqlite3* db, const char* sql, int& value) {
     return rc;
 }
 
+// A table named entries is not enough: the statements of the store must compile against it, the upsert
+// needing the primary key.
+std::optional<OpenFailure> CheckColumns(sqlite3* db) {
+    for (const char* sql : {"SELECT key, kind, int_value, text_value FROM entries",
+                            "INSERT INTO entries(key, kind, int_value, text_value) VALUES (?1, 0, ?2, NULL)"
+                            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind"}) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) return OpenFailure{std::string("wrong schema: ") + sqlite3_errmsg(db), true};
+    }
+    return std::nullopt;
+}
+
 // Creates the schema in an empty file, or checks that a used file has ours. Another process may be
 // creating it at the same moment, hence the check again inside the write transaction.
 std::optional<OpenFailure> PrepareSchema(sqlite3* db) {
@@ -122,7 +136,7 @@ std::optional<OpenFailure> PrepareSchema(sqlite3* db) {
         int rc = IntPragma(db, "PRAGMA user_version", version);
         if (rc == SQLITE_OK) rc = IntPragma(db, "SELECT count(*) FROM sqlite_schema", objects);
         if (rc != SQLITE_OK) return SqliteFailure(db, rc);
-        if (version == SettingsStore::kSchemaVersion) return std::nullopt;
+        if (version == SettingsStore::kSchemaVersion) return CheckColumns(db);
         if (version != 0) {
             return OpenFailure{"schema version " + std::to_string(version) + ", expected " +
                                    std::to_string(SettingsStore::kSchemaVersion),

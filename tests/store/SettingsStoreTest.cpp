@@ -37,10 +37,13 @@ void Sql(const std::filesystem::path& file, const char* sql) {
     sqlite3_close(db);
 }
 
+// The files set aside, without their -wal and -shm companions.
 std::vector<std::filesystem::path> SetAside(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> found;
     for (const auto& item : std::filesystem::directory_iterator(dir)) {
-        if (item.path().filename().string().rfind("settings.sqlite3.corrupt-", 0) == 0) found.push_back(item.path());
+        const std::string name = item.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.rfind("settings.sqlite3.corrupt-", 0) == 0 && !companion) found.push_back(item.path());
     }
     return found;
 }
