@@ -29,6 +29,8 @@ std::string SecurePrefs::GetString(std::string_view key, std::string_view passwo
     return plain;
 }
 
-std::string SecurePrefs::GenerateMD5(std::string_view text) { return Md5HexUpper(text); }
+std::string SecurePrefs::GenerateMD5(std::string_view text) {
+    return Md5HexUpper(text);
+}
 
 }  // namespace lumeko

@@ -25,7 +25,8 @@ std::unique_ptr<BuildSettings>& MainSlot() {
 std::string ParseProblem(const nlohmann::json::parse_error& e) {
     std::string message = e.what();
     if (const auto tail = message.find("; last read"); tail != std::string::npos) message.resize(tail);
-    if (const auto bracket = message.find("] "); message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
+    if (const auto bracket = message.find("] ");
+        message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos) {
         message.erase(0, bracket + 2);
     }
     return message;
@@ -33,7 +34,8 @@ std::string ParseProblem(const nlohmann::json::parse_error& e) {
 
 }  // namespace
 
-BuildSettings::BuildSettings(std::map<std::string, std::string> values) : values_(values.begin(), values.end()) {
+BuildSettings::BuildSettings(std::map<std::string, std::string> values)
+    : values_(values.begin(), values.end()) {
     const std::size_t prefixLength = std::strlen(kEnvironmentPrefix);
     for (char** variable = environ; variable && *variable; ++variable) {
         const std::string_view entry(*variable);
@@ -83,16 +85,21 @@ std::optional<std::string> BuildSettings::Get(std::string_view key) const {
 const BuildSettings& BuildSettings::Main() {
     const BuildSettings* settings = MainSlot().get();
     if (!settings) {
-        std::fprintf(stderr,
-                     "BuildSettings::Main(): no build settings. Call BuildSettings::SetMain() with the result of "
-                     "BuildSettings::Load(configDir / \"settings.json\") at start-up, or FromValues() in a test.\n");
+        std::fprintf(
+            stderr,
+            "BuildSettings::Main(): no build settings. Call BuildSettings::SetMain() with the result of "
+            "BuildSettings::Load(configDir / \"settings.json\") at start-up, or FromValues() in a test.\n");
         std::abort();
     }
     return *settings;
 }
 
-void BuildSettings::SetMain(std::unique_ptr<BuildSettings> settings) { MainSlot() = std::move(settings); }
+void BuildSettings::SetMain(std::unique_ptr<BuildSettings> settings) {
+    MainSlot() = std::move(settings);
+}
 
-bool BuildSettings::HasMain() { return MainSlot() != nullptr; }
+bool BuildSettings::HasMain() {
+    return MainSlot() != nullptr;
+}
 
 }  // namespace lumeko

@@ -24,7 +24,9 @@ des_ctx MakeKey(std::string_view key) {
     return ctx;
 }
 
-const std::uint8_t* Bytes(std::string_view s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+const std::uint8_t* Bytes(std::string_view s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
 
 // Adapters with the exact type nettle's CBC expects, instead of casting des_encrypt's own type to it:
 // calling through a cast function type is undefined behaviour that sanitizers report.

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kPass = "securetestpassphrasexy";
 
 class SecurePrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SettingsStore::SetMain(SettingsStore::OpenInMemory());
         Log::SetEcho(false);
@@ -42,7 +42,8 @@ TEST_F(SecurePrefsTest, StoresUnderTheMd5NameAndReadsBack) {
 }
 
 TEST_F(SecurePrefsTest, EntryNamesAre32UppercaseHexDigitsForAnyKey) {
-    for (const std::string key : {"", "a", "HintSpotUnlocked123", "clé ★", std::string(1000, 'k').c_str()}) {
+    for (const std::string& key : {std::string(), std::string("a"), std::string("HintSpotUnlocked123"),
+                                   std::string("clé ★"), std::string(1000, 'k')}) {
         const std::string name = SecurePrefs::GenerateMD5(key);
         EXPECT_EQ(name.size(), 32u);
         EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF"), std::string::npos) << name;

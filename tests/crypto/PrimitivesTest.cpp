@@ -41,8 +41,13 @@ TEST(Md5, MatchesRfc1321TestSuiteInUppercase) {
 TEST(Base64, EncodesRfc4648ExamplesAndDecodesThemBack) {
     const struct {
         std::string bytes, text;
-    } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {"foob", "Zm9vYg=="},
+                 {"fooba", "Zm9vYmE="},
+                 {"foobar", "Zm9vYmFy"},
                  {std::string("\0\xff\xfe", 3), "AP/+"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base64Encode(c.bytes), c.text);
@@ -52,18 +57,18 @@ TEST(Base64, EncodesRfc4648ExamplesAndDecodesThemBack) {
 
 TEST(Base64, DecodeRefusesAnythingItWouldNotHaveWritten) {
     const char* cases[] = {
-        "Zg",        // padding missing
-        "Zg=",       // length not a multiple of 4
-        "Zm9v\n",    // line break
-        " Zm9v",     // leading space
-        "Zm 9v",     // inner space
-        "Zh==",      // non-zero bits in the unused tail
-        "Zm9=",      // the same, one padding character
-        "Z===",      // three padding characters
-        "====",      // padding only
-        "Zm=v",      // padding inside
+        "Zg",            // padding missing
+        "Zg=",           // length not a multiple of 4
+        "Zm9v\n",        // line break
+        " Zm9v",         // leading space
+        "Zm 9v",         // inner space
+        "Zh==",          // non-zero bits in the unused tail
+        "Zm9=",          // the same, one padding character
+        "Z===",          // three padding characters
+        "====",          // padding only
+        "Zm=v",          // padding inside
         "Zm9vYg==Zm9v",  // data after padding
-        "Zm9-",      // URL-safe alphabet
+        "Zm9-",          // URL-safe alphabet
         "Zm9_",
         "Zm9\xc3\xa9",  // non-ASCII
     };
@@ -82,7 +87,8 @@ TEST(Pbkdf2HmacSha1, MatchesRfc6070) {
         {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16,
+         "56fa6aa75548099dcc37d7f03425e0c3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hex(Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length)), c.key) << c.iterations;

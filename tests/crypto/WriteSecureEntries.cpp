@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     lumeko::SettingsStore::SetMain(lumeko::SettingsStore::Open(argv[1]));
 
     const std::vector<std::string> passwords = {"writerpassphrasexyzabc", "k", "mot de passe ★"};
-    const std::vector<std::string> values = {"", "0", "1", "87654321", "fedcba9876543210", "Crème brûlée ★",
-                                             std::string(77, 'z')};
+    const std::vector<std::string> values = {
+        "", "0", "1", "87654321", "fedcba9876543210", "Crème brûlée ★", std::string(77, 'z')};
     int n = 0;
     for (const std::string& password : passwords) {
         for (const std::string& value : values) {
@@ -27,13 +27,15 @@ int main(int argc, char** argv) {
             const std::string key = "entry" + std::to_string(n) + (n % 3 == 0 ? "★" : "");
             ++n;
             lumeko::SecurePrefs::SetString(key, value, password);
-            std::cout << nlohmann::json{{"password", password}, {"key", key}, {"value", value}}.dump() << "\n";
+            std::cout << nlohmann::json{{"password", password}, {"key", key}, {"value", value}}.dump()
+                      << "\n";
         }
     }
     // Written twice: the second write must replace the first, under a fresh IV.
     lumeko::SecurePrefs::SetString("GemNumbers", "10", passwords[0]);
     lumeko::SecurePrefs::SetString("GemNumbers", "25", passwords[0]);
-    std::cout << nlohmann::json{{"password", passwords[0]}, {"key", "GemNumbers"}, {"value", "25"}}.dump() << "\n";
+    std::cout << nlohmann::json{{"password", passwords[0]}, {"key", "GemNumbers"}, {"value", "25"}}.dump()
+              << "\n";
     lumeko::SettingsStore::SetMain(nullptr);
     return 0;
 }

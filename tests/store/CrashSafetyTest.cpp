@@ -46,13 +46,22 @@ pid_t StartWriter(const std::string& dataDir, int run, int& readEnd) {
     return pid;
 }
 
-// Reads what the writer printed until the deadline, kills it, then drains the pipe: a line in the pipe is a
-// write that had returned, even if we read it after the kill.
-std::string RunUntil(pid_t pid, int readEnd, Clock::time_point deadline) {
+// Reads what the writer printed until `delay` has passed (counted from its first reported write when
+// afterFirstWrite is set, so that a slow start, as under sanitizers, does not turn every kill into an early
+// one), kills it, then drains the pipe: a line in the pipe is a write that had returned, even if we read it
+// after the kill.
+std::string RunUntil(pid_t pid, int readEnd, std::chrono::microseconds delay, bool afterFirstWrite) {
     std::string out;
     char buffer[4096];
+    auto deadline = Clock::now() + (afterFirstWrite ? std::chrono::seconds(10) : delay);
+    bool started = !afterFirstWrite;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (!started && out.find('\n') != std::string::npos) {
+            started = true;
+            deadline = Clock::now() + delay;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         pollfd p{readEnd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -95,11 +104,12 @@ TEST(SettingsStoreCrash, KilledWriterLosesNoReturnedWrite) {
     constexpr int kKills = 200;
     testing::TempDir dir;
     const std::string dataDir = dir.path().string();
-    const unsigned seed = std::getenv("LUMEKO_CRASH_SEED") ? std::atoi(std::getenv("LUMEKO_CRASH_SEED")) : 20240611u;
+    const unsigned seed =
+        std::getenv("LUMEKO_CRASH_SEED") ? std::atoi(std::getenv("LUMEKO_CRASH_SEED")) : 20240611u;
     std::mt19937 random(seed);
     // A quarter of the kills land while the store is still opening (and, the first time, creating its file);
-    // the rest in the middle of a run of writes.
-    std::uniform_int_distribution<int> early(0, 3000), late(3000, 25000);  // microseconds
+    // the rest up to 20 ms after the first write has been reported, among the writes.
+    std::uniform_int_distribution<int> early(0, 3000), late(0, 20000);  // microseconds
 
     std::map<std::string, long> reported;  // key -> newest value a returned write reported
     int runsWithWrites = 0;
@@ -107,14 +117,16 @@ TEST(SettingsStoreCrash, KilledWriterLosesNoReturnedWrite) {
     Log::StartCapture();
     for (int run = 1; run <= kKills; ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed));
-        const int delay = run % 4 == 0 ? early(random) : late(random);
+        const bool duringOpen = run % 4 == 0;
+        const int delay = duringOpen ? early(random) : late(random);
         int readEnd = -1;
         const pid_t pid = StartWriter(dataDir, run, readEnd);
         ASSERT_GT(pid, 0);
-        const std::string out = RunUntil(pid, readEnd, Clock::now() + std::chrono::microseconds(delay));
+        const std::string out = RunUntil(pid, readEnd, std::chrono::microseconds(delay), !duringOpen);
 
         std::size_t lines = 0;
-        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos;
+             start = end + 1) {
             const std::string line = out.substr(start, end - start);
             const auto equals = line.find('=');
             ASSERT_NE(equals, std::string::npos) << line;
@@ -137,7 +149,7 @@ TEST(SettingsStoreCrash, KilledWriterLosesNoReturnedWrite) {
     for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(item.path().filename().string().find("corrupt"), std::string::npos) << item.path();
     }
-    EXPECT_GE(runsWithWrites, kKills / 2) << "too few kills came after a write to test anything";
+    EXPECT_GE(runsWithWrites, kKills * 3 / 4) << "too few kills came after a write to test anything";
 }
 
 }  // namespace

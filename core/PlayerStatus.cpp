@@ -1,0 +1,106 @@
+#include "core/PlayerStatus.h"
+
+#include <ctime>
+
+#include "core/SavedText.h"
+#include "core/SecurePrefs.h"
+#include "platform/config/BuildSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace lumeko {
+
+namespace {
+
+int LocalDayOfYear() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_yday + 1;
+}
+
+std::function<int()>& DayOfYear() {
+    static std::function<int()> source = LocalDayOfYear;
+    return source;
+}
+
+SettingsStore& Store() { return SettingsStore::Main(); }
+
+}  // namespace
+
+void PlayerStatus::SetDayOfYearSource(std::function<int()> source) {
+    DayOfYear() = source ? std::move(source) : std::function<int()>(LocalDayOfYear);
+}
+
+bool PlayerStatus::music() {
+    if (_music == -1) _music = Store().HasKey("music") ? Store().GetInt("music") : 0;
+    return _music == 1;
+}
+
+void PlayerStatus::SetMusic(bool on) {
+    _music = on ? 1 : 0;
+    Store().SetInt("music", _music);
+    musicMuteChanged.Raise(this, on);
+}
+
+bool PlayerStatus::sfx() {
+    if (_sfx == -1) _sfx = Store().HasKey("sfx") ? Store().GetInt("sfx") : 1;
+    return _sfx == 1;
+}
+
+void PlayerStatus::SetSfx(bool on) {
+    _sfx = on ? 1 : 0;
+    Store().SetInt("sfx", _sfx);
+}
+
+int PlayerStatus::lastPlayChapter() {
+    if (_lastPlayChapter == -1)
+        _lastPlayChapter = Store().HasKey("lastPlayChapter") ? Store().GetInt("lastPlayChapter") : 1;
+    return _lastPlayChapter;
+}
+
+void PlayerStatus::SetLastPlayChapter(int chapter) {
+    _lastPlayChapter = chapter;
+    Store().SetInt("lastPlayChapter", chapter);
+}
+
+std::string PlayerStatus::GetSecurePrefsPass() const {
+    if (!BuildSettings::HasMain()) return {};
+    return BuildSettings::Main().Get("securePrefsPass").value_or("");
+}
+
+void PlayerStatus::AddPlacedItemsNumbers(int placedItems) {
+    if (placedItems < 0) return;
+    std::string pass = GetSecurePrefsPass();
+    int total = ParseIntOrZero(SecurePrefs::GetString("placedItems", "0", pass)) + placedItems;
+    placedItemsNumbersIsChanged.Raise(this, total);
+    SecurePrefs::SetString("placedItems", std::to_string(total), pass);
+}
+
+void PlayerStatus::AddSkipsNumbers() {
+    int total = Store().HasKey("SkipsNumbers") ? Store().GetInt("SkipsNumbers") + 1 : 1;
+    skipsNumbersIsChanged.Raise(this, total);
+    Store().SetInt("SkipsNumbers", total);
+}
+
+void PlayerStatus::WinHappend(const LevelRef&) {
+    int streak = Store().HasKey("winWithoutLoos") ? Store().GetInt("winWithoutLoos") + 1 : 1;
+    winWithoutLoosIsChanged.Raise(this, streak);
+    Store().SetInt("winWithoutLoos", streak);
+
+    int day = Store().HasKey("todayDate") ? Store().GetInt("todayDate") : -1;
+    int today = DayOfYear()();
+    if (day == today) {
+        int n = Store().HasKey("todayWin") ? Store().GetInt("todayWin") + 1 : 1;
+        todayWinIsChanged.Raise(this, n);
+        Store().SetInt("todayWin", n);
+    } else {
+        Store().SetInt("todayDate", today);
+        todayWinIsChanged.Raise(this, 0);
+        Store().SetInt("todayWin", 0);
+    }
+}
+
+void PlayerStatus::LoseHappend(const LevelRef&) { Store().SetInt("winWithoutLoos", 0); }
+
+}  // namespace lumeko

@@ -1,0 +1,55 @@
+// PlayerStatus: the player's two settings (music, sound effects), the level being played, and four lifetime
+// counters (items placed, levels skipped, the winning streak, the wins of the day), each with an event.
+//
+// Settings are cached after their first read; the counters read and write the store at every call. Events
+// are raised synchronously, before the new count is stored (a handler reading the store sees the old one),
+// except musicMuteChanged, raised after "music" is stored. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/Level.h"
+#include "core/Singleton.h"
+#include "platform/engine/Event.h"
+
+namespace lumeko {
+
+class PlayerStatus : public Singleton<PlayerStatus> {
+public:
+    Event<bool> musicMuteChanged;
+    Event<int> placedItemsNumbersIsChanged;
+    Event<int> skipsNumbersIsChanged;
+    Event<int> winWithoutLoosIsChanged;
+    Event<int> todayWinIsChanged;
+
+    bool music();
+    /// Stores the setting and raises musicMuteChanged, also when the value does not change.
+    void SetMusic(bool on);
+    bool sfx();
+    void SetSfx(bool on);
+    int lastPlayChapter();
+    void SetLastPlayChapter(int chapter);
+    /// The catalogue's record of the level last launched (or the level controller's copy on a retry).
+    const LevelRef& currentLevel() const { return currentLevel_; }
+    void SetCurrentLevel(LevelRef level) { currentLevel_ = std::move(level); }
+
+    /// The secure store's pass phrase, from the build settings ("securePrefsPass").
+    std::string GetSecurePrefsPass() const;
+
+    void AddPlacedItemsNumbers(int placedItems);
+    void AddSkipsNumbers();
+    void WinHappend(const LevelRef& level);
+    void LoseHappend(const LevelRef& level);
+
+    /// Where "today" comes from: the day of the year (1 to 366) of the local date. Tests set their own.
+    static void SetDayOfYearSource(std::function<int()> source);
+
+private:
+    int _music = -1;
+    int _sfx = -1;
+    int _lastPlayChapter = -1;
+    LevelRef currentLevel_;
+};
+
+}  // namespace lumeko

@@ -1,0 +1,52 @@
+#include "progress/GemController.h"
+
+#include <climits>
+#include <string>
+
+#include "core/PlayerStatus.h"
+#include "core/SavedText.h"
+#include "core/SecurePrefs.h"
+#include "platform/store/SettingsStore.h"
+
+namespace lumeko {
+
+int GemController::GetGemNumbers() const {
+    return ParseIntOrZero(SecurePrefs::GetString("GemNumbers", "0", PlayerStatus::Instance().GetSecurePrefsPass()));
+}
+
+int GemController::SetGemNumbers(int gemNumbers) {
+    int n = gemNumbers < 0 ? 0 : gemNumbers;
+    SecurePrefs::SetString("GemNumbers", std::to_string(n), PlayerStatus::Instance().GetSecurePrefsPass());
+    GemNumbersChanged.Raise(this, n);
+    return n;
+}
+
+bool GemController::UseGems(int v) {
+    if (v < 0) return false;
+    int a = GetGemNumbers();
+    if (a < v) return false;
+    SetGemNumbers(a - v);
+    GemsUsed.Raise(this, a - v);
+    return true;
+}
+
+bool GemController::EarnGems(int earned) {
+    if (earned < 0) return false;
+    int a = GetGemNumbers();
+    // The balance is a 32-bit count; a credit that would wrap it stops at the largest value instead.
+    int balance = a > INT_MAX - earned ? INT_MAX : a + earned;
+    SetGemNumbers(balance);
+    SetCumulativeNumberOfGems(earned);
+    GemsEarned.Raise(this, balance);
+    return true;
+}
+
+void GemController::SetCumulativeNumberOfGems(int earned) {
+    SettingsStore& store = SettingsStore::Main();
+    int stored = store.GetInt("CumulativeNumberOfGems", 0);
+    int total = stored > INT_MAX - earned ? INT_MAX : stored + earned;
+    CumulativeNumberOfGemsIsChanged.Raise(this, total);
+    store.SetInt("CumulativeNumberOfGems", total);
+}
+
+}  // namespace lumeko

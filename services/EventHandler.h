@@ -1,0 +1,43 @@
+// EventHandler: the one gateway through which the game reports what the player does, to the analytics
+// service (only once ServicesInit says it may be used) and to the attribution service (always).
+//
+// Parameters keep the order in which the caller lists them; that order is the wire order of the analytics
+// parameters. Every value is text (numbers in decimal, see Number); a value may be absent (std::nullopt),
+// which the services receive as a null, not as an empty text. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Singleton.h"
+
+namespace lumeko {
+
+/// One event's parameters, in the order they travel: {{"chapter", "3"}, {"level", "12"}}.
+using EventParameters = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+class EventHandler : public Singleton<EventHandler> {
+public:
+    /// An event with one parameter; an empty `paramName` sends the event with no parameters. The value is
+    /// sent as it is, empty or not.
+    void logEvent(const std::string& eventName, const std::string& paramName, const std::string& paramvalue);
+    /// An event with its parameters in order (none by default).
+    void logEvent(const std::string& eventName, const EventParameters& parameterlist = {});
+
+    /// A number as the event catalogue writes it: decimal, no grouping, "-" when negative.
+    static std::string Number(long long value) { return std::to_string(value); }
+
+private:
+    struct AnalyticsParameter {
+        std::string name;
+        std::optional<std::string> value;
+    };
+
+    void LogAnalyticsEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameterlist);
+    void LogAttributionEvent(const std::string& eventName, const EventParameters& parameterlist);
+    static std::vector<AnalyticsParameter> ConvertDictionaryToParameterArray(const EventParameters& parameterlist);
+};
+
+}  // namespace lumeko
