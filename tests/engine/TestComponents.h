@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace lumeko::test {
 
@@ -58,11 +59,12 @@ inline void RegisterTestTypes() {
         .Method("Say", &Recorder::Say);
 }
 
-/// Journal entries without the Update noise.
-inline std::vector<std::string> Hooks() {
+/// Journal entries without the Update noise (and without Start, when asked).
+inline std::vector<std::string> Hooks(bool withStart = true) {
     std::vector<std::string> out;
     for (const auto& e : Journal())
-        if (e.find(".Update") == std::string::npos) out.push_back(e);
+        if (e.find(".Update") == std::string::npos && (withStart || e.find(".Start") == std::string::npos))
+            out.push_back(e);
     return out;
 }
 

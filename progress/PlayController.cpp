@@ -1,0 +1,62 @@
+#include "progress/PlayController.h"
+
+#include <string>
+
+#include "core/PlayerStatus.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/SettingsStore.h"
+#include "services/EventHandler.h"
+#include "ui/Alerts.h"
+
+namespace lumeko {
+
+void PlayController::PlayLevel(const LevelRef& level) {
+    if (!level) return;
+    PlayerStatus::Instance().SetCurrentLevel(level);
+    HandelLevelTrys();
+    std::string scene = "Level " + std::to_string(level->levelNumber);
+    if (!SceneManager::SceneExists(scene)) {
+        EventHandler::Instance().logEvent("playLevelCauseGoHome",
+                                          {{"chapter", std::to_string(level->chapterNumber)},
+                                           {"level", std::to_string(level->levelNumber)},
+                                           {"cause", "levelNotDevelpoed"}});
+        ShowAlert(kLevelNotDevelopedMessage);
+        // By name on our own object: it survives the scene change that the alert's scene may see.
+        Invoke(&PlayController::GoHome, 2.0f);
+        return;
+    }
+    int n = GetTryNumbers() + 1;
+    tryNumbers = n;
+    SetTryNumbers(n);
+    LoadLevel(level);
+}
+
+void PlayController::HandelLevelTrys() {
+    SettingsStore& store = SettingsStore::Main();
+    int last = store.GetInt("lastTryLevelNumber", 0);
+    int n = store.HasKey("tryInLevel") ? store.GetInt("tryInLevel") + 1 : 1;
+    int current = PlayerStatus::Instance().currentLevel()->levelNumber;
+    if (last != current) {
+        store.SetInt("lastTryLevelNumber", current);
+        n = 1;
+    }
+    tryInLevelIsChanged.Raise(this, n);
+    store.SetInt("tryInLevel", n);
+}
+
+int PlayController::GetTryNumbers() const { return SettingsStore::Main().GetInt("tryNumbers", 0); }
+
+void PlayController::SetTryNumbers(int t) {
+    tryNumbersIsChanged.Raise(this, t);
+    SettingsStore::Main().SetInt("tryNumbers", t);
+}
+
+void PlayController::LoadLevel(const LevelRef& level) {
+    SceneManager::LoadScene("Level " + std::to_string(level->levelNumber));
+}
+
+void PlayController::GoHome() {
+    if (SceneManager::ActiveSceneName() != "Home") SceneManager::LoadSceneAsync("Home");
+}
+
+}  // namespace lumeko
