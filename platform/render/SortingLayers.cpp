@@ -1,0 +1,32 @@
+#include "platform/render/SortingLayers.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/Log.h"
+
+namespace lumeko {
+
+namespace {
+std::vector<std::string>& List() {
+    static std::vector<std::string> names{"Background", "Default", "Foreground", "Effects"};
+    return names;
+}
+}  // namespace
+
+namespace SortingLayers {
+void Set(std::vector<std::string> names) { List() = std::move(names); }
+const std::vector<std::string>& Names() { return List(); }
+int IndexOf(std::string_view name) {
+    const auto& names = List();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it != names.end()) return static_cast<int>(it - names.begin());
+    static std::set<std::string, std::less<>> reported;
+    if (reported.insert(std::string(name)).second)
+        Log::Error("no sorting layer \"" + std::string(name) + "\": drawn as \"Default\"");
+    auto def = std::find(names.begin(), names.end(), "Default");
+    return def != names.end() ? static_cast<int>(def - names.begin()) : 0;
+}
+}  // namespace SortingLayers
+
+}  // namespace lumeko

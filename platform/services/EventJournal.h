@@ -1,0 +1,56 @@
+// The ordered journal of the events that reach the local analytics and attribution stand-ins: one JSON
+// object a line, appended and flushed line by line, so a tester can follow it while the game runs
+// (`tail -f events.jsonl`) and a crash loses nothing already logged.
+//
+//   {"service":"analytics","name":"levelOpened","parameters":[["chapter","1"],["level","3"]]}
+//   {"service":"attribution","name":"af_login","parameters":null}
+//
+// "parameters" keeps the caller's order as [name, value] pairs; an absent value is null, an absent map is
+// null. The entries of this run are also kept in memory for tests and automation.
+// Threads: any thread; lines are written whole and in the order of the calls.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/EventValues.h"
+
+namespace lumeko {
+
+struct JournalEntry {
+    std::string service;
+    std::string name;
+    std::optional<EventValueMap> parameters;  ///< nothing when the event had no map at all
+};
+
+class EventJournal {
+public:
+    /// Appends to `file` (created with its folder if missing). When it cannot be opened, an error line is
+    /// logged and the journal keeps its entries in memory only.
+    static std::shared_ptr<EventJournal> Open(const std::filesystem::path& file);
+    static std::shared_ptr<EventJournal> InMemory();
+
+    void Append(const std::string& service, const std::string& name, const std::optional<EventValueMap>& parameters);
+
+    /// This run's entries, oldest first.
+    std::vector<JournalEntry> Entries() const;
+    /// The journal line of an entry, as written to the file.
+    static std::string ToLine(const JournalEntry& entry);
+    /// An entry from a journal line; nothing when the line is not one.
+    static std::optional<JournalEntry> FromLine(const std::string& line);
+
+private:
+    EventJournal() = default;
+
+    mutable std::mutex mutex_;
+    std::ofstream file_;
+    bool toFile_ = false;
+    std::vector<JournalEntry> entries_;
+};
+
+}  // namespace lumeko
