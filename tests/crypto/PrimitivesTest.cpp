@@ -89,6 +89,11 @@ TEST(Pbkdf2HmacSha1, MatchesRfc6070) {
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
         {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16,
          "56fa6aa75548099dcc37d7f03425e0c3"},
+        // A key longer than a SHA-1 block is hashed first; a salt past 55 bytes spills into a second block;
+        // a key of exactly one block is used as it is.
+        {std::string(65, 'p') + "longer than one block", std::string(60, 's'), 3, 45,
+         "cef01aa2412c51ec2bc782c3ee212aa301a668e3f409ccd150c9fbaa7e50e3b526740cf61c2b988bd73339c4ed"},
+        {std::string(64, 'x'), "", 1000, 8, "0ecfd4e9ed18d0af"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hex(Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length)), c.key) << c.iterations;

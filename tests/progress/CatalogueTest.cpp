@@ -1,6 +1,7 @@
 #include "progress/LevelChapterController.h"
 
 #include "core/SecurePrefs.h"
+#include "platform/crypto/Pbkdf2.h"
 #include "tests/support/GameFixture.h"
 
 namespace lumeko::test {
@@ -40,7 +41,9 @@ TEST_F(CatalogueTest, FreshInstallBuild) {
     EventLog log;
     log.Watch(cat().starsChanged, "stars");
     log.Watch(cat().allChapterStarsIsGotten, "chapterDone");
+    const std::uint64_t derivationsBefore = Pbkdf2Derivations();
     const auto& chapters = cat().GetChaptersArray();
+    EXPECT_EQ(Pbkdf2Derivations(), derivationsBefore) << "a fresh install has no secure entry to decrypt";
     ASSERT_EQ(chapters.size(), 10u);
     for (const auto& c : chapters) {
         EXPECT_EQ(c->isUnlook, c->chapterNumber == 1);
