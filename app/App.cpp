@@ -91,6 +91,14 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: " << settings.error << "\n";
         return 1;
     }
+    // Without a pass phrase every secure entry would read as "" and the next write would replace the
+    // player's progress with it: refuse to run rather than lose it.
+    if (settings.settings->Get("securePrefsPass").value_or("").empty()) {
+        std::cerr << "lumeko: the build setting \"securePrefsPass\" is missing or empty in "
+                  << (options_.configDir / "settings.json").string()
+                  << " (or LUMEKO_SETTING_securePrefsPass): saved progress cannot be read without it\n";
+        return 1;
+    }
     BuildSettings::SetMain(std::move(settings.settings));
     SettingsStore::SetMain(SettingsStore::Open(options_.dataDir));
 

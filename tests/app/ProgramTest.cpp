@@ -69,6 +69,9 @@ TEST_F(ProgramTest, RunsASceneFor120FramesAndDumpsTheTree) {
 }
 
 TEST_F(ProgramTest, ExitCodesAndMessages) {
+    fs::create_directories(dir / "noPass");
+    const std::string noPass = (dir / "noPass").string();
+    Write("noPass/settings.json", "{\"securePrefsPass\": \"\"}");
     struct Case {
         std::string args;
         int code;
@@ -83,6 +86,7 @@ TEST_F(ProgramTest, ExitCodesAndMessages) {
         {"--scene \"Level 77\"", 2, "the build has no scene named \"Level 77\""},
         {"--size 12", 2, "--size takes WIDTHxHEIGHT"},
         {"--frobnicate", 2, "--frobnicate"},
+        {"--scene Spinner --config '" + noPass + "'", 1, "\"securePrefsPass\" is missing or empty"},
     };
     for (const auto& c : cases) {
         Outcome r = Lumeko(c.args);
