@@ -6,10 +6,21 @@
 #include <iostream>
 
 #include "app/GameTypes.h"
+#include "app/presentation/Presentation.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/application/Application.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/config/BuildSettings.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/services/OverlayWidgets.h"
 #include "platform/store/SettingsStore.h"
+#include "progress/GemController.h"
+#include "progress/LevelChapterController.h"
+#include "services/AchievementController.h"
+#include "services/LocalGameServices.h"
+#include "services/ServicesScriptCommands.h"
 
 #ifndef LUMEKO_CONTENT_DIR
 #define LUMEKO_CONTENT_DIR "content"
@@ -40,6 +51,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_option("--seed", o.seed, "Seed of the random source")->capture_default_str();
     cli.add_option("--size", size, "Screen size in pixels, WxH")->capture_default_str();
     cli.add_option("--frames", o.frames, "Headless: stop after this many frames");
+    cli.add_flag("--fixed-step", o.fixedStep, "Fixed 1/60 s frames in a window too, as headless runs have");
     cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
     try {
@@ -108,9 +120,26 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
         return 1;
     }
-    if (options_.headless) clock_ = std::make_unique<FixedClock>(1.0 / 60.0);
+    // Installed before the first frame: a subsystem added from inside another's step would be too late.
+    AnimationSystem::Of(*engine_);
+    InstallPhysics(*engine_);
+    AudioSystem::Install(*engine_, options_.headless);
+    Application::Configure(options_.headless);
+    // The outside services' local stand-ins, from the data directory; drawn over the game by the UI.
+    auto services = InstallLocalGameServices(*engine_, options_.dataDir, !options_.headless);
+    services->overlays->SetView(std::make_unique<OverlayWidgets>(services->overlays));
+    AchievementController::SetCounterEvents([] {
+        AchievementController::CounterEvents e;
+        // tryNumbersIsChanged and tryInLevelIsChanged join once PlayController is in the progress library.
+        e.CumulativeNumberOfGemsIsChanged = &GemController::Instance().CumulativeNumberOfGemsIsChanged;
+        e.allChapterStarsIsGotten = &LevelChapterController::Instance().allChapterStarsIsGotten;
+        e.starsChanged = &LevelChapterController::Instance().starsChanged;
+        return e;
+    });
+    if (options_.headless || options_.fixedStep) clock_ = std::make_unique<FixedClock>(1.0 / 60.0);
     else clock_ = std::make_unique<RealClock>();
 
+    if (!Presentation().install) InstallSdlPresentation(Presentation());
     if (Presentation().install) {
         std::string error;
         if (!Presentation().install(*engine_, options_, error)) {
@@ -124,6 +153,7 @@ std::optional<int> App::Start() {
     if (!options_.script.empty()) {
         auto runner = std::make_unique<ScriptRunner>(*engine_);
         if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
+        AddGameServicesScriptCommands(*runner);
         if (auto err = runner->ParseFile(options_.script)) {
             std::cerr << "lumeko: bad script: " << *err << "\n";
             return 2;

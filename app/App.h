@@ -22,6 +22,7 @@ struct AppOptions {
     std::filesystem::path configDir;
     std::string scene = "Home";
     bool headless = false;
+    bool fixedStep = false;  // fixed 1/60 s frames in a window too (a window run that repeats a headless one)
     std::string script;
     std::string screenshot;
     std::uint64_t seed = 1;

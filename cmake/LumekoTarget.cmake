@@ -8,7 +8,9 @@ if(LUMEKO_SANITIZE)
   target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(LUMEKO_FUZZ)
-  target_compile_options(lumeko_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # Undefined behaviour must stop the run, or libFuzzer would never see it as a crash.
+  target_compile_options(lumeko_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "services/EventHandler.h"
-#include "ui/Alerts.h"
+#include "ui/AlertDialog.h"
 
 namespace lumeko {
 

@@ -3,7 +3,9 @@
 //
 // Parameters keep the order in which the caller lists them; that order is the wire order of the analytics
 // parameters. Every value is text (numbers in decimal, see Number); a value may be absent (std::nullopt),
-// which the services receive as a null, not as an empty text. Main thread only.
+// which the services receive as a null, not as an empty text. Nothing is queued: an event logged before the
+// services are ready never reaches the analytics service. AnalyticsEvents.h builds every event of the
+// catalogue. Main thread only.
 #pragma once
 
 #include <optional>
@@ -12,11 +14,18 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "platform/services/EventValues.h"
 
 namespace lumeko {
 
 /// One event's parameters, in the order they travel: {{"chapter", "3"}, {"level", "12"}}.
-using EventParameters = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using EventParameters = EventValueMap;
+
+/// An event of the catalogue: its name and its parameters in wire order.
+struct AnalyticsEvent {
+    std::string name;
+    EventParameters parameters;
+};
 
 class EventHandler : public Singleton<EventHandler> {
 public:
@@ -25,16 +34,13 @@ public:
     void logEvent(const std::string& eventName, const std::string& paramName, const std::string& paramvalue);
     /// An event with its parameters in order (none by default).
     void logEvent(const std::string& eventName, const EventParameters& parameterlist = {});
+    /// An event of the catalogue.
+    void logEvent(const AnalyticsEvent& event) { logEvent(event.name, event.parameters); }
 
     /// A number as the event catalogue writes it: decimal, no grouping, "-" when negative.
     static std::string Number(long long value) { return std::to_string(value); }
 
 private:
-    struct AnalyticsParameter {
-        std::string name;
-        std::optional<std::string> value;
-    };
-
     void LogAnalyticsEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameterlist);
     void LogAttributionEvent(const std::string& eventName, const EventParameters& parameterlist);
     static std::vector<AnalyticsParameter> ConvertDictionaryToParameterArray(const EventParameters& parameterlist);

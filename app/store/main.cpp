@@ -89,7 +89,19 @@ int main(int argc, char** argv) {
     secureSet->add_option("KEY", key, "Logical key")->required();
     secureSet->add_option("VALUE", value, "Value")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Bad arguments exit with 2, as the game does, not with the parser's own numbers. An unknown command
+        // word would otherwise only be reported as a missing subcommand.
+        const std::vector<std::string> rest = app.remaining();
+        if (app.get_subcommands().empty() && !rest.empty() && !rest.front().starts_with("-")) {
+            std::cerr << "lumeko-store: unknown command \"" << rest.front()
+                      << "\" (commands: list, get, set, secure-get, secure-set)\n";
+            return 2;
+        }
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     std::error_code ec;
     if (!std::filesystem::is_directory(dataDir, ec)) {

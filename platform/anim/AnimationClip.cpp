@@ -69,7 +69,7 @@ int ChannelIndex(std::string_view c) {
     return -1;
 }
 
-// "position", "scale.x", "rotation", "active", "Image.color", "Image.color.a".
+// "position", "scale.x", "rotation", "active", "color", "alpha", "Image.color", "Image.color.a".
 bool ParseProperty(Parser& p, const std::string& field, const std::string& text, AnimationCurve& c) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -84,7 +84,8 @@ bool ParseProperty(Parser& p, const std::string& field, const std::string& text,
     const std::string& head = parts[0];
     auto channel = [&](const std::string& name) {
         c.channel = ChannelIndex(name);
-        if (c.channel < 0) return p.Fail(field, "unknown channel \"" + name + "\" (x, y, z, w or r, g, b, a)");
+        if (c.channel < 0)
+            return p.Fail(field, "unknown channel \"" + name + "\" (x, y, z, w or r, g, b, a)");
         return true;
     };
     if (head == "position" || head == "scale") {
@@ -101,8 +102,22 @@ bool ParseProperty(Parser& p, const std::string& field, const std::string& text,
         c.target = head == "rotation" ? CurveTarget::Rotation : CurveTarget::Active;
         return true;
     }
+    // "color" and "alpha" key whichever component of the object has a colour field named "color" (a
+    // sprite, an image, a text), so clips need not know which kind of picture they fade.
+    if (head == "color" || head == "alpha") {
+        c.target = CurveTarget::Field;
+        c.field = "color";
+        if (head == "alpha") {
+            if (parts.size() != 1) return p.Fail(field, "\"alpha\" has no channels");
+            c.channel = 3;
+            return true;
+        }
+        if (parts.size() > 2) return p.Fail(field, "expected \"color\" or \"color.r\" (r, g, b, a)");
+        return parts.size() == 2 ? channel(parts[1]) : true;
+    }
     if (parts.size() < 2 || parts.size() > 3)
-        return p.Fail(field, "expected position, rotation, scale, active or \"Component.field\"");
+        return p.Fail(field,
+                      "expected position, rotation, scale, active, color, alpha or \"Component.field\"");
     c.target = CurveTarget::Field;
     c.component = parts[0];
     c.field = parts[1];
@@ -209,7 +224,8 @@ bool ParseEvent(Parser& p, const std::string& field, const Json& j, AnimationEve
     if (!p.OnlyKeys(j, field, {"time", "method", "int", "float", "string", "object"})) return false;
     if (!j.contains("time")) return p.Fail(field + ".time", "expected a time in seconds");
     if (!p.Number(j["time"], field + ".time", e.time, true)) return false;
-    if (!j.contains("method") || !j["method"].is_string() || j["method"].get_ref<const std::string&>().empty())
+    if (!j.contains("method") || !j["method"].is_string() ||
+        j["method"].get_ref<const std::string&>().empty())
         return p.Fail(field + ".method", "expected a method name");
     e.method = j["method"].get<std::string>();
     int given = 0;

@@ -1,6 +1,6 @@
 // An animation clip: keyed curves over the properties of an object and its children, and events that call
 // components' registered methods by name at given times. Clips are content (content/anims/NAME.json, format
-// in docs/animation-and-audio.md), parsed once and shared read-only by every player.
+// in docs/content-format.md), parsed once and shared read-only by every player.
 #pragma once
 
 #include <memory>
@@ -24,9 +24,10 @@ enum class CurveTarget {
 /// One animated property. Keys hold `width` numbers each; values between keys are interpolated linearly,
 /// or held until the next key for `step` curves (bools always step).
 struct AnimationCurve {
-    std::string path;       // child path from the animated object ("Panel/Title"); empty for the object itself
+    std::string path;  // child path from the animated object ("Panel/Title"); empty for the object itself
     CurveTarget target = CurveTarget::Position;
-    std::string component;  // Field: the registered component type ("Image")
+    std::string component;  // Field: the registered component type ("Image"); empty: the first component
+                            // of the object that registers the field (how "color" and "alpha" key)
     std::string field;      // Field: the registered field ("color")
     int channel = -1;       // one element of a vector or colour (x y z w / r g b a = 0..3); -1 for all
     bool step = false;
@@ -34,7 +35,8 @@ struct AnimationCurve {
     std::vector<float> times;   // ascending
     std::vector<float> values;  // width per key
 
-    /// The value at `time` into `out` (width numbers); before the first key the first, after the last the last.
+    /// The value at `time` into `out` (width numbers); before the first key the first, after the last the
+    /// last.
     void Sample(float time, float* out) const;
 };
 

@@ -1,5 +1,5 @@
 // An animator controller: the parameters, states and transitions an Animator runs. Content
-// (content/anims/NAME.json with a "states" list; format in docs/animation-and-audio.md), parsed once and
+// (content/anims/NAME.json with a "states" list; format in docs/content-format.md), parsed once and
 // shared read-only by every Animator that names it.
 #pragma once
 
@@ -59,9 +59,10 @@ struct AnimatorController {
         std::shared_ptr<const AnimatorController> controller;
         std::optional<ContentError> error;
     };
-    static ParseResult Parse(const Json& json, const std::string& file, std::string name, const ClipLoader& clips);
+    static ParseResult Parse(const Json& json, const std::string& file, std::string name,
+                             const ClipLoader& clips);
 
-private:
+  private:
     std::unordered_map<std::string, int> parameterIndex_;
     std::unordered_map<std::string, int> stateIndex_;
 };

@@ -48,14 +48,18 @@ Engine* Engine::TryCurrent() { return current; }
 double Engine::realtimeSinceStartup() const { return WallSeconds() - startWall_; }
 
 void Engine::Frame(double deltaSeconds) {
+    // By index: a subsystem may be installed on first use (physics) by a hook that another one runs.
+    auto each = [this](auto&& step) {
+        for (size_t i = 0; i < subsystems_.size(); ++i) step(*subsystems_[i].system);
+    };
     ++frameCount_;
     deltaTime_ = static_cast<float>(deltaSeconds);
     time_ += deltaSeconds;
 
-    for (auto& s : subsystems_) s.system->Input();
+    each([](Subsystem& s) { s.Input(); });
     DrainPosted();
     RunStarts();
-    for (auto& s : subsystems_) s.system->UiEvents();
+    each([](Subsystem& s) { s.UiEvents(); });
 
     fixedAccumulator_ += deltaSeconds;
     // A little slack, so that three 1/60 s frames give the same steps however the sum rounds.
@@ -63,17 +67,17 @@ void Engine::Frame(double deltaSeconds) {
         fixedAccumulator_ -= fixedDeltaTime_;
         inFixedStep_ = true;
         ForEachLive([](Component& c) { c.FixedUpdate(); });
-        for (auto& s : subsystems_) s.system->FixedStep(fixedDeltaTime_);
+        each([this](Subsystem& s) { s.FixedStep(fixedDeltaTime_); });
         inFixedStep_ = false;
     }
 
     ForEachLive([](Component& c) { c.Update(); });
     RunDueCalls();
-    for (auto& s : subsystems_) s.system->Animate(deltaTime_);
+    each([this](Subsystem& s) { s.Animate(deltaTime_); });
     ForEachLive([](Component& c) { c.LateUpdate(); });
-    for (auto& s : subsystems_) s.system->Render();
+    each([](Subsystem& s) { s.Render(); });
     EndOfFrame();
-    for (auto& s : subsystems_) s.system->EndFrame();
+    each([](Subsystem& s) { s.EndFrame(); });
 }
 
 template <class F>
@@ -329,7 +333,7 @@ std::optional<ContentError> Engine::LoadSceneNow(const std::string& name) {
         Log::Error("cannot load scene \"" + name + "\": " + built.error->ToString());
         return built.error;
     }
-    for (auto& s : subsystems_) s.system->SceneUnloading();
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->SceneUnloading();
     std::vector<GameObject*> old;
     for (auto& r : roots_)
         if (!r->dontDestroyOnLoad_) old.push_back(r.get());

@@ -22,6 +22,22 @@ KeyCode SdlInputPump::KeyFromScancode(SDL_Scancode code) {
     }
 }
 
+int SdlInputPump::FingerSlot(SDL_FingerID id, bool down) {
+    for (const auto& [sdl, ours] : fingers_)
+        if (sdl == id) return ours;
+    if (!down) return -1;
+    // The mouse, while its button is held, is finger 0.
+    int slot = leftHeld_ ? 1 : 0;
+    auto taken = [this](int s) {
+        for (const auto& f : fingers_)
+            if (f.second == s) return true;
+        return false;
+    };
+    while (taken(slot)) ++slot;
+    fingers_.emplace_back(id, slot);
+    return slot;
+}
+
 bool SdlInputPump::Translate(const SDL_Event& e, InputSystem& input) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -49,15 +65,15 @@ bool SdlInputPump::Translate(const SDL_Event& e, InputSystem& input) {
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
             // Finger coordinates are normalised to the window.
-            int w = 0, h = 0;
-            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
-            else h = height_;
-            Vec2 p = Point(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-            int id = static_cast<int>(e.tfinger.fingerId);
+            Vec2 p = Point(e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
+            int id = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) return true;  // the end of a touch that began before we listened
             TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                : e.type == SDL_FINGERUP   ? TouchPhase::Ended
                                                           : TouchPhase::Moved;
             input.PushTouch(id, phase, p);
+            if (e.type == SDL_FINGERUP)
+                std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
             if (e.type == SDL_FINGERDOWN && primaryFinger_ < 0) primaryFinger_ = e.tfinger.fingerId;
             if (e.tfinger.fingerId == primaryFinger_) {
                 if (e.type == SDL_FINGERMOTION) input.PushMouseMove(p);

@@ -1,11 +1,14 @@
 // Turns a window's SDL events into raw input for the InputSystem, converting SDL's top-left window pixels
 // into the game's bottom-left ones. On a desktop the left mouse button also acts as finger 0 and a real
-// finger also moves the pointer, as on a phone; those mirrors are marked synthetic so that the UI does not
-// see one press twice. Set the hints SDL_HINT_TOUCH_MOUSE_EVENTS and SDL_HINT_MOUSE_TOUCH_EVENTS to "0"
+// finger also moves the pointer, as on a phone; those mirrors are marked synthetic. SDL's finger ids are
+// mapped to small ids, the lowest free one first (0 to 9 for ten fingers), as a phone numbers its touches. Set the hints SDL_HINT_TOUCH_MOUSE_EVENTS and SDL_HINT_MOUSE_TOUCH_EVENTS to "0"
 // before initialising video: SDL's own mirrors would duplicate ours.
 #pragma once
 
 #include <SDL.h>
+
+#include <utility>
+#include <vector>
 
 #include "platform/input/Input.h"
 
@@ -13,8 +16,12 @@ namespace lumeko {
 
 class SdlInputPump {
 public:
-    /// `screenHeight` is the window's height in pixels.
-    explicit SdlInputPump(int screenHeight) : height_(screenHeight) {}
+    /// The window's size in pixels.
+    SdlInputPump(int width, int height) : width_(width), height_(height) {}
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
 
     /// Pushes what the event means to `input`; returns false for events that are not input.
     bool Translate(const SDL_Event& event, InputSystem& input);
@@ -24,9 +31,13 @@ public:
 private:
     Vec2 Point(float x, float y) const { return InputSystem::FromTopLeft({x, y}, height_); }
 
+    int FingerSlot(SDL_FingerID id, bool down);
+
+    int width_;
     int height_;
     bool leftHeld_ = false;
     SDL_FingerID primaryFinger_ = -1;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;  // SDL's id -> ours
 };
 
 }  // namespace lumeko

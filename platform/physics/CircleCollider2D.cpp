@@ -8,7 +8,7 @@ void CircleCollider2D::SetRadius(float radius) {
 }
 
 void CircleCollider2D::GetShapes(std::vector<ColliderShape2D>& out) const {
-    out.push_back({ColliderShape2D::Kind::Circle, {}, radius_});
+    out.push_back({ColliderShape2D::Kind::Circle, {}, {}, radius_});
 }
 
 }  // namespace lumeko

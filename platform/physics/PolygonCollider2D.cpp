@@ -8,7 +8,7 @@ void PolygonCollider2D::SetPoints(const std::vector<Vec2>& points) {
 }
 
 void PolygonCollider2D::GetShapes(std::vector<ColliderShape2D>& out) const {
-    out.push_back({ColliderShape2D::Kind::Polygon, points_, 0});
+    out.push_back({ColliderShape2D::Kind::Polygon, points_, {}, 0});
 }
 
 }  // namespace lumeko

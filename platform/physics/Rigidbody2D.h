@@ -7,7 +7,9 @@
 // disabling it or its object takes the body and its colliders out of the simulation and keeps the settings
 // and the velocity for when it comes back.
 //
-// Every setter works at any time outside the physics step, including in contact handlers. Main thread only.
+// Every setter works at any time, including in contact handlers (nothing of ours runs inside the world's
+// step). While the body is out of the simulation the settings are kept and applied when it comes back;
+// AddForce is then ignored. Main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -26,6 +28,7 @@ public:
     BodyType2D bodyType() const { return bodyType_; }
     /// Takes effect at once; a body made static stops (its velocity becomes zero) and no longer moves.
     void SetBodyType(BodyType2D type);
+    bool isKinematic() const { return bodyType_ == BodyType2D::Kinematic; }
 
     /// Units per second.
     Vec2 velocity() const;
@@ -39,8 +42,10 @@ public:
     float gravityScale() const { return gravityScale_; }
     void SetGravityScale(float scale);
 
-    /// With useAutoMass false (the default) the body weighs `mass` whatever its colliders; with true, the
-    /// mass comes from the colliders' areas times their densities. mass() reads the body's actual mass.
+    /// With useAutoMass false (the default) the body weighs `mass` whatever its colliders (its inertia is
+    /// that of its shapes, scaled to the mass); with true, the mass comes from the non-trigger colliders'
+    /// areas times their densities, and mass() reads that (0 before the colliders are built). A mass of 0
+    /// or less is refused with an error line. Kinematic and static bodies keep the setting but ignore it.
     float mass() const;
     void SetMass(float mass);
     bool useAutoMass() const { return useAutoMass_; }
@@ -65,8 +70,12 @@ public:
     float rotation() const;
     bool IsAwake() const;
     void WakeUp();
+    /// Lets the body rest (it wakes on a contact, a force or a velocity change).
+    void Sleep();
     /// Whether the body is in the simulation (the component is active and enabled).
     bool isSimulated() const { return body_ != nullptr; }
+
+    ~Rigidbody2D() override;
 
 protected:
     void OnEnable() override;

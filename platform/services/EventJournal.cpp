@@ -43,19 +43,21 @@ std::vector<JournalEntry> EventJournal::Entries() const {
 }
 
 std::string EventJournal::ToLine(const JournalEntry& entry) {
-    Json j = Json::object();
+    // Ordered: a reader of the journal sees service, name, parameters, as the header shows.
+    using Line = nlohmann::ordered_json;
+    Line j = Line::object();
     j["service"] = entry.service;
     j["name"] = entry.name;
     if (entry.parameters) {
-        Json list = Json::array();
+        Line list = Line::array();
         for (const auto& [key, value] : *entry.parameters)
-            list.push_back(Json::array({key, value ? Json(*value) : Json(nullptr)}));
+            list.push_back(Line::array({key, value ? Line(*value) : Line(nullptr)}));
         j["parameters"] = std::move(list);
     } else {
         j["parameters"] = nullptr;
     }
     // Event texts come from the game, not from us: bytes that are not UTF-8 are replaced, never fatal.
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return j.dump(-1, ' ', false, Line::error_handler_t::replace);
 }
 
 std::optional<JournalEntry> EventJournal::FromLine(const std::string& line) {

@@ -22,38 +22,48 @@ std::int64_t NowMs() {
 
 }  // namespace
 
+RemoteConfigResult ParseRemoteConfig(std::string_view text) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) return {std::nullopt, "remote-config.json: not valid JSON"};
+    if (!root.is_object()) return {std::nullopt, "remote-config.json: expected an object of keys to values"};
+    RemoteConfigValues values;
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string()) values[key] = value.get<std::string>();
+        else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
+        else if (value.is_number_integer()) values[key] = value.dump();
+        else if (value.is_number()) values[key] = value.dump();
+    }
+    return {std::move(values), {}};
+}
+
 LocalRemoteConfig::LocalRemoteConfig(std::shared_ptr<ServiceWorker> worker, std::filesystem::path file,
                                      std::vector<std::string>& warnings)
     : worker_(std::move(worker)), file_(std::move(file)) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
-    if (auto values = ReadFile()) active_ = std::move(*values);
-    else warnings.push_back("remote-config.json: not a JSON object of at most 1 MiB; no remote values");
+    std::string error;
+    if (auto values = ReadFile(error)) active_ = std::move(*values);
+    else warnings.push_back(error + "; no remote values");
 }
 
-std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseValues(const std::string& text) {
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
-    Values values;
-    for (const auto& [key, value] : root.items()) {
-        if (value.is_string()) values[key] = value.get<std::string>();
-        else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
-        else if (value.is_number_integer()) values[key] = std::to_string(value.get<long long>());
-        else if (value.is_number()) values[key] = value.dump();
-        // Objects, lists and nulls hold no value the service would serve.
-    }
-    return values;
-}
-
-std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadFile() const {
+std::optional<RemoteConfigValues> LocalRemoteConfig::ReadFile(std::string& error) const {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file_, ec) || std::filesystem::file_size(file_, ec) > kMaxFileBytes)
+    // No file is a project without remote values: the server answers, with nothing.
+    if (!std::filesystem::exists(file_, ec)) return RemoteConfigValues{};
+    if (!std::filesystem::is_regular_file(file_, ec) || std::filesystem::file_size(file_, ec) > kMaxFileBytes) {
+        error = "remote-config.json: not a regular file of at most 1 MiB";
         return std::nullopt;
+    }
     std::ifstream in(file_, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    if (!in) return std::nullopt;
-    return ParseValues(text.str());
+    if (!in) {
+        error = "remote-config.json: cannot be read";
+        return std::nullopt;
+    }
+    RemoteConfigResult result = ParseRemoteConfig(text.str());
+    error = result.error;
+    return std::move(result.values);
 }
 
 bool LocalRemoteConfig::GetBool(const std::string& key) const {
@@ -77,7 +87,8 @@ void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/, std::funct
         info_.lastFetchStatus = LastFetchStatus::Pending;
     }
     worker_->After(kRoundTripSeconds, [this, completion = std::move(completion)] {
-        std::optional<Values> values = ReadFile();
+        std::string error;
+        std::optional<RemoteConfigValues> values = ReadFile(error);
         {
             std::lock_guard lock(mutex_);
             if (values) {

@@ -3,7 +3,7 @@
 // earlier run); a fetch reads it again, and an activation makes what was fetched the active values.
 //
 // A missing or bad file gives no values, so every key reads as its type's default; a bad file is reported
-// once through `warnings`. Values are read defensively: a text reads as a bool only when it is "true" (any
+// once through `warnings`, naming what was wrong. Values are read defensively: a text reads as a bool only when it is "true" (any
 // case) or "1"; a number reads as its decimal text.
 #pragma once
 
@@ -13,12 +13,27 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/IRemoteConfig.h"
 #include "platform/services/ServiceWorker.h"
 
 namespace lumeko {
+
+/// Remote values by key, each as its text ("true", "12", "Spring sale").
+using RemoteConfigValues = std::map<std::string, std::string, std::less<>>;
+
+/// The values of a remote-config.json text, or why it was refused.
+struct RemoteConfigResult {
+    std::optional<RemoteConfigValues> values;
+    std::string error;  ///< empty on success
+    explicit operator bool() const { return values.has_value(); }
+};
+
+/// Parses a flat JSON object of keys to booleans, texts or numbers; keys whose value is an object, a list
+/// or null are skipped (the service would serve nothing for them). Any text is safe to pass (fuzzed).
+RemoteConfigResult ParseRemoteConfig(std::string_view text);
 
 class LocalRemoteConfig final : public IRemoteConfig {
 public:
@@ -31,18 +46,14 @@ public:
     RemoteConfigInfo Info() const override;
     void ActivateFetchedAsync(std::function<void(TaskEnd)> completion) override;
 
-    /// The values of a remote-config.json text; nothing when it is not a JSON object.
-    using Values = std::map<std::string, std::string, std::less<>>;
-    static std::optional<Values> ParseValues(const std::string& text);
-
 private:
-    std::optional<Values> ReadFile() const;
+    std::optional<RemoteConfigValues> ReadFile(std::string& error) const;
 
     std::shared_ptr<ServiceWorker> worker_;
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    Values active_;
-    std::optional<Values> fetched_;
+    RemoteConfigValues active_;
+    std::optional<RemoteConfigValues> fetched_;
     RemoteConfigInfo info_;
 };
 

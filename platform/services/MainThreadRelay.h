@@ -1,8 +1,9 @@
 // Hands a service's callback from whatever thread it arrives on to the engine's main-thread queue.
 //
-// A game object that receives service callbacks makes one relay when it starts and detaches it when it is
-// destroyed; work posted after that (or after the engine has gone) is dropped rather than run against a
-// freed object. Post is safe from any thread; Create and Detach are main-thread calls.
+// There is one relay per engine; it lets go of its engine when the engine is torn down, so work posted by a
+// late service thread after that is dropped instead of reaching a freed queue. Work that names a game object
+// must still check, on the main thread, that the object is alive (capture a Ref, never a raw pointer).
+// Post is safe from any thread; For and Create are main-thread calls.
 #pragma once
 
 #include <functional>
@@ -15,17 +16,21 @@ class Engine;
 
 class MainThreadRelay {
 public:
-    /// A relay to the current engine.
+    /// The relay of `engine`, made on first use and detached when the engine's subsystems are destroyed.
+    static std::shared_ptr<MainThreadRelay> For(Engine& engine);
+    /// The relay of the current engine.
     static std::shared_ptr<MainThreadRelay> Create();
 
     /// Queues `work` for the main thread's next queue step; the order of posts is kept.
     void Post(std::function<void()> work);
+    /// Drops every later post. The engine's teardown calls it.
     void Detach();
+    bool attached() const;
 
-private:
     explicit MainThreadRelay(Engine* engine) : engine_(engine) {}
 
-    std::mutex mutex_;
+private:
+    mutable std::mutex mutex_;
     Engine* engine_;
 };
 

@@ -1,13 +1,16 @@
 // How the local service stand-ins behave, from `<data-dir>/services.json` (docs/services.md lists every
 // key). An absent file gives the defaults: everything available and succeeding.
 //
-// The file is outside input: a key of the wrong type or an unknown value keeps its default and adds a
-// warning; nothing in it names a file or a command.
+// The file is outside input. It is taken whole or not at all: a key of the wrong type, a value out of range,
+// an unknown key or section is an error that names the section and key, and the defaults are used instead,
+// so that a typo never leaves a tester believing a setting took effect. Nothing in the file names a file,
+// a folder or a command.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/services/ICloudServices.h"
 
@@ -27,6 +30,8 @@ struct ServicesConfig {
         bool permissionsGranted = true;
         enum class Load { Fill, NoFill, Error } load = Load::Fill;
         double loadSeconds = 3;
+        /// After a failed load the network tries again this much later (it caches on its own).
+        double retrySeconds = 30;
         bool showFails = false;
         double videoSeconds = 5;
         double rewardAmount = 10;
@@ -38,11 +43,21 @@ struct ServicesConfig {
         bool reportsSucceed = true;
         double reportSeconds = 0.3;
     } games;
-
-    /// Reads the text of a services.json. Problems go to `warnings`, one line each.
-    static ServicesConfig Parse(const std::string& text, std::vector<std::string>& warnings);
-    /// Reads the file; an absent file is the defaults without a warning.
-    static ServicesConfig Load(const std::filesystem::path& file, std::vector<std::string>& warnings);
 };
+
+/// A parsed services.json, or why it was refused ("services.json: ads.videoSeconds: expected seconds
+/// between 0 and 3600").
+struct ServicesConfigResult {
+    std::optional<ServicesConfig> config;
+    std::string error;  ///< empty on success
+    explicit operator bool() const { return config.has_value(); }
+};
+
+/// Parses the text of a services.json. Any text is safe to pass (fuzzed).
+ServicesConfigResult ParseServicesConfig(std::string_view text);
+
+/// Reads the file. An absent file gives the defaults and no message; a file that cannot be read or is
+/// refused gives the defaults and sets `message` to the reason, for the log.
+ServicesConfig LoadServicesConfig(const std::filesystem::path& file, std::string& message);
 
 }  // namespace lumeko

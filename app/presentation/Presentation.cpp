@@ -1,0 +1,126 @@
+#include "app/presentation/Presentation.h"
+
+#include <SDL.h>
+
+#include "app/presentation/ScriptCommands.h"
+#include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputPump.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiSystem.h"
+
+namespace lumeko {
+
+namespace {
+
+struct Session {
+    RenderSystem* render = nullptr;
+    WindowDisplay* window = nullptr;
+    std::unique_ptr<SdlInputPump> pump;
+    bool closed = false;
+};
+
+// Keeps a window at about 60 frames a second: the software renderer has no vertical sync to wait on.
+class FramePacer final : public Subsystem {
+public:
+    void EndFrame() override {
+        const Uint64 frame = SDL_GetPerformanceFrequency() / 60;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (next_ == 0 || now > next_ + frame * 4) next_ = now;  // after a stall, start afresh
+        next_ += frame;
+        if (next_ > now) SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+    }
+
+private:
+    Uint64 next_ = 0;
+};
+
+void PumpWindowEvents(Session& s, InputSystem& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            s.closed = true;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: s.closed = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    s.pump->SetSize(e.window.data1, e.window.data2);
+                    Screen::SetSize(e.window.data1, e.window.data2);
+                    break;
+                // Presses held when the window lost the focus will never see their release.
+                case SDL_WINDOWEVENT_FOCUS_LOST: input.Reset(); break;
+                default: break;
+            }
+            continue;
+        }
+        s.pump->Translate(e, input);
+    }
+}
+
+}  // namespace
+
+void InstallSdlPresentation(PresentationHooks& hooks) {
+    auto session = std::make_shared<Session>();
+
+    hooks.install = [session](Engine& engine, const AppOptions& options, std::string& error) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        std::unique_ptr<Display> display;
+        if (options.headless) {
+            // No video driver at all: the surface and its software renderer need none.
+            display = HeadlessDisplay::Create(options.width, options.height, error);
+        } else {
+            // Our pump makes the mouse finger 0 and a finger the pointer; SDL's own mirrors would double them.
+            SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+            SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                error = std::string("cannot open the display (") + SDL_GetError() + "); run with --headless";
+                return false;
+            }
+            auto window = WindowDisplay::Create("Lumeko", options.width, options.height, error);
+            session->window = window.get();
+            display = std::move(window);
+        }
+        if (!display) return false;
+        session->pump = std::make_unique<SdlInputPump>(display->width(), display->height());
+
+        auto& input = engine.AddSubsystem(std::make_unique<InputSystem>());
+        session->render = &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(display)));
+        engine.AddSubsystem(std::make_unique<UiSystem>(session->render));
+        if (session->window) {
+            input.SetEventSource([session](InputSystem& in) { PumpWindowEvents(*session, in); });
+            engine.AddSubsystem(std::make_unique<FramePacer>());
+        } else {
+            // Scripted input goes through the pump; keep its idea of the screen in step.
+            input.SetEventSource([session](InputSystem&) { session->pump->SetSize(Screen::width(), Screen::height()); });
+        }
+        return true;
+    };
+
+    hooks.addScriptCommands = [session](ScriptRunner& runner) {
+        ScriptInput in;
+        in.pump = session->pump.get();
+        in.screenshot = [session](const std::string& file, std::string& error) {
+            if (!session->render) {
+                error = "no screen";
+                return false;
+            }
+            return session->render->display().SavePng(file, error);
+        };
+        AddPresentationCommands(runner, std::move(in));
+    };
+
+    hooks.windowClosed = [session] { return session->closed; };
+
+    hooks.screenshot = [session](const std::string& file, std::string& error) {
+        if (!session->render) {
+            error = "no screen";
+            return false;
+        }
+        return session->render->display().SavePng(file, error);
+    };
+}
+
+}  // namespace lumeko

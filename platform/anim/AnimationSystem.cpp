@@ -1,0 +1,32 @@
+#include "platform/anim/AnimationSystem.h"
+
+#include <algorithm>
+
+namespace lumeko {
+
+AnimationSystem& AnimationSystem::Of(Engine& engine) {
+    if (auto* s = engine.GetSubsystem<AnimationSystem>()) return *s;
+    return engine.AddSubsystem(std::make_unique<AnimationSystem>());
+}
+
+void AnimationSystem::Register(Component& component, AnimationPlayer& player) {
+    players_.push_back({Ref<Component>(component), &player});
+}
+
+void AnimationSystem::Animate(float dt) {
+    bool holes = false;
+    // By index and by copy: a player's events may enable new players (appended) or destroy old ones.
+    const size_t n = players_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry e = players_[i];
+        Component* c = e.component.Get();
+        if (!c) {
+            holes = true;
+            continue;
+        }
+        if (c->isActiveAndEnabled()) e.player->Tick(dt);
+    }
+    if (holes) std::erase_if(players_, [](const Entry& e) { return !e.component; });
+}
+
+}  // namespace lumeko

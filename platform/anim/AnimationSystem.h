@@ -1,0 +1,43 @@
+// The animation step of the frame (after Update and the delayed calls, before LateUpdate): every active
+// and enabled animation component moves its time on, writes its pose and calls its events.
+//
+// Components register themselves when they are first enabled; the system is added to the engine on that
+// first use if the program did not install it. Players enabled during the step wait for the next one, and
+// destroyed ones drop out. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace lumeko {
+
+/// What the animation step drives: Animator and Animation.
+class AnimationPlayer {
+  public:
+    virtual ~AnimationPlayer() = default;
+    /// One step of `dt` game seconds. Called only while the component is active and enabled.
+    virtual void Tick(float dt) = 0;
+};
+
+class AnimationSystem final : public Subsystem {
+  public:
+    /// The engine's animation system, added on first use. Install it before the first frame (the program
+    /// does) rather than from inside another subsystem's step.
+    static AnimationSystem& Of(Engine& engine);
+
+    /// Adds a player; once is enough for its whole life.
+    void Register(Component& component, AnimationPlayer& player);
+    size_t playerCount() const { return players_.size(); }
+
+    void Animate(float dt) override;
+
+  private:
+    struct Entry {
+        Ref<Component> component;
+        AnimationPlayer* player;  // the same object as `component`, valid while it is
+    };
+    std::vector<Entry> players_;
+};
+
+}  // namespace lumeko

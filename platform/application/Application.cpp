@@ -1,0 +1,183 @@
+#include "platform/application/Application.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+#ifndef LUMEKO_VERSION
+#error "the build passes LUMEKO_VERSION (the project's version)"
+#endif
+
+extern char** environ;
+
+namespace lumeko {
+
+namespace {
+
+struct State {
+    bool headless = true;
+    ShellHooks hooks;
+    std::vector<std::string> opened;
+    std::optional<ShareRequest> lastShare;
+    Event<ShareRequest> shareRequested;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+std::vector<pid_t>& Children() {
+    static std::vector<pid_t> children;
+    return children;
+}
+
+void ReapChildren() {
+    std::erase_if(Children(), [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;  // finished, or not ours any more
+    });
+}
+
+bool VideoUp() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+}  // namespace
+
+std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
+    ReapChildren();
+    if (argv.empty() || argv[0].empty()) return "no program to start";
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) return "cannot start " + argv[0] + ": " + std::strerror(rc);
+    Children().push_back(pid);
+    return std::nullopt;
+}
+
+ShellHooks ShellHooks::Desktop() {
+    ShellHooks h;
+    h.spawn = SpawnDetached;
+    h.setClipboard = [](const std::string& text) {
+        return VideoUp() && SDL_SetClipboardText(text.c_str()) == 0;
+    };
+    h.minimise = [] {
+        if (!VideoUp()) return false;
+        SDL_Window* w = SDL_GetKeyboardFocus();
+        if (!w) w = SDL_GetMouseFocus();
+        if (!w) w = SDL_GetWindowFromID(1);  // the game opens one window, and it is the first
+        if (!w) return false;
+        SDL_MinimizeWindow(w);
+        return true;
+    };
+    return h;
+}
+
+const std::string& Application::version() {
+    static const std::string v = LUMEKO_VERSION;
+    return v;
+}
+
+void Application::Quit(int code) {
+    if (Engine* e = Engine::TryCurrent())
+        e->Quit(code);
+    else
+        Log::Error("Application::Quit: no engine is running");
+}
+
+bool Application::IsOpenableUrl(const std::string& url) {
+    if (url.size() > 2048) return false;
+    std::string lower;
+    for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t hostStart = 0;
+    if (lower.starts_with("https://"))
+        hostStart = 8;
+    else if (lower.starts_with("http://"))
+        hostStart = 7;
+    else
+        return false;
+    // Printable ASCII only: no blanks, no control characters (a line break would split the argument when a
+    // program down the line logs or re-parses it). Non-ASCII addresses must come percent-encoded.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+    const size_t hostEnd = url.find_first_of("/?#", hostStart);
+    const std::string host =
+        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    if (host.empty() || host.find('@') != std::string::npos)
+        return false;  // no user part: it misleads readers
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||
+               c == ']';
+    });
+}
+
+bool Application::OpenURL(const std::string& url) {
+    State& s = TheState();
+    if (!IsOpenableUrl(url)) {
+        Log::Error("OpenURL: refused \"" + url.substr(0, 200) +
+                   "\": only http and https addresses are opened");
+        return false;
+    }
+    if (s.headless || !s.hooks.spawn) {
+        s.opened.push_back(url);
+        Log::Info("OpenURL (headless, not opened): " + url);
+        return true;
+    }
+    if (auto err = s.hooks.spawn({"xdg-open", url})) {
+        Log::Error("OpenURL: " + *err);
+        return false;
+    }
+    Log::Info("OpenURL: " + url);
+    return true;
+}
+
+void Application::Share(const std::string& title, const std::string& text) {
+    State& s = TheState();
+    const bool copied = !s.headless && s.hooks.setClipboard && s.hooks.setClipboard(text);
+    Log::Info("share \"" + title + "\": " + (copied ? "copied to the clipboard" : "no clipboard"));
+    s.lastShare = ShareRequest{title, text};
+    s.shareRequested.Raise(nullptr, *s.lastShare);
+}
+
+void Application::MoveTaskToBack() {
+    State& s = TheState();
+    if (!s.headless && s.hooks.minimise && s.hooks.minimise()) {
+        Log::Info("the game's window was minimised");
+        return;
+    }
+    Log::Info("no window to send to the background");
+}
+
+void Application::Configure(bool headless, ShellHooks hooks) {
+    State& s = TheState();
+    s.headless = headless;
+    s.hooks = std::move(hooks);
+    s.opened.clear();
+    s.lastShare.reset();
+}
+
+bool Application::headless() {
+    return TheState().headless;
+}
+const std::vector<std::string>& Application::openedUrls() {
+    return TheState().opened;
+}
+const std::optional<ShareRequest>& Application::lastShare() {
+    return TheState().lastShare;
+}
+Event<ShareRequest>& Application::shareRequested() {
+    return TheState().shareRequested;
+}
+
+}  // namespace lumeko

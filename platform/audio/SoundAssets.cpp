@@ -1,0 +1,56 @@
+#include "platform/audio/SoundAssets.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace lumeko {
+
+namespace {
+std::map<std::string, AudioClip::ParseResult>& Cache() {
+    static std::map<std::string, AudioClip::ParseResult> cache;
+    return cache;
+}
+}  // namespace
+
+AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::string& name) {
+    const std::string key = (content.root() / "sounds" / name).string();
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    AudioClip::ParseResult r;
+    auto file = content.Find("sounds", name);
+    if (!file) {
+        r.error = ContentError{"content/sounds/" + name + ".json", "", "", "no sound named \"" + name + "\""};
+    } else {
+        const std::string display = content.Display(*file);
+        std::ifstream in(*file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Json json = Json::parse(text.str(), nullptr, false);
+        if (!in)
+            r.error = ContentError{display, "", "", "cannot be read"};
+        else if (json.is_discarded())
+            r.error = ContentError{display, "", "", "is not valid JSON"};
+        else
+            r = AudioClip::Synthesize(json, display, name);
+    }
+    cache[key] = r;
+    return r;
+}
+
+void SoundAssets::ClearCache() {
+    Cache().clear();
+}
+
+std::optional<std::string> FieldTraits<SoundAsset>::FromJson(const Json& j, SoundAsset& out,
+                                                             LoadContext& ctx) {
+    out = {};
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return std::nullopt;
+    if (!j.is_string()) return "expected a sound name";
+    auto r = SoundAssets::Load(ctx.content(), j.get<std::string>());
+    if (r.error) return r.error->ToString();
+    out = {j.get<std::string>(), r.clip};
+    return std::nullopt;
+}
+
+}  // namespace lumeko

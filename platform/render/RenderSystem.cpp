@@ -1,0 +1,147 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace lumeko {
+
+Bounds Renderer::bounds() const { return Bounds::Around(transform().position().xy()); }
+
+RenderSystem::RenderSystem(std::unique_ptr<Display> display)
+    : display_(std::move(display)), textures_(display_->renderer()), text_(display_->renderer()) {
+    Screen::SetSize(display_->width(), display_->height());
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSubsystem<RenderSystem>() : nullptr;
+}
+
+DrawContext RenderSystem::context() {
+    return DrawContext{display_->renderer(), &textures_, &text_, display_->width(), display_->height()};
+}
+
+void RenderSystem::Input() { Screen::SetSize(display_->width(), display_->height()); }
+
+void RenderSystem::Collect(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components()) {
+        auto* r = dynamic_cast<Renderer*>(c.get());
+        if (!r) continue;
+        if (!r->isActiveAndEnabled()) {
+            r->visible_ = false;
+            continue;
+        }
+        items_.push_back({r, SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, items_.size(), false});
+    }
+    for (const auto& child : object.children()) Collect(*child);
+}
+
+void RenderSystem::Render() {
+    DrawContext ctx = context();
+    Screen::SetSize(ctx.width, ctx.height);
+    SDL_RenderSetClipRect(ctx.sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(ctx.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(ctx.sdl);
+
+    items_.clear();
+    Engine& engine = Engine::Current();
+    for (const auto& root : engine.roots()) Collect(*root);
+    stats_ = {static_cast<int>(items_.size()), 0};
+    sorted_.clear();
+    for (Item& it : items_) sorted_.push_back(&it);
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Item* a, const Item* b) {
+        if (a->layer != b->layer) return a->layer < b->layer;
+        if (a->order != b->order) return a->order < b->order;
+        return a->index < b->index;
+    });
+
+    for (Camera* camera : Camera::allCameras()) {
+        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+            SDL_Color bg = ToSdlColor(camera->backgroundColor);
+            SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(ctx.sdl, bg.r, bg.g, bg.b, 255);
+            SDL_RenderClear(ctx.sdl);
+        }
+        Bounds view = camera->ViewBounds();
+        for (Item* it : sorted_) {
+            if (!it->renderer->bounds().Intersects(view)) continue;
+            it->renderer->Draw(ctx, *camera);
+            it->drawn = true;
+            ++stats_.drawn;
+        }
+    }
+    for (auto& overlay : overlays_) overlay(ctx);
+    if (present_) display_->Present();
+
+    std::vector<GameObject*> turnedVisible;
+    for (Item& it : items_) {
+        if (it.drawn && !it.renderer->visible_) turnedVisible.push_back(&it.renderer->gameObject());
+        it.renderer->visible_ = it.drawn;
+    }
+    for (GameObject* g : turnedVisible)
+        for (size_t i = 0; i < g->components().size(); ++i) ComponentHooks::BecameVisible(*g->components()[i]);
+
+    textures_.EndFrame();
+    text_.EndFrame();
+}
+
+void RegisterRenderTypes() {
+    auto& r = TypeRegistry::Global();
+    r.Add<Renderer>("Renderer")
+        .Field("sortingLayerName", &Renderer::sortingLayerName)
+        .Field("sortingOrder", &Renderer::sortingOrder)
+        .Field("material", &Renderer::material);
+    r.Add<SpriteRenderer>("SpriteRenderer")
+        .Base<Renderer>()
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("flipY", &SpriteRenderer::flipY);
+    r.Add<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
+    r.Add<MeshRenderer>("MeshRenderer").Base<Renderer>().Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
+    r.Add<ParticleSystem>("ParticleSystem")
+        .Base<Renderer>()
+        .Field("duration", &ParticleSystem::duration)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startRotation", &ParticleSystem::startRotation)
+        .Field("rotationSpeed", &ParticleSystem::rotationSpeed)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("angle", &ParticleSystem::angle)
+        .Field("spread", &ParticleSystem::spread)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("sprite", &ParticleSystem::sprite)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop)
+        .Method("Clear", &ParticleSystem::Clear)
+        .Method("Emit", &ParticleSystem::Emit);
+    r.Add<Camera>("Camera")
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("depth", &Camera::depth);
+}
+
+}  // namespace lumeko

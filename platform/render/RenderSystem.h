@@ -1,0 +1,81 @@
+// The render step of the frame (step 10): the world through every camera, then the overlays (the UI),
+// then the visibility callbacks, then the frame goes to the display.
+//
+// World renderers of active objects are culled against each camera's view and drawn sorted by sorting
+// layer, order in layer, then hierarchy order. A renderer drawn by no camera is not visible; one that turns
+// visible gets OnBecameVisible on every component of its object, once the frame is drawn.
+// The screen size (Screen) follows the display at the start of every frame.
+//
+//   auto& render = engine.AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(540, 960, err)));
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Display.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/render/TextureCache.h"
+
+namespace lumeko {
+
+class Renderer;
+
+class RenderSystem final : public Subsystem {
+public:
+    /// Draws after the world, in the order added.
+    using Overlay = std::function<void(DrawContext&)>;
+
+    explicit RenderSystem(std::unique_ptr<Display> display);
+    ~RenderSystem() override;
+
+    void Input() override;
+    void Render() override;
+
+    void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    Display& display() { return *display_; }
+    TextureCache& textures() { return textures_; }
+    TextRenderer& text() { return text_; }
+    DrawContext context();
+
+    /// What the last frame drew (benchmarks, tests).
+    struct Stats {
+        int renderers = 0;  // active and enabled
+        int drawn = 0;      // draws over all cameras
+    };
+    const Stats& lastFrame() const { return stats_; }
+    /// Present after drawing (on by default). Benchmarks of drawing alone turn it off.
+    void SetPresent(bool present) { present_ = present; }
+
+    /// The current engine's render system, or nullptr.
+    static RenderSystem* Current();
+
+private:
+    struct Item {
+        Renderer* renderer;
+        int layer;
+        int order;
+        size_t index;  // hierarchy order
+        bool drawn;
+    };
+    void Collect(GameObject& object);
+
+    std::unique_ptr<Display> display_;
+    TextureCache textures_;
+    TextRenderer text_;
+    std::vector<Overlay> overlays_;
+    std::vector<Item> items_;
+    std::vector<Item*> sorted_;
+    Stats stats_;
+    bool present_ = true;
+};
+
+/// Registers SpriteRenderer, MeshFilter, MeshRenderer, ParticleSystem, Camera and Renderer with their
+/// fields and bindable methods. Safe to call more than once.
+void RegisterRenderTypes();
+
+}  // namespace lumeko

@@ -1,0 +1,66 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextureCache.h"
+
+namespace lumeko {
+
+namespace {
+// The picture's corners in the object's local space (world units before the object's scale).
+void LocalRect(const Sprite& s, Vec2& lo, Vec2& hi) {
+    Vec2 size = s.size(), pivot = s.pivot();
+    lo = {-pivot.x * size.x, -pivot.y * size.y};
+    hi = {(1 - pivot.x) * size.x, (1 - pivot.y) * size.y};
+}
+}  // namespace
+
+Bounds SpriteRenderer::bounds() const {
+    Vec3 at = transform().position();
+    if (!sprite) return Bounds::Around(at.xy());
+    Vec2 lo, hi;
+    LocalRect(sprite, lo, hi);
+    const Transform& t = transform();
+    Bounds b = Bounds::Around(t.TransformPoint({lo.x, lo.y, 0}).xy());
+    b.Encapsulate(t.TransformPoint({hi.x, lo.y, 0}).xy());
+    b.Encapsulate(t.TransformPoint({lo.x, hi.y, 0}).xy());
+    b.Encapsulate(t.TransformPoint({hi.x, hi.y, 0}).xy());
+    return b;
+}
+
+void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
+    Color tint = color_ * material.color;
+    if (!sprite || tint.a <= 0) return;
+    const Transform& t = transform();
+    Vec3 scale = t.lossyScale();
+    float ppu = camera.pixelsPerUnit();
+    Vec2 size = sprite.size();
+    float pw = std::fabs(size.x * scale.x) * ppu, ph = std::fabs(size.y * scale.y) * ppu;
+    if (pw < 0.5f || ph < 0.5f) return;
+    int tw = static_cast<int>(std::lround(pw)), th = static_cast<int>(std::lround(ph));
+    SDL_Texture* tex = ctx.textures->Get(sprite, tw < 1 ? 1 : tw, th < 1 ? 1 : th);
+    if (!tex) return;
+
+    bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);
+    Vec2 pivot = sprite.pivot();
+    float px = mirrorX ? 1 - pivot.x : pivot.x;
+    float py = mirrorY ? 1 - pivot.y : pivot.y;
+    Vec3 screen = camera.WorldToScreenPoint(t.position());
+    SDL_FPoint at = ctx.ToSdl(screen.xy());
+    // SDL's origin is the top-left corner and its y goes down: the pivot is (px, 1 - py) of the rectangle.
+    SDL_FRect dst{at.x - px * pw, at.y - (1 - py) * ph, pw, ph};
+    SDL_FPoint centre{px * pw, (1 - py) * ph};
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    double angle = -static_cast<double>(t.eulerAngles().z);
+
+    SDL_Color c = ToSdlColor(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, ToSdlBlend(material.blend));
+    if (std::fmod(angle, 360.0) == 0 && flip == 0) SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
+    else SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace lumeko

@@ -1,0 +1,30 @@
+// SpriteRenderer: one picture in the world at its object's placement.
+//
+// The picture's size in world units is its SVG size divided by its pixels-per-unit (see Sprite), scaled by
+// the object's world scale; its pivot sits at the object's position; rotation about z turns it. The
+// picture is rasterised at exactly the size it covers on screen, so it is smooth at any screen size.
+// `color` multiplies the picture (its alpha fades it); `flipX`/`flipY` mirror it about its pivot.
+#pragma once
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace lumeko {
+
+class SpriteRenderer : public Renderer {
+public:
+    Sprite sprite;
+    bool flipX = false;
+    bool flipY = false;
+
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+
+    Bounds bounds() const override;
+    void Draw(DrawContext& ctx, const Camera& camera) override;
+
+private:
+    Color color_ = Color::White();
+};
+
+}  // namespace lumeko

@@ -1,0 +1,61 @@
+// The textures of pictures as drawn: each sprite rasterised from its SVG at the pixel size it is shown at,
+// kept while it is in use and freed a few seconds after its last use.
+//
+// A picture shown at a steady size is rasterised once, at exactly that size, so it is sharp. A picture whose
+// size keeps changing (an animated pop, a camera zoom) would be rasterised every frame; once a sprite has
+// needed more than a few sizes within a second, further sizes are rounded up to steps of 1/8 octave and the
+// texture is scaled down when drawn (with the sprite's filtering), which costs little and stays smooth.
+// Owned by the RenderSystem; main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/render/Sprite.h"
+
+namespace lumeko {
+
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The sprite's texture for about `width` x `height` pixels (the texture may be larger, see above), with
+    /// the sprite's filtering; nullptr when it cannot be rasterised (logged once per sprite).
+    SDL_Texture* Get(const Sprite& sprite, int width, int height);
+
+    /// Called once per rendered frame: frees textures unused for a while.
+    void EndFrame();
+    /// Frees everything (a lost renderer, tests).
+    void Clear();
+
+    size_t size() const { return entries_.size(); }
+    std::uint64_t rasterisations() const { return rasterisations_; }
+
+private:
+    using Key = std::tuple<std::uint64_t, int, int>;
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Churn {
+        std::uint64_t windowStart = 0;
+        int count = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Entry> entries_;
+    std::map<std::uint64_t, Churn> churn_;
+    std::set<std::uint64_t> failed_;
+    std::uint64_t frame_ = 0;
+    std::uint64_t rasterisations_ = 0;
+};
+
+}  // namespace lumeko

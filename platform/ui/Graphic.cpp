@@ -1,0 +1,139 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/RectTransform.h"
+
+namespace lumeko {
+
+Color Graphic::DrawColor(float alpha) const {
+    Color c = color_ * tint_;
+    c.a *= alpha;
+    return c;
+}
+
+UiQuad QuadOf(const Component& element, DrawContext& ctx) {
+    UiQuad q;
+    Rect r;
+    if (auto* rt = element.GetComponent<RectTransform>()) {
+        r = rt->rect();
+    } else {
+        Vec2 size = UiNodeSize(element.gameObject());
+        r = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    }
+    const Transform& t = element.transform();
+    Vec3 scale = t.lossyScale();
+    q.scaleX = std::fabs(scale.x);
+    q.scaleY = std::fabs(scale.y);
+    Vec2 centre = t.TransformPoint({r.center().x, r.center().y, 0}).xy();
+    SDL_FPoint c = ctx.ToSdl(centre);
+    float w = r.width * q.scaleX, h = r.height * q.scaleY;
+    q.angle = -static_cast<double>(t.eulerAngles().z);
+    if (std::fmod(q.angle, 360.0) == 0) {
+        q.angle = 0;
+        // Whole pixels, so that pictures drawn at their rasterised size stay sharp.
+        float x0 = std::round(c.x - w * 0.5f), y0 = std::round(c.y - h * 0.5f);
+        float x1 = std::round(c.x + w * 0.5f), y1 = std::round(c.y + h * 0.5f);
+        q.dst = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        q.dst = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    }
+    return q;
+}
+
+namespace {
+
+void FillQuad(DrawContext& ctx, const UiQuad& q, SDL_Color c) {
+    if (q.angle == 0) {
+        SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(ctx.sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(ctx.sdl, &q.dst);
+        return;
+    }
+    float cx = q.dst.x + q.dst.w * 0.5f, cy = q.dst.y + q.dst.h * 0.5f;
+    double a = q.angle * static_cast<double>(Mathf::Deg2Rad);
+    float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
+    SDL_Vertex v[4];
+    const float hx = q.dst.w * 0.5f, hy = q.dst.h * 0.5f;
+    const float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0], y = corners[i][1];
+        v[i].position = {cx + x * cs - y * sn, cy + x * sn + y * cs};
+        v[i].color = c;
+        v[i].tex_coord = {0, 0};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(ctx.sdl, nullptr, v, 4, idx, 6);
+}
+
+void Copy(DrawContext& ctx, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle) {
+    if (angle == 0) SDL_RenderCopyF(ctx.sdl, tex, src, &dst);
+    else SDL_RenderCopyExF(ctx.sdl, tex, src, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
+}  // namespace
+
+void Image::DrawUi(DrawContext& ctx, float alpha) {
+    Color color = DrawColor(alpha);
+    if (color.a <= 0) return;
+    UiQuad q = QuadOf(*this, ctx);
+    if (q.dst.w < 0.5f || q.dst.h < 0.5f) return;
+    SDL_Color c = ToSdlColor(color);
+    if (!sprite) {
+        FillQuad(ctx, q, c);
+        return;
+    }
+    if (imageType == ImageType::Sliced && sprite.sliced() && q.angle == 0) {
+        // Rasterise at the canvas scale, then stretch only the middle bands.
+        const SpriteData& d = *sprite.data();
+        float s = q.scaleY;
+        int tw = std::max(1, static_cast<int>(std::lround(d.width * s)));
+        int th = std::max(1, static_cast<int>(std::lround(d.height * s)));
+        SDL_Texture* tex = ctx.textures->Get(sprite, tw, th);
+        if (!tex) return;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        // Borders in texture pixels: left, bottom, right, top.
+        int bl = static_cast<int>(std::lround(d.slice[0] * s)), bb = static_cast<int>(std::lround(d.slice[1] * s));
+        int br = static_cast<int>(std::lround(d.slice[2] * s)), bt = static_cast<int>(std::lround(d.slice[3] * s));
+        // A rectangle smaller than its borders shrinks them in proportion.
+        float fx = std::min(1.f, q.dst.w / static_cast<float>(std::max(1, bl + br)));
+        float fy = std::min(1.f, q.dst.h / static_cast<float>(std::max(1, bt + bb)));
+        float dl = std::round(bl * fx), dr = std::round(br * fx), dt = std::round(bt * fy), db = std::round(bb * fy);
+        const int sx[4] = {0, bl, tw - br, tw};
+        const int sy[4] = {0, bt, th - bb, th};
+        const float dx[4] = {q.dst.x, q.dst.x + dl, q.dst.x + q.dst.w - dr, q.dst.x + q.dst.w};
+        const float dy[4] = {q.dst.y, q.dst.y + dt, q.dst.y + q.dst.h - db, q.dst.y + q.dst.h};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+                SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
+            }
+        return;
+    }
+    SDL_FRect dst = q.dst;
+    if (preserveAspect) {
+        Vec2 size = sprite.pixelSize();
+        if (size.x > 0 && size.y > 0) {
+            float f = std::min(dst.w / size.x, dst.h / size.y);
+            float w = std::round(size.x * f), h = std::round(size.y * f);
+            dst = {std::round(dst.x + (dst.w - w) * 0.5f), std::round(dst.y + (dst.h - h) * 0.5f), w, h};
+        }
+    }
+    SDL_Texture* tex = ctx.textures->Get(sprite, std::max(1, static_cast<int>(std::lround(dst.w))),
+                                         std::max(1, static_cast<int>(std::lround(dst.h))));
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    Copy(ctx, tex, nullptr, dst, q.angle);
+}
+
+}  // namespace lumeko

@@ -1,0 +1,45 @@
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+#include "platform/ui/RectTransform.h"
+
+namespace lumeko {
+
+void Text::DrawUi(DrawContext& ctx, float alpha) {
+    if (text.empty() || !ctx.text) return;
+    Color color = DrawColor(alpha);
+    if (color.a <= 0) return;
+    UiQuad q = QuadOf(*this, ctx);
+    int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * q.scaleY));
+    if (px < 1) return;
+    int h = static_cast<int>(alignment) % 3, v = static_cast<int>(alignment) / 3;
+    TextRequest r;
+    r.text = text;
+    r.family = font;
+    r.pixelSize = px;
+    r.style = fontStyle;
+    r.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::lround(q.dst.w))) : 0;
+    r.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? std::max(1, static_cast<int>(std::lround(q.dst.h))) : 0;
+    r.lineSpacing = lineSpacing;
+    r.align = h;
+    TextImage image = ctx.text->Render(r);
+    if (!image.texture) return;
+    float fx = 0.5f * static_cast<float>(h), fy = 0.5f * static_cast<float>(v);
+    float w = static_cast<float>(image.width), ih = static_cast<float>(image.height);
+    SDL_FRect dst{q.dst.x + (q.dst.w - w) * fx, q.dst.y + (q.dst.h - ih) * fy, w, ih};
+    SDL_Color c = ToSdlColor(color);
+    SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(image.texture, c.a);
+    if (q.angle == 0) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        SDL_RenderCopyF(ctx.sdl, image.texture, nullptr, &dst);
+    } else {
+        // Turn about the element's centre, not the block's.
+        SDL_FPoint centre{q.dst.x + q.dst.w * 0.5f - dst.x, q.dst.y + q.dst.h * 0.5f - dst.y};
+        SDL_RenderCopyExF(ctx.sdl, image.texture, nullptr, &dst, q.angle, &centre, SDL_FLIP_NONE);
+    }
+}
+
+}  // namespace lumeko

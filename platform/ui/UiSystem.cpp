@@ -1,0 +1,417 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuiltins.h"
+
+namespace lumeko {
+
+
+namespace {
+
+void FindRootCanvases(GameObject& g, std::vector<Canvas*>& out) {
+    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return;  // a Canvas below a canvas is an ordinary element of it
+    }
+    for (const auto& child : g.children()) FindRootCanvases(*child, out);
+}
+
+std::vector<Canvas*> RootCanvases(bool activeOnly) {
+    std::vector<Canvas*> out;
+    if (Engine* e = Engine::TryCurrent())
+        for (const auto& r : e->roots()) FindRootCanvases(*r, out);
+    if (activeOnly) std::erase_if(out, [](Canvas* c) { return !c->gameObject().activeInHierarchy(); });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+bool DrivenByParent(const GameObject& g) {
+    const GameObject* p = g.parent();
+    if (!p) return false;
+    auto* group = p->GetComponent<LayoutGroup>();
+    if (!group || !group->enabled()) return false;
+    auto* le = g.GetComponent<LayoutElement>();
+    return !(le && le->ignoreLayout);
+}
+
+// The parent's rectangle in the parent's own space.
+Rect ParentRect(const GameObject& g) {
+    const GameObject* p = g.parent();
+    if (!p) {
+        Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+        return {0, 0, s.x, s.y};
+    }
+    if (auto* rt = p->GetComponent<RectTransform>()) return rt->rect();
+    Vec2 s = UiNodeSize(*p);
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+// Screen bounds (bottom-left pixels) of an element's rectangle.
+Bounds ScreenRectOf(const GameObject& g) {
+    if (auto* rt = g.GetComponent<RectTransform>()) return rt->ScreenBounds();
+    Vec2 s = UiNodeSize(g);
+    const Transform& t = g.transform();
+    Bounds b = Bounds::Around(t.TransformPoint({-s.x * 0.5f, -s.y * 0.5f, 0}).xy());
+    b.Encapsulate(t.TransformPoint({s.x * 0.5f, s.y * 0.5f, 0}).xy());
+    return b;
+}
+
+Bounds Intersect(const Bounds& a, const Bounds& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+}
+
+}  // namespace
+
+void UiLayout::Run() {
+    for (Canvas* c : RootCanvases(true)) LayoutCanvas(*c);
+}
+
+void UiLayout::LayoutCanvas(Canvas& canvas) {
+    GameObject& g = canvas.gameObject();
+    Transform& t = g.transform();
+    auto* rt = g.GetComponent<RectTransform>();
+    Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    float sf = canvas.scaleFactor();
+    // The canvas covers the screen, its units are pixels times the scale, its origin the screen's bottom-left.
+    Vec3 p{pivot.x * static_cast<float>(Screen::width()), pivot.y * static_cast<float>(Screen::height()),
+           t.localPosition().z};
+    t.SetLocalPosition(p);
+    t.SetLocalScale({sf, sf, 1});
+    t.SetLocalRotation(Quat::Identity());
+    if (rt) {
+        rt->written_ = p.xy();
+        rt->hasWritten_ = true;
+    }
+    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i]);
+}
+
+void UiLayout::Node(GameObject& g) {
+    if (!g.activeSelf()) return;
+    auto* rt = g.GetComponent<RectTransform>();
+    auto* group = g.GetComponent<LayoutGroup>();
+    if (group && !group->enabled()) group = nullptr;
+    if (rt && group) {
+        if (auto* fitter = g.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
+            Vec2 pref = group->PreferredSize();
+            Vec2 parent = rt->parentSize();
+            if (fitter->horizontalFit == FitMode::PreferredSize)
+                rt->sizeDelta.x = pref.x - parent.x * (rt->anchorMax.x - rt->anchorMin.x);
+            if (fitter->verticalFit == FitMode::PreferredSize)
+                rt->sizeDelta.y = pref.y - parent.y * (rt->anchorMax.y - rt->anchorMin.y);
+        }
+    }
+    Rect parent = ParentRect(g);
+    Transform& t = g.transform();
+    Vec2 pos;
+    Rect own;
+    if (rt) {
+        Vec2 span = rt->anchorMax - rt->anchorMin;
+        Vec2 size{parent.width * span.x + rt->sizeDelta.x, parent.height * span.y + rt->sizeDelta.y};
+        Vec2 ref{parent.x + parent.width * (rt->anchorMin.x + span.x * rt->pivot.x),
+                 parent.y + parent.height * (rt->anchorMin.y + span.y * rt->pivot.y)};
+        // A move of the Transform since the last pass (code, an animation) becomes a move of the element.
+        Vec2 now = t.localPosition().xy();
+        if (rt->hasWritten_ && !(now == rt->written_) && !DrivenByParent(g)) rt->anchoredPosition += now - rt->written_;
+        pos = ref + rt->anchoredPosition;
+        own = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+        rt->written_ = pos;
+        rt->hasWritten_ = true;
+    } else {
+        pos = parent.center();
+        own = {-parent.width * 0.5f, -parent.height * 0.5f, parent.width, parent.height};
+    }
+    t.SetLocalPosition({pos.x, pos.y, t.localPosition().z});
+    if (group) group->Arrange(own);
+    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i]);
+    if (auto* scroll = g.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->content) {
+        if (scroll->Clamp()) Node(scroll->content->gameObject());
+    }
+}
+
+UiSystem::UiSystem(RenderSystem* render) : render_(render) {
+    if (render_) render_->AddOverlay([this](DrawContext& ctx) { Draw(ctx); });
+}
+
+UiSystem* UiSystem::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSubsystem<UiSystem>() : nullptr;
+}
+
+float UiSystem::dragThreshold() const {
+    return std::max(8.f, 0.015f * static_cast<float>(std::min(Screen::width(), Screen::height())));
+}
+
+void UiSystem::SceneUnloading() { pointers_.clear(); }
+
+void UiSystem::Draw(DrawContext& ctx) {
+    UiLayout::Run();
+    for (Canvas* c : RootCanvases(true)) {
+        Tints(c->gameObject());
+        DrawNode(ctx, c->gameObject(), 1, SDL_Rect{}, false);
+    }
+    SDL_RenderSetClipRect(ctx.sdl, nullptr);
+}
+
+void UiSystem::Tints(GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    for (const auto& c : g.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get())) s->UpdateTint();
+    for (const auto& child : g.children()) Tints(*child);
+}
+
+void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect clip, bool clipped) {
+    if (!g.activeInHierarchy()) return;
+    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= Mathf::Clamp01(group->alpha);
+    if (alpha <= 0) return;
+    for (size_t i = 0; i < g.components().size(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(g.components()[i].get());
+        if (graphic && graphic->enabled()) graphic->DrawUi(ctx, alpha);
+    }
+    if (g.children().empty()) return;
+    if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        Bounds b = ScreenRectOf(g);
+        int x0 = static_cast<int>(std::floor(b.min.x)), x1 = static_cast<int>(std::ceil(b.max.x));
+        int y0 = ctx.height - static_cast<int>(std::ceil(b.max.y)), y1 = ctx.height - static_cast<int>(std::floor(b.min.y));
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect inter = r;
+        if (clipped && !SDL_IntersectRect(&clip, &r, &inter)) return;
+        if (inter.w <= 0 || inter.h <= 0) return;
+        SDL_RenderSetClipRect(ctx.sdl, &inter);
+        for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, inter, true);
+        SDL_RenderSetClipRect(ctx.sdl, clipped ? &clip : nullptr);
+        return;
+    }
+    for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, clip, clipped);
+}
+
+void UiSystem::CollectHits() {
+    hits_.clear();
+    for (Canvas* c : RootCanvases(true)) CollectNode(c->gameObject(), {}, false, true);
+}
+
+void UiSystem::CollectNode(GameObject& g, Bounds clip, bool clipped, bool blocks) {
+    if (!g.activeInHierarchy()) return;
+    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) return;
+    for (const auto& c : g.components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (graphic && graphic->enabled() && graphic->raycastTarget) hits_.push_back({graphic, clip, clipped});
+    }
+    if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        Bounds b = ScreenRectOf(g);
+        clip = clipped ? Intersect(clip, b) : b;
+        clipped = true;
+    }
+    for (const auto& child : g.children()) CollectNode(*child, clip, clipped, blocks);
+}
+
+Graphic* UiSystem::HitTest(Vec2 screen) {
+    UiLayout::Run();
+    CollectHits();
+    for (size_t i = hits_.size(); i-- > 0;) {
+        const Hit& h = hits_[i];
+        if (h.clipped && !h.clip.Contains(screen)) continue;
+        auto* rt = h.graphic->GetComponent<RectTransform>();
+        bool inside = rt ? rt->ContainsScreenPoint(screen) : ScreenRectOf(h.graphic->gameObject()).Contains(screen);
+        if (inside) return h.graphic;
+    }
+    return nullptr;
+}
+
+namespace {
+// The nearest selectable and scroll view at or above a hit element, up to its canvas.
+void Handlers(Graphic* hit, Selectable*& selectable, ScrollRect*& scroll) {
+    selectable = nullptr;
+    scroll = nullptr;
+    bool selectableFound = false;
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
+        if (!selectableFound)
+            for (const auto& c : o->components())
+                if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) {
+                    selectable = s;
+                    selectableFound = true;
+                    break;
+                }
+        if (!scroll)
+            if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) scroll = s;
+        if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+    }
+}
+}  // namespace
+
+void UiSystem::Press(int id, Vec2 at) {
+    Selectable* selectable;
+    ScrollRect* scroll;
+    Handlers(HitTest(at), selectable, scroll);
+    Pointer p;
+    p.start = at;
+    p.scroll.Reset(scroll);
+    if (selectable && selectable->IsInteractable()) {
+        p.pressed.Reset(selectable);
+        selected_.Reset(&selectable->gameObject());
+        selectable->OnPointerDown();
+    } else {
+        selected_.Reset();
+    }
+    pointers_[id] = p;
+}
+
+void UiSystem::Move(int id, Vec2 at) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Pointer& p = it->second;
+    if (p.dragging) {
+        if (p.scroll) p.scroll->Drag(at);
+        return;
+    }
+    if (!p.scroll || Vec2::Distance(at, p.start) <= dragThreshold()) return;
+    p.dragging = true;
+    if (Selectable* s = p.pressed.Get()) s->OnPointerUp();
+    p.pressed.Reset();
+    p.scroll->BeginDrag(p.start);
+    p.scroll->Drag(at);
+}
+
+void UiSystem::Release(int id, Vec2 at, bool cancelled) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    Pointer p = it->second;
+    pointers_.erase(it);
+    if (p.dragging) {
+        if (p.scroll) p.scroll->EndDrag();
+        return;
+    }
+    Selectable* pressed = p.pressed.Get();
+    if (!pressed) return;
+    pressed->OnPointerUp();
+    if (cancelled) return;
+    Selectable* over;
+    ScrollRect* scroll;
+    Handlers(HitTest(at), over, scroll);
+    if (over == pressed && pressed->IsInteractable()) pressed->OnPointerClick();
+}
+
+void UiSystem::UiEvents() {
+    UiLayout::Run();
+    if (auto* input = Engine::Current().GetSubsystem<InputSystem>()) {
+        // A copy: a click may load things that push input.
+        std::vector<PointerEvent> events = input->frameEvents();
+        for (const PointerEvent& e : events) {
+            if (e.kind != PointerEvent::Kind::Touch) continue;
+            switch (e.phase) {
+                case TouchPhase::Began: Press(e.id, e.position); break;
+                case TouchPhase::Moved: Move(e.id, e.position); break;
+                case TouchPhase::Ended: Release(e.id, e.position, false); break;
+                case TouchPhase::Canceled: Release(e.id, e.position, true); break;
+                case TouchPhase::Stationary: break;
+            }
+        }
+    }
+    float dt = Time::deltaTime();
+    for (Canvas* c : RootCanvases(true))
+        for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>()) s->Glide(dt);
+}
+
+namespace EventSystem {
+GameObject* currentSelectedGameObject() {
+    UiSystem* ui = UiSystem::Current();
+    return ui ? ui->selected() : nullptr;
+}
+void SetSelectedGameObject(GameObject* object) {
+    if (UiSystem* ui = UiSystem::Current()) ui->SetSelected(object);
+}
+bool IsPointerOverGameObject(Vec2 screen) {
+    UiSystem* ui = UiSystem::Current();
+    return ui && ui->HitTest(screen) != nullptr;
+}
+}  // namespace EventSystem
+
+void RegisterUiTypes() {
+    RegisterRenderTypes();
+    auto& r = TypeRegistry::Global();
+    r.Add<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+    r.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder).Field("referenceWidth", &Canvas::referenceWidth);
+    r.Add<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    r.Add<RectMask2D>("RectMask2D");
+    r.Add<Graphic>("Graphic")
+        .Property("color", &Graphic::color, &Graphic::SetColor)
+        .Field("raycastTarget", &Graphic::raycastTarget);
+    r.Add<Image>("Image")
+        .Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("imageType", &Image::imageType)
+        .Field("preserveAspect", &Image::preserveAspect);
+    r.Add<Text>("Text")
+        .Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("alignment", &Text::alignment)
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("lineSpacing", &Text::lineSpacing);
+    r.Add<Selectable>("Selectable")
+        .Field("interactable", &Selectable::interactable)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor);
+    r.Add<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+    r.Add<LayoutGroup>("LayoutGroup").Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
+    r.Add<GridLayoutGroup>("GridLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
+    auto line = [](auto builder) {
+        using G = HorizontalOrVerticalLayoutGroup;
+        builder.template Base<LayoutGroup>()
+            .Field("spacing", &G::spacing)
+            .Field("childForceExpandWidth", &G::childForceExpandWidth)
+            .Field("childForceExpandHeight", &G::childForceExpandHeight);
+    };
+    line(r.Add<VerticalLayoutGroup>("VerticalLayoutGroup"));
+    line(r.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup"));
+    r.Add<LayoutElement>("LayoutElement")
+        .Field("ignoreLayout", &LayoutElement::ignoreLayout)
+        .Field("preferredWidth", &LayoutElement::preferredWidth)
+        .Field("preferredHeight", &LayoutElement::preferredHeight);
+    r.Add<ContentSizeFitter>("ContentSizeFitter")
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
+    r.Add<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Method("StopMovement", &ScrollRect::StopMovement);
+    RegisterUiBuiltins();
+}
+
+}  // namespace lumeko

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build-fuzz/), replays every kept regression input, then fuzzes
+# each target for a fixed time from its committed seed corpus.
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 20 s, every target)
+# New inputs the fuzzer finds stay in build-fuzz/corpus/<target>/ (not committed). A crash stops the run
+# with the input in build-fuzz/artifacts/<target>/: fix the fault, then keep the input as
+# fuzz/regressions/<target>/<short-name> so that every later run replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-20}"
+shift || true
+build="${LUMEKO_FUZZ_BUILD_DIR:-build-fuzz}"
+jobs="${LUMEKO_JOBS:-$(nproc)}"
+
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_TESTS=OFF -DLUMEKO_BUILD_BENCH=OFF
+fi
+cmake --build "$build" -j "$jobs"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for bin in "$build"/fuzz/lumeko_fuzz_*; do targets+=("${bin##*/lumeko_fuzz_}"); done
+fi
+
+dict_for() {
+  case "$1" in
+    scene|template|manifest) echo fuzz/dict/content.dict ;;
+    services_config|remote_config) echo fuzz/dict/services.dict ;;
+    script) echo fuzz/dict/script.dict ;;
+  esac
+}
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+summary=()
+for t in "${targets[@]}"; do
+  bin="$build/fuzz/lumeko_fuzz_$t"
+  [ -x "$bin" ] || { echo "fuzz: no target \"$t\" (have: $(ls "$build"/fuzz | sed -n 's/^lumeko_fuzz_//p' | tr '\n' ' '))" >&2; exit 2; }
+  mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "fuzz/corpus/$t"
+  log="$build/artifacts/$t/last-run.log"
+
+  mapfile -t kept < <(find "fuzz/regressions/$t" -type f ! -name .keep 2>/dev/null | sort)
+  if [ ${#kept[@]} -gt 0 ]; then
+    "$bin" "${kept[@]}" > "$log" 2>&1 || { cat "$log"; echo "fuzz: $t: a kept regression input fails again" >&2; exit 1; }
+  fi
+
+  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1
+        -artifact_prefix="$build/artifacts/$t/")
+  dict="$(dict_for "$t")"
+  [ -n "$dict" ] && args+=(-dict="$dict")
+  if ! "$bin" "${args[@]}" "$build/corpus/$t" "fuzz/corpus/$t" > "$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "fuzz: $t crashed; the input is in $build/artifacts/$t/ (keep it under fuzz/regressions/$t/ once fixed)" >&2
+    exit 1
+  fi
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+  cov="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
+  summary+=("$(printf '%-16s %6ss %12s runs %8s edges %6s regressions' "$t" "$seconds" "${runs:-?}" "${cov:-?}" "${#kept[@]}")")
+done
+
+echo "fuzz: every target ran clean"
+printf '  %s\n' "${summary[@]}"

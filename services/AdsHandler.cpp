@@ -1,0 +1,134 @@
+#include "services/AdsHandler.h"
+
+#include <charconv>
+
+#include "platform/config/BuildSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/services/MainThreadRelay.h"
+#include "platform/services/ServiceLocator.h"
+#include "services/AnalyticsEvents.h"
+#include "services/EventHandler.h"
+#include "services/ServiceAlerts.h"
+
+namespace lumeko {
+
+// Receives the network's callbacks on whatever thread it uses and hands each to the main thread, in order.
+// The handler is looked up there; once it is gone the callback is dropped.
+class AdsHandler::Receiver final : public IAdPermissionListener, public IRewardedVideoListener {
+public:
+    Receiver(std::shared_ptr<MainThreadRelay> relay, AdsHandler& handler) : relay_(std::move(relay)), handler_(&handler) {}
+
+    void OnPermissionResult(AdPermission permission, int result) override {
+        Post([permission, result](AdsHandler& h) { h.OnPermissionResult(permission, result); });
+    }
+    void OnRewardedVideoLoaded(bool precache) override {
+        Post([precache](AdsHandler& h) { h.HandleRewardedAdLoaded(precache); });
+    }
+    void OnRewardedVideoFailedToLoad() override { Post([](AdsHandler& h) { h.HandleRewardedAdFailedToLoad(); }); }
+    void OnRewardedVideoShowFailed() override { Post([](AdsHandler& h) { h.HandleRewardedAdShowFailed(); }); }
+    void OnRewardedVideoShown() override { Post([](AdsHandler& h) { h.HandleRewardedAdOpening(); }); }
+    void OnRewardedVideoFinished(double amount, const std::string& name) override {
+        Post([amount, name](AdsHandler& h) { h.HandleRewardedAdRewarded(amount, name); });
+    }
+    void OnRewardedVideoClosed(bool finished) override {
+        Post([finished](AdsHandler& h) { h.HandleRewardedAdClosed(finished); });
+    }
+    void OnRewardedVideoExpired() override { Post([](AdsHandler& h) { h.HandleVideoExpired(); }); }
+    void OnRewardedVideoClicked() override { Post([](AdsHandler& h) { h.HandleVideoClicked(); }); }
+
+private:
+    template <class F>
+    void Post(F f) {
+        Ref<AdsHandler> handler = handler_;  // copied here, dereferenced only on the main thread
+        relay_->Post([handler, f = std::move(f)] {
+            if (AdsHandler* h = handler.Get()) f(*h);
+        });
+    }
+
+    std::shared_ptr<MainThreadRelay> relay_;
+    Ref<AdsHandler> handler_;
+};
+
+void AdsHandler::Awake() {
+    receiver_ = std::make_shared<Receiver>(MainThreadRelay::Create(), *this);
+    ServiceLocator::Ads().RequestPermissions(receiver_);
+}
+
+void AdsHandler::Start() {
+    IAdNetwork& ads = ServiceLocator::Ads();
+    ads.DisableLocationPermissionCheck();
+    ads.SetAutoCache(AdType::kInterstitial, true);
+    ads.SetAutoCache(AdType::kRewardedVideo, true);
+    ads.SetRewardedVideoListener(receiver_);
+    ads.MuteVideosIfCallsMuted(true);
+    std::optional<std::string> key =
+        BuildSettings::HasMain() ? BuildSettings::Main().Get("adNetworkAppKey") : std::nullopt;
+    if (!key) {
+        Log::Error("no ad network application key in the build settings (adNetworkAppKey): no videos this run");
+        return;
+    }
+    ads.Initialize(*key, kAdTypeMask);
+}
+
+bool AdsHandler::RewarderVideoIsReady() const { return ServiceLocator::Ads().IsLoaded(AdType::kRewardedVideo); }
+
+bool AdsHandler::RewarderVideoShowAd() {
+    IAdNetwork& ads = ServiceLocator::Ads();
+    if (ads.IsLoaded(AdType::kRewardedVideo)) {
+        ads.Show(AdType::kRewardedVideo);
+        return true;
+    }
+    ShowServiceAlert(kNoVideoMessage);
+    return false;
+}
+
+void AdsHandler::OnPermissionResult(AdPermission permission, int result) {
+    const char* name = permission == AdPermission::WriteExternalStorage ? "WRITE_EXTERNAL_STORAGE" : "ACCESS_COARSE_LOCATION";
+    Log::Info(std::string(name) + (result == 0 ? " permission granted" : " permission grant refused"));
+}
+
+void AdsHandler::HandleRewardedAdLoaded(bool) { Log::Info("HandleRewardedAdLoaded event received LOADED"); }
+
+void AdsHandler::HandleRewardedAdFailedToLoad() {
+    Log::Info("HandleRewardedAdFailedToLoad event received with message:  FAILED");
+}
+
+void AdsHandler::HandleRewardedAdShowFailed() {
+    Log::Info("HandleRewardedAdOpening event received ShowFailed");
+    videoOnScreen_ = false;
+    if (Failed.Count() > 0) Failed.Raise(this, "");
+}
+
+void AdsHandler::HandleRewardedAdOpening() {
+    Log::Info("HandleRewardedAdOpening event received OPENED");
+    videoOnScreen_ = true;
+    rewardedOnScreen_ = false;
+}
+
+void AdsHandler::HandleRewardedAdRewarded(double amount, const std::string& name) {
+    Log::Info("HandleRewardedAdRewarded event received for " + FormatAmount(amount) + " " + name);
+    rewardedOnScreen_ = true;
+    if (ClaimRewards.Count() > 0) ClaimRewards.Raise(this, Reward{amount, name});
+    EventHandler::Instance().logEvent(AnalyticsEvents::WatchARewardedAd());
+}
+
+void AdsHandler::HandleRewardedAdClosed(bool) {
+    Log::Info("HandleRewardedAdClosed event received");
+    // Judged by what we saw rather than the network's flag: a feature must hear exactly one answer.
+    bool withoutReward = videoOnScreen_ && !rewardedOnScreen_;
+    videoOnScreen_ = false;
+    rewardedOnScreen_ = false;
+    if (withoutReward && ClosedWithoutReward.Count() > 0) ClosedWithoutReward.Raise(this, "");
+}
+
+void AdsHandler::HandleVideoExpired() { Log::Info("Video expired"); }
+
+void AdsHandler::HandleVideoClicked() { Log::Info("Video clicked"); }
+
+std::string AdsHandler::FormatAmount(double amount) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, amount);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(amount);
+}
+
+}  // namespace lumeko

@@ -1,0 +1,268 @@
+// The real programs on bad input, one table: broken content, a corrupt store, altered secure entries, a bad
+// services.json, bad command lines and bad scripts. Each must say what was wrong, exit with a sensible
+// code, never show the pass phrase, and lose nothing that was saved before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/SecurePrefs.h"
+#include "platform/config/BuildSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "tests/quality/Process.h"
+#include "tests/store/TempDir.h"
+
+namespace lumeko {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGoodScene = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10]},
+  {"name": "Board", "components": [{"type": "Rotator", "degreesPerSecond": 45}],
+   "children": [{"template": "Prefabs/Spinner", "name": "Wheel"}]}
+]})";
+constexpr const char* kGoodManifest = R"({"scenes": [{"name": "Home", "file": "scenes/Home.json"}]})";
+constexpr const char* kGoodTemplate = R"({"name": "Spinner", "components": [{"type": "Rotator"}]})";
+constexpr const char* kDelete = "<delete>";
+
+struct Paths {
+    fs::path root, data, content, config;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Pass() {
+    auto loaded = BuildSettings::Load(fs::path(LUMEKO_CONFIG_DIR) / "settings.json");
+    return loaded ? loaded.settings->Get("securePrefsPass").value_or("") : "";
+}
+
+// What the data folder must still hold after the case.
+enum class Kept {
+    Everything,  // every value seeded before the run reads back the same
+    AllButGems,  // the altered GemNumbers entry is left as it was (still altered, not deleted); others read
+    MovedAside,  // the store file was unusable: it is kept aside byte for byte, and a fresh store works
+};
+
+struct Case {
+    const char* name;
+    enum { Game, StoreTool } program = Game;
+    std::vector<std::pair<std::string, std::string>> content;  // files over the good content, or kDelete
+    std::vector<std::string> args;                             // {data}, {content}, {root} are replaced
+    std::function<void(const Paths&)> prepare;                 // after the store is seeded
+    int exitCode = 0;
+    std::vector<std::string> says;  // each must appear in stderr or the log
+    Kept kept = Kept::Everything;
+};
+
+std::vector<std::string> GameArgs(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", "{data}", "--content", "{content}"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+void AlterGems(const Paths& p, const std::function<std::string(std::string)>& change) {
+    auto store = SettingsStore::Open(p.data);
+    const std::string name = SecurePrefs::GenerateMD5("GemNumbers");
+    store->SetString(name, change(store->GetString(name)));
+}
+
+const std::string kCorruptBytes = [] {
+    std::string s = "SQLite format 3";  // the right magic, then nothing a database would hold
+    s.push_back('\0');
+    for (int i = 0; s.size() < 8192; ++i) s.push_back(static_cast<char>(i * 37 + 11));
+    return s;
+}();
+
+std::vector<Case> Cases() {
+    std::vector<Case> c;
+    // Content.
+    c.push_back({"SceneNotJson", Case::Game, {{"scenes/Home.json", R"({"objects": [{"name": "Board",)"}},
+                 GameArgs({}), nullptr, 1, {"content/scenes/Home.json", "not valid JSON"}});
+    c.push_back({"UnknownComponent", Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Board", "components": [{"type": "Sprocket"}]}]})"}},
+                 GameArgs({}), nullptr, 1, {"content/scenes/Home.json", "Board", "Sprocket", "unknown component type"}});
+    c.push_back({"BadFieldType", Case::Game,
+                 {{"scenes/Home.json",
+                   R"({"objects": [{"name": "Board", "children": [{"name": "Wheel", "components": [
+                        {"type": "Rotator", "degreesPerSecond": "fast"}]}]}]})"}},
+                 GameArgs({}), nullptr, 1, {"content/scenes/Home.json", "Board/Wheel", "Rotator.degreesPerSecond"}});
+    c.push_back({"UnknownObjectKey", Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Board", "postion": [1, 2]}]})"}}, GameArgs({}),
+                 nullptr, 1, {"Board", "postion", "unknown key"}});
+    c.push_back({"MissingTemplate", Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"template": "Prefabs/Nowhere"}]})"}}, GameArgs({}), nullptr,
+                 1, {"content/scenes/Home.json", "Prefabs/Nowhere"}});
+    c.push_back({"MissingManifest", Case::Game, {{"manifest.json", kDelete}}, GameArgs({}), nullptr, 1,
+                 {"manifest.json", "cannot read"}});
+    c.push_back({"ManifestNotJson", Case::Game, {{"manifest.json", R"({"scenes": [)"}}, GameArgs({}), nullptr, 1,
+                 {"manifest.json", "not a valid JSON object"}});
+    c.push_back({"ListedSceneFileMissing", Case::Game, {{"scenes/Home.json", kDelete}}, GameArgs({}), nullptr, 1,
+                 {"content/scenes/Home.json", "cannot read the file"}});
+    // The store.
+    c.push_back({"CorruptStoreFile", Case::Game, {}, GameArgs({}),
+                 [](const Paths& p) { WriteAll(p.data / SettingsStore::kFileName, kCorruptBytes); }, 0,
+                 {"settings.sqlite3", "moved aside"}, Kept::MovedAside});
+    // Secure entries, read by the support tool.
+    c.push_back({"TamperedSecureEntry", Case::StoreTool, {}, {"--data-dir", "{data}", "secure-get", "GemNumbers"},
+                 [](const Paths& p) {
+                     AlterGems(p, [](std::string s) {
+                         s[s.size() / 2] = s[s.size() / 2] == 'A' ? 'B' : 'A';
+                         return s;
+                     });
+                 },
+                 1, {"GemNumbers", "cannot be decrypted"}, Kept::AllButGems});
+    c.push_back({"TruncatedSecureEntry", Case::StoreTool, {}, {"--data-dir", "{data}", "secure-get", "GemNumbers"},
+                 [](const Paths& p) { AlterGems(p, [](std::string s) { return s.substr(0, 10); }); }, 1,
+                 {"GemNumbers", "cannot be decrypted"}, Kept::AllButGems});
+    c.push_back({"SecureEntryNotBase64", Case::StoreTool, {}, {"--data-dir", "{data}", "secure-get", "GemNumbers"},
+                 [](const Paths& p) { AlterGems(p, [](std::string s) { return "%%" + s; }); }, 1,
+                 {"GemNumbers", "not Base64"}, Kept::AllButGems});
+    // services.json is a tester's file: a bad one is refused whole, named, and the game runs on defaults.
+    c.push_back({"BadServicesJson", Case::Game, {}, GameArgs({}),
+                 [](const Paths& p) { WriteAll(p.data / "services.json", R"({"ads": {"videoSeconds": "long"}})"); },
+                 0, {"services.json", "ads.videoSeconds"}});
+    // Command lines.
+    c.push_back({"BadSize", Case::Game, {}, GameArgs({"--size", "12by7"}), nullptr, 2, {"--size", "12by7"}});
+    c.push_back({"BadFrames", Case::Game, {}, {"--headless", "--data-dir", "{data}", "--frames", "ten"}, nullptr, 2,
+                 {"--frames", "ten"}});
+    c.push_back({"UnknownOption", Case::Game, {}, GameArgs({"--bogus"}), nullptr, 2, {"--bogus"}});
+    c.push_back({"UnknownScene", Case::Game, {}, GameArgs({"--scene", "Nowhere"}), nullptr, 2,
+                 {"no scene named \"Nowhere\"", "\"Home\""}});
+    c.push_back({"MissingScriptFile", Case::Game, {}, GameArgs({"--script", "{root}/none.txt"}), nullptr, 2,
+                 {"--script", "none.txt"}});
+    c.push_back({"BadBuildSettings", Case::Game, {}, GameArgs({"--config", "{root}/config"}),
+                 [](const Paths& p) { WriteAll(p.root / "config" / "settings.json", "{\"securePrefsPass\": 7}"); }, 1,
+                 {"settings.json"}});
+    c.push_back({"StoreToolNoCommand", Case::StoreTool, {}, {"--data-dir", "{data}"}, nullptr, 2,
+                 {"subcommand"}});
+    c.push_back({"StoreToolUnknownCommand", Case::StoreTool, {}, {"--data-dir", "{data}", "frobnicate"}, nullptr, 2,
+                 {"frobnicate"}});
+    c.push_back({"StoreToolMissingDataDir", Case::StoreTool, {}, {"--data-dir", "{root}/nowhere", "list"}, nullptr, 1,
+                 {"nowhere", "does not exist"}});
+    c.push_back({"StoreToolBadInt", Case::StoreTool, {}, {"--data-dir", "{data}", "set", "--int", "LevelReached", "7x"},
+                 nullptr, 1, {"--int", "7x"}});
+    // Scripts.
+    const auto script = [](const char* text) {
+        return [text](const Paths& p) { WriteAll(p.root / "s.txt", text); };
+    };
+    c.push_back({"ScriptUnknownCommand", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 2\njump 3\n"), 2, {"s.txt:2", "unknown command \"jump\""}});
+    c.push_back({"ScriptUnclosedQuote", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
+                 script("expect scene \"Home\n"), 2, {"s.txt:1", "not closed"}});
+    c.push_back({"ScriptBadArgument", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
+                 script("# wait a while\n\nwait soon\n"), 2, {"s.txt:3", "expected a number of seconds", "soon"}});
+    c.push_back({"ScriptWrongArity", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 1 2\n"), 2, {"s.txt:1", "frames", "got 2"}});
+    c.push_back({"ScriptFailedExpectation", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 1\nexpect scene Other\n"), 1, {"s.txt:2", "expected scene \"Other\", saw \"Home\""}});
+    return c;
+}
+
+class BadInputTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        p.root = dir.path();
+        p.data = dir.path() / "data";
+        p.content = dir.path() / "content";
+        fs::create_directories(p.data);
+        WriteAll(p.content / "manifest.json", kGoodManifest);
+        WriteAll(p.content / "scenes" / "Home.json", kGoodScene);
+        WriteAll(p.content / "resources" / "Prefabs" / "Spinner.json", kGoodTemplate);
+
+        SettingsStore::SetMain(SettingsStore::Open(p.data));
+        SettingsStore::Main().SetInt("LevelReached", 7);
+        SettingsStore::Main().SetString("PlayerName", "Ada \xe2\x98\x85");
+        SecurePrefs::SetString("GemNumbers", "250", pass);
+        SecurePrefs::SetString("placedItems", "0,3;1,2", pass);
+        SettingsStore::SetMain(nullptr);
+    }
+    void TearDown() override {
+        SettingsStore::SetMain(nullptr);
+        Log::SetEcho(true);
+    }
+
+    std::string Expand(std::string arg) const {
+        for (const auto& [token, path] : {std::pair{"{data}", p.data}, {"{content}", p.content}, {"{root}", p.root}})
+            if (auto at = arg.find(token); at != std::string::npos) arg.replace(at, std::strlen(token), path.string());
+        return arg;
+    }
+
+    lumeko::testing::TempDir dir;
+    Paths p;
+    const std::string pass = Pass();
+};
+
+TEST_P(BadInputTest, SaysWhatIsWrongAndKeepsWhatWasSaved) {
+    const Case& c = GetParam();
+    for (const auto& [file, text] : c.content) {
+        if (text == std::string(kDelete)) fs::remove(p.content / file);
+        else WriteAll(p.content / file, text);
+    }
+    if (c.prepare) c.prepare(p);
+    std::string gemsBefore;
+    if (c.kept != Kept::MovedAside) {  // opening an unusable file would move it aside before the program runs
+        auto store = SettingsStore::Open(p.data);
+        gemsBefore = store->GetString(SecurePrefs::GenerateMD5("GemNumbers"));
+    }
+
+    std::vector<std::string> argv = {c.program == Case::Game ? LUMEKO_GAME : LUMEKO_STORE_TOOL};
+    for (const std::string& a : c.args) argv.push_back(Expand(a));
+    const quality::ProcessResult r =
+        quality::RunProcess(argv, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    const std::string log = ReadAll(p.data / "lumeko.log");
+    const std::string said = r.err + log;
+
+    EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\n" << r.err;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    for (const std::string& words : c.says) EXPECT_NE(said.find(words), std::string::npos) << "no \"" << words << "\" in:\n" << said;
+    EXPECT_FALSE(pass.empty());
+    for (const std::string* text : {&r.out, &r.err, &log}) EXPECT_EQ(text->find(pass), std::string::npos) << "the pass phrase was shown";
+
+    // What was saved before the run.
+    if (c.kept == Kept::MovedAside) {
+        int aside = 0;
+        for (const auto& item : fs::directory_iterator(p.data)) {
+            if (item.path().filename().string().starts_with("settings.sqlite3.corrupt")) {
+                ++aside;
+                EXPECT_EQ(ReadAll(item.path()), kCorruptBytes) << "the unusable file was not kept as it was";
+            }
+        }
+        EXPECT_EQ(aside, 1);
+    }
+    SettingsStore::SetMain(SettingsStore::Open(p.data));
+    SettingsStore& store = SettingsStore::Main();
+    EXPECT_EQ(store.File(), p.data / SettingsStore::kFileName);
+    if (c.kept != Kept::MovedAside) {
+        EXPECT_EQ(store.GetInt("LevelReached"), 7);
+        EXPECT_EQ(store.GetString("PlayerName"), "Ada \xe2\x98\x85");
+        EXPECT_EQ(SecurePrefs::GetString("placedItems", pass), "0,3;1,2");
+        if (c.kept == Kept::Everything) {
+            EXPECT_EQ(SecurePrefs::GetString("GemNumbers", pass), "250");
+        }
+        EXPECT_EQ(store.GetString(SecurePrefs::GenerateMD5("GemNumbers")), gemsBefore) << "a read changed the entry";
+    }
+    EXPECT_TRUE(store.SetInt("AfterTheRun", 1)) << "the store takes writes after the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lumeko
