@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 
 #ifndef LUMEKO_FUZZ_CONTENT_DIR
-#error "LUMEKO_FUZZ_CONTENT_DIR must name fuzz/content"
+#error "LUMEKO_FUZZ_CONTENT_DIR must name the game's content folder"
 #endif
 
 namespace lumeko::fuzz {

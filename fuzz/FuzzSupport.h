@@ -28,7 +28,8 @@ inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-/// One engine for the whole run over fuzz/content, with every component type of the game registered.
+/// One engine for the whole run over the game's content (so that its templates, sprites and animations
+/// resolve), with every component type of the game registered.
 /// Loaders build detached trees that die with their result, so inputs do not leak state into each other
 /// (templates are cached by the engine, which is what the game does too).
 Engine& SharedEngine();

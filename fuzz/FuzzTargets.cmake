@@ -6,8 +6,7 @@ if(NOT TARGET lumeko_fuzz_support)
   lumeko_library(lumeko_fuzz_support
     SOURCES ${LUMEKO_FUZZ_DIR}/FuzzSupport.cpp
     DEPS lumeko_app lumeko_engine)
-  target_compile_definitions(lumeko_fuzz_support PRIVATE
-    LUMEKO_FUZZ_CONTENT_DIR="${LUMEKO_FUZZ_DIR}/content")
+  target_compile_definitions(lumeko_fuzz_support PRIVATE LUMEKO_FUZZ_CONTENT_DIR="${LUMEKO_CONTENT_DIR}")
 endif()
 
 set(LUMEKO_FUZZ_TARGETS scene template manifest secure_entry script)
@@ -20,7 +19,7 @@ set(LUMEKO_FUZZ_manifest_DEPS lumeko_engine)
 set(LUMEKO_FUZZ_secure_entry_SOURCES ${LUMEKO_FUZZ_DIR}/SecureEntryFuzzer.cpp)
 set(LUMEKO_FUZZ_secure_entry_DEPS lumeko_core lumeko_crypto lumeko_store)
 set(LUMEKO_FUZZ_script_SOURCES ${LUMEKO_FUZZ_DIR}/ScriptFuzzer.cpp)
-set(LUMEKO_FUZZ_script_DEPS lumeko_automation lumeko_engine)
+set(LUMEKO_FUZZ_script_DEPS lumeko_automation lumeko_engine lumeko_presentation lumeko_game_services)
 
 # The services library lands separately; its two file parsers join once it builds.
 if(TARGET lumeko_services)

@@ -1,16 +1,20 @@
-// Automation scripts: any text parses into commands or gives "FILE:LINE: message". A script of commands
-// that touch no file is also run for a few frames, so argument checks and the commands agree.
+// Automation scripts: any text parses into commands or gives "FILE:LINE: message", with every command the
+// game's program adds (input, screenshots, services). A script of commands that touch no file and no
+// window is also run for a few frames, so that argument checks and the commands agree.
 #include <cstdlib>
 #include <set>
 #include <sstream>
 
+#include "app/presentation/ScriptCommands.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/engine/Engine.h"
+#include "services/ServicesScriptCommands.h"
 
 namespace {
 
-// Commands that read or write files (dump, screenshots) are parsed but never run here.
+// Commands that read or write files (dump, screenshots) or need a window's input pump are parsed but
+// never run here.
 bool OnlySafeCommands(const std::string& text) {
     static const std::set<std::string, std::less<>> safe = {"wait", "frames", "expect"};
     std::istringstream in(text);
@@ -30,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = lumeko::fuzz::Text(data, size);
     lumeko::Engine engine;
     auto& runner = engine.AddSubsystem(std::make_unique<lumeko::ScriptRunner>(engine));
+    lumeko::AddPresentationCommands(runner, lumeko::ScriptInput{});
+    lumeko::AddGameServicesScriptCommands(runner);
     if (auto error = runner.Parse(text, "fuzz.txt")) {
         if (!error->starts_with("fuzz.txt:")) std::abort();
         return 0;

@@ -24,9 +24,25 @@ if [ ${#targets[@]} -eq 0 ]; then
   for bin in "$build"/fuzz/lumeko_fuzz_*; do targets+=("${bin##*/lumeko_fuzz_}"); done
 fi
 
+# The game's own content seeds the content targets too, so every component type it uses is in play.
+seeds_for() {
+  case "$1" in
+    scene) echo content/scenes ;;
+    template) echo content/resources ;;
+  esac
+}
+
+# The content dictionary grows with the game: every word the content's JSON uses (types, fields, names).
+content_dict="$build/content.dict"
+{
+  cat fuzz/dict/content.dict
+  find content -name '*.json' -exec grep -oh '"[A-Za-z_][A-Za-z0-9_./# -]*"' {} + 2>/dev/null |
+    sort -u | sed 's/^"\(.*\)"$/"\\"\1\\""/'
+} > "$content_dict"
+
 dict_for() {
   case "$1" in
-    scene|template|manifest) echo fuzz/dict/content.dict ;;
+    scene|template|manifest) echo "$content_dict" ;;
     services_config|remote_config) echo fuzz/dict/services.dict ;;
     script) echo fuzz/dict/script.dict ;;
   esac
@@ -50,7 +66,10 @@ for t in "${targets[@]}"; do
         -artifact_prefix="$build/artifacts/$t/")
   dict="$(dict_for "$t")"
   [ -n "$dict" ] && args+=(-dict="$dict")
-  if ! "$bin" "${args[@]}" "$build/corpus/$t" "fuzz/corpus/$t" > "$log" 2>&1; then
+  seeds=("fuzz/corpus/$t")
+  extra="$(seeds_for "$t")"
+  [ -n "$extra" ] && [ -d "$extra" ] && seeds+=("$extra")
+  if ! "$bin" "${args[@]}" "$build/corpus/$t" "${seeds[@]}" > "$log" 2>&1; then
     tail -n 60 "$log"
     echo "fuzz: $t crashed; the input is in $build/artifacts/$t/ (keep it under fuzz/regressions/$t/ once fixed)" >&2
     exit 1

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -117,6 +118,8 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 bool ScreenCentreOf(const GameObject& object, Vec2& out) {
     if (auto* rt = object.GetComponent<RectTransform>()) {
+        // Where the element is now, even before the frame's own layout pass (the first frame of a scene).
+        Canvas::ForceUpdateCanvases();
         out = rt->ScreenBounds().center();
         return true;
     }

@@ -190,6 +190,11 @@ void Physics2D::Prepare() {
     Flush();
 }
 
+bool Physics2D::InSync(const detail::PhysicsBody& b) {
+    const Transform& t = b.object->transform();
+    return t.position() == b.syncedPosition && t.rotation() == b.syncedRotation && t.lossyScale() == b.syncedScale;
+}
+
 void Physics2D::SyncFromTransforms() {
     for (auto& bp : bodies_) {
         detail::PhysicsBody& b = *bp;

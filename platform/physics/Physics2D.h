@@ -141,6 +141,12 @@ private:
     void ApplyMass(detail::PhysicsBody& b);
     void ChangeBodyType(detail::PhysicsBody& b, BodyType2D type);
 
+    /// Prepare() only when colliders wait to be built: what a body's mass needs, at the cost of a check.
+    void PrepareIfPending() {
+        if (!queued_.empty()) Prepare();
+    }
+    /// Whether the body still stands where its object's transform says.
+    static bool InSync(const detail::PhysicsBody& b);
     void SyncFromTransforms();
     void Flush();
     void Detach(Collider2D& c);

@@ -58,7 +58,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
 float Rigidbody2D::mass() const {
     if (!useAutoMass_) return mass_;
     if (!body_) return 0;
-    physics_->Prepare();
+    physics_->PrepareIfPending();
     return body_ ? body_->autoMass : 0;
 }
 
@@ -98,7 +98,7 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!body_) return;
     // The mass must be that of the colliders enabled so far, even before the first step.
-    physics_->Prepare();
+    physics_->PrepareIfPending();
     if (!body_) return;
     b2Body* b = body_->body;
     if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter({force.x, force.y}, true);

@@ -18,7 +18,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    if (UiSystem* ui = UiSystem::Current()) ui->Layout();
+    UiLayout::Run();
 }
 
 }  // namespace lumeko

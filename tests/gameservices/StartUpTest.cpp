@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "platform/engine/GameObject.h"
+#include "services/AdsHandler.h"
+#include "services/AdsInit.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
 #include "services/PushMessageController.h"
@@ -80,6 +82,22 @@ TEST_F(StartUp, TheCheckAnswersOnAnotherThreadAndIsHandledOnTheMainThread) {
     EXPECT_FALSE(ServicesInit::Instance().servicesAreReady) << "the flag is the main thread's to set";
     Run(1.0 / 60);
     EXPECT_TRUE(ServicesInit::Instance().servicesAreReady);
+}
+
+TEST_F(StartUp, TheThreadedStandInsAnswerThroughTheMainThread) {
+    std::ofstream(dir.path() / "services.json") << R"({"cloud": {"checkSeconds": 0}, "ads": {"loadSeconds": 0.05}})";
+    services = InstallLocalServices(*engine, {dir.path(), true, AchievementIds::Definitions(), true});
+    GameObject::Create("Ads").AddComponent<AdsInit>();
+    ServicesInit::Instance();
+    bool loadedLogged = false;
+    for (int i = 0; i < 400 && !(ServicesInit::Instance().servicesAreReady && loadedLogged); ++i) {
+        engine->Frame(1.0 / 60);
+        loadedLogged = Has(Log::Captured(), "HandleRewardedAdLoaded event received LOADED");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(ServicesInit::Instance().servicesAreReady);
+    EXPECT_TRUE(loadedLogged);
+    EXPECT_TRUE(AdsHandler::Instance().RewarderVideoIsReady());
 }
 
 TEST_F(StartUp, ThePushControllerLogsThePromotionSettingsAndTheMessages) {

@@ -163,7 +163,7 @@ TEST_F(StoreToolTest, BadUseFailsClearlyAndCreatesNothing) {
     } cases[] = {
         {{}, "subcommand is required"},
         {{"get"}, "KEY"},
-        {{"frobnicate"}, "subcommand is required"},
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
         {{"set", "music", "12x", "--int"}, "not a 32-bit integer"},
         {{"set", "music", "99999999999", "--int"}, "not a 32-bit integer"},
         {{"get", "absent"}, "no entry \"absent\""},
