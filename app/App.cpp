@@ -18,9 +18,12 @@
 #include "platform/store/SettingsStore.h"
 #include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
+#include "progress/PlayController.h"
 #include "services/AchievementController.h"
 #include "services/LocalGameServices.h"
+#include "services/ServiceAlerts.h"
 #include "services/ServicesScriptCommands.h"
+#include "ui/AlertDialog.h"
 
 #ifndef LUMEKO_CONTENT_DIR
 #define LUMEKO_CONTENT_DIR "content"
@@ -115,6 +118,8 @@ std::optional<int> App::Start() {
     SettingsStore::SetMain(SettingsStore::Open(options_.dataDir));
 
     RegisterAllTypes();
+    // The services sit below the menus, so they reach the game's alert through this hook.
+    SetServiceAlertPresenter([](const std::string& message) { ShowAlert(message); });
     engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed});
     if (engine_->contentError()) {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
@@ -130,7 +135,8 @@ std::optional<int> App::Start() {
     services->overlays->SetView(std::make_unique<OverlayWidgets>(services->overlays));
     AchievementController::SetCounterEvents([] {
         AchievementController::CounterEvents e;
-        // tryNumbersIsChanged and tryInLevelIsChanged join once PlayController is in the progress library.
+        e.tryNumbersIsChanged = &PlayController::Instance().tryNumbersIsChanged;
+        e.tryInLevelIsChanged = &PlayController::Instance().tryInLevelIsChanged;
         e.CumulativeNumberOfGemsIsChanged = &GemController::Instance().CumulativeNumberOfGemsIsChanged;
         e.allChapterStarsIsGotten = &LevelChapterController::Instance().allChapterStarsIsGotten;
         e.starsChanged = &LevelChapterController::Instance().starsChanged;

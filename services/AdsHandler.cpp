@@ -21,8 +21,8 @@ public:
     void OnPermissionResult(AdPermission permission, int result) override {
         Post([permission, result](AdsHandler& h) { h.OnPermissionResult(permission, result); });
     }
-    void OnRewardedVideoLoaded(bool precache) override {
-        Post([precache](AdsHandler& h) { h.HandleRewardedAdLoaded(precache); });
+    void OnRewardedVideoLoaded(bool inAdvance) override {
+        Post([inAdvance](AdsHandler& h) { h.HandleRewardedAdLoaded(inAdvance); });
     }
     void OnRewardedVideoFailedToLoad() override { Post([](AdsHandler& h) { h.HandleRewardedAdFailedToLoad(); }); }
     void OnRewardedVideoShowFailed() override { Post([](AdsHandler& h) { h.HandleRewardedAdShowFailed(); }); }
@@ -56,11 +56,11 @@ void AdsHandler::Awake() {
 
 void AdsHandler::Start() {
     IAdNetwork& ads = ServiceLocator::Ads();
-    ads.DisableLocationPermissionCheck();
-    ads.SetAutoCache(AdType::kInterstitial, true);
-    ads.SetAutoCache(AdType::kRewardedVideo, true);
+    ads.SkipLocationPermissionCheck();
+    ads.CacheAutomatically(AdType::kInterstitial, true);
+    ads.CacheAutomatically(AdType::kRewardedVideo, true);
     ads.SetRewardedVideoListener(receiver_);
-    ads.MuteVideosIfCallsMuted(true);
+    ads.MuteVideosWhileCallsMuted(true);
     std::optional<std::string> key =
         BuildSettings::HasMain() ? BuildSettings::Main().Get("adNetworkAppKey") : std::nullopt;
     if (!key) {

@@ -37,7 +37,7 @@ public:
 
     // The network's callbacks, on the main thread.
     void OnPermissionResult(AdPermission permission, int result);
-    void HandleRewardedAdLoaded(bool precache);
+    void HandleRewardedAdLoaded(bool inAdvance);
     void HandleRewardedAdFailedToLoad();
     void HandleRewardedAdShowFailed();
     void HandleRewardedAdOpening();

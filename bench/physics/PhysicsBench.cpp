@@ -29,23 +29,23 @@ using namespace lumeko;
 constexpr int kSteps = 1500;  // per repetition: 30 s of play
 constexpr int kFlipEvery = 50;
 
-struct BodySpec {
+struct BodyPlan {
     Vec2 at;
     bool circle;
 };
-struct WallSpec {
+struct WallPlan {
     Vec2 at, size;
 };
 
-std::vector<BodySpec> Bodies(int n) {
-    std::vector<BodySpec> out;
+std::vector<BodyPlan> Bodies(int n) {
+    std::vector<BodyPlan> out;
     const int perRow = 12;
     for (int i = 0; i < n; ++i)
         out.push_back({{-11.f + 2.f * static_cast<float>(i % perRow), 2.f + 1.6f * static_cast<float>(i / perRow)},
                        i % 2 == 0});
     return out;
 }
-const WallSpec kWalls[] = {{{0, -1}, {28, 2}}, {{-13.5f, 30}, {1, 64}}, {{13.5f, 30}, {1, 64}}, {{0, 61}, {28, 2}}};
+const WallPlan kWalls[] = {{{0, -1}, {28, 2}}, {{-13.5f, 30}, {1, 64}}, {{13.5f, 30}, {1, 64}}, {{0, 61}, {28, 2}}};
 
 Vec2 Gravity(int step) { return (step / kFlipEvery) % 2 == 0 ? Vec2{0, -50} : Vec2{0, 50}; }
 
@@ -75,14 +75,14 @@ struct EngineScene {
         Log::SetEcho(false);
         RegisterPhysicsTypes();
         engine = std::make_unique<Engine>();
-        for (const BodySpec& s : Bodies(n)) {
+        for (const BodyPlan& s : Bodies(n)) {
             GameObject& g = GameObject::Create("Body");
             g.transform().SetLocalPosition(Vec3(s.at));
             g.AddComponent<Rigidbody2D>();
             if (s.circle) g.AddComponent<CircleCollider2D>().SetRadius(0.6f);
             else g.AddComponent<BoxCollider2D>().SetSize({1.2f, 1.2f});
         }
-        for (const WallSpec& w : kWalls) {
+        for (const WallPlan& w : kWalls) {
             GameObject& g = GameObject::Create("Wall");
             g.transform().SetLocalPosition(Vec3(w.at));
             g.AddComponent<BoxCollider2D>().SetSize(w.size);
@@ -111,7 +111,7 @@ struct RawScene {
         b2FixtureDef fd;
         fd.friction = 0.4f;
         fd.density = 1;
-        for (const BodySpec& s : Bodies(n)) {
+        for (const BodyPlan& s : Bodies(n)) {
             b2BodyDef bd;
             bd.type = b2_dynamicBody;
             bd.position = {s.at.x, s.at.y};
@@ -132,7 +132,7 @@ struct RawScene {
             b->SetMassData(&sum);
             bodies.push_back(b);
         }
-        for (const WallSpec& w : kWalls) {
+        for (const WallPlan& w : kWalls) {
             b2BodyDef bd;
             bd.position = {w.at.x, w.at.y};
             b2Body* b = world.CreateBody(&bd);

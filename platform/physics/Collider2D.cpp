@@ -61,9 +61,7 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 
 Bounds2D Collider2D::bounds() const {
     // From the world only while it is up to date: this is asked for every collider every frame.
-    if (attached_ && !fixtures_.empty() && !queued_ && Physics2D::InSync(*attached_) &&
-        (&gameObject() == attached_->object || !gameObject().transform().parent() ||
-         attached_->object == gameObject().parent())) {
+    if (attached_ && !fixtures_.empty() && !queued_ && Physics2D::InSync(*attached_)) {
         const b2Transform& pose = attached_->body->GetTransform();
         Bounds2D out{};
         bool first = true;

@@ -9,7 +9,8 @@
 // object's scale. Moving a child collider relative to its body, or re-parenting it, takes effect when the
 // collider is enabled again or its shape is changed.
 //
-// A trigger reports OnTriggerEnter2D to both sides when another collider starts to overlap it, once per
+// Contacts and trigger entries need a dynamic body on at least one side (a kinematic body entering scenery
+// reports nothing). A trigger reports OnTriggerEnter2D to both sides when another collider starts to overlap it, once per
 // entry, and never takes part in contacts; two triggers ignore each other. Triggers add no mass. A disabled
 // collider, or one on an inactive object, is out of the simulation and reports nothing, not even for what
 // happened earlier in the same step. Main thread only.
@@ -68,8 +69,9 @@ public:
     bool OverlapPoint(Vec2 point) const;
     /// Whether the collider is in the simulation now (enabled, on an active object, its body simulated).
     bool isSimulated() const { return attached_ != nullptr; }
-    /// The world rectangle around the shape: from the simulation when the collider is in it, else from the
-    /// outline and the object's transform.
+    /// The world rectangle around the shape: from the simulation when the collider is in it and its body
+    /// stands where the transform says, else from the outline and the object's transform. Cheap enough to
+    /// ask of every collider every frame.
     Bounds2D bounds() const;
 
     /// The outline in local space, before the offset. Each type describes its own.

@@ -102,6 +102,7 @@ public:
     /// Every collider along the ray, in that order, each once.
     static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance);
 
+    // The same on this physics, whichever engine is current.
     Vec2 worldGravity() const;
     void SetWorldGravity(Vec2 gravity);
     std::vector<Collider2D*> CollidersAt(Vec2 point);

@@ -1,5 +1,7 @@
 #include "platform/render/DrawContext.h"
 
+#include "platform/render/TextureCache.h"
+
 namespace lumeko {
 
 SDL_BlendMode ToSdlBlend(BlendMode mode) {
@@ -10,6 +12,11 @@ SDL_BlendMode ToSdlBlend(BlendMode mode) {
         case BlendMode::Alpha: break;
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+SDL_BlendMode BlendFor(const TextureCache& cache, SDL_Texture* texture, BlendMode mode, Uint8 alpha) {
+    if (mode == BlendMode::Alpha && alpha == 255 && cache.IsOpaque(texture)) return SDL_BLENDMODE_NONE;
+    return ToSdlBlend(mode);
 }
 
 }  // namespace lumeko

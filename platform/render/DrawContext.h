@@ -31,5 +31,8 @@ inline Uint8 ColorByte(float v) {
 inline SDL_Color ToSdlColor(Color c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 SDL_BlendMode ToSdlBlend(BlendMode mode);
+/// The blend mode to draw a cached picture with: a plain copy when blending could not change the result
+/// (an opaque picture, drawn opaque with alpha blending).
+SDL_BlendMode BlendFor(const TextureCache& cache, SDL_Texture* texture, BlendMode mode, Uint8 alpha);
 
 }  // namespace lumeko

@@ -19,12 +19,28 @@ int StepUp(int v) {
     double k = std::ceil(std::log2(static_cast<double>(v)) * 8.0 - 1e-9);
     return static_cast<int>(std::ceil(std::exp2(k / 8.0) - 1e-6));
 }
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
 }  // namespace
 
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
     for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
+    opaque_.clear();
     entries_.clear();
     churn_.clear();
 }
@@ -56,6 +72,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height) {
     std::string error;
     SDL_Surface* surface = RasterizeSprite(*d, width, height, error);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    bool opaque = texture && Opaque(surface);
     if (surface) SDL_FreeSurface(surface);
     if (!texture) {
         if (failed_.insert(d->id).second)
@@ -63,6 +80,7 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height) {
         return nullptr;
     }
     ++rasterisations_;
+    if (opaque) opaque_.insert(texture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return use(entries_[{d->id, width, height}] = {texture, frame_});
 }
@@ -72,6 +90,7 @@ void TextureCache::EndFrame() {
     if (frame_ % 30 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
+            opaque_.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {

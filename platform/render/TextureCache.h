@@ -31,6 +31,10 @@ public:
     /// the sprite's filtering; nullptr when it cannot be rasterised (logged once per sprite).
     SDL_Texture* Get(const Sprite& sprite, int width, int height);
 
+    /// Whether a texture from Get() has no transparent pixel at all: drawn untinted over what is behind it,
+    /// it may be copied instead of blended, which is several times cheaper in software.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+
     /// Called once per rendered frame: frees textures unused for a while.
     void EndFrame();
     /// Frees everything (a lost renderer, tests).
@@ -54,6 +58,7 @@ private:
     std::map<Key, Entry> entries_;
     std::map<std::uint64_t, Churn> churn_;
     std::set<std::uint64_t> failed_;
+    std::set<SDL_Texture*> opaque_;
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
 };

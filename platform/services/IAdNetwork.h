@@ -30,7 +30,7 @@ public:
 class IRewardedVideoListener {
 public:
     virtual ~IRewardedVideoListener() = default;
-    virtual void OnRewardedVideoLoaded(bool precache) = 0;
+    virtual void OnRewardedVideoLoaded(bool inAdvance) = 0;
     virtual void OnRewardedVideoFailedToLoad() = 0;
     virtual void OnRewardedVideoShowFailed() = 0;
     virtual void OnRewardedVideoShown() = 0;
@@ -46,11 +46,11 @@ public:
 
     /// Asks for the permissions the network needs; each answer goes to `listener`.
     virtual void RequestPermissions(std::shared_ptr<IAdPermissionListener> listener) = 0;
-    virtual void DisableLocationPermissionCheck() = 0;
+    virtual void SkipLocationPermissionCheck() = 0;
     /// Keep ads of this type loaded by itself (load again after each show).
-    virtual void SetAutoCache(int adType, bool autoCache) = 0;
+    virtual void CacheAutomatically(int adType, bool autoCache) = 0;
     virtual void SetRewardedVideoListener(std::shared_ptr<IRewardedVideoListener> listener) = 0;
-    virtual void MuteVideosIfCallsMuted(bool mute) = 0;
+    virtual void MuteVideosWhileCallsMuted(bool mute) = 0;
     /// Starts the network. `appKey` is the application's key; it is never logged.
     virtual void Initialize(const std::string& appKey, int adTypeMask) = 0;
     virtual bool IsLoaded(int adType) const = 0;

@@ -14,13 +14,13 @@ struct StatusName {
 
 constexpr std::array<StatusName, 8> kStatusNames{{
     {DependencyStatus::Available, "Available", "available"},
-    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled", "disabled"},
-    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid", "invalid"},
-    {DependencyStatus::UnavailableMissing, "UnavailableMissing", "missing"},
-    {DependencyStatus::UnavailablePermission, "UnavailablePermission", "permission"},
-    {DependencyStatus::UnavailableUpdateRequired, "UnavailableUpdateRequired", "updateRequired"},
-    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating", "updating"},
-    {DependencyStatus::UnavailableOther, "UnavailableOther", "other"},
+    {DependencyStatus::Disabled, "Disabled", "disabled"},
+    {DependencyStatus::Invalid, "Invalid", "invalid"},
+    {DependencyStatus::Missing, "Missing", "missing"},
+    {DependencyStatus::PermissionDenied, "PermissionDenied", "permission"},
+    {DependencyStatus::UpdateRequired, "UpdateRequired", "updateRequired"},
+    {DependencyStatus::Updating, "Updating", "updating"},
+    {DependencyStatus::Other, "Other", "other"},
 }};
 
 }  // namespace
@@ -28,7 +28,7 @@ constexpr std::array<StatusName, 8> kStatusNames{{
 std::string_view DependencyStatusName(DependencyStatus status) {
     for (const auto& s : kStatusNames)
         if (s.status == status) return s.name;
-    return "UnavailableOther";
+    return "Other";
 }
 
 bool ParseDependencyStatus(std::string_view name, DependencyStatus& out) {

@@ -14,16 +14,16 @@ namespace lumeko {
 
 enum class DependencyStatus {
     Available,
-    UnavailableDisabled,
-    UnavailableInvalid,
-    UnavailableMissing,
-    UnavailablePermission,
-    UnavailableUpdateRequired,
-    UnavailableUpdating,
-    UnavailableOther,
+    Disabled,
+    Invalid,
+    Missing,
+    PermissionDenied,
+    UpdateRequired,
+    Updating,
+    Other,
 };
 
-/// "Available", "UnavailableMissing", ...
+/// "Available", "Missing", ...
 std::string_view DependencyStatusName(DependencyStatus status);
 /// The status of a name as DependencyStatusName writes it, or as services.json abbreviates it ("missing",
 /// "updateRequired"); false when the name is none of them.
@@ -39,7 +39,7 @@ struct CloudApp {
     std::string senderId;
 };
 
-enum class CloudLogLevel { Verbose, Debug, Info, Warning, Error, Assert };
+enum class CloudLogLevel { Debug, Info, Warning, Error };
 
 class ICloudServices {
 public:

@@ -10,12 +10,9 @@
 
 namespace lumeko {
 
-/// The client configuration; the defaults ask for nothing beyond sign-in and achievements.
+/// The client configuration. The game asks for nothing beyond sign-in and achievements, so it has no
+/// options yet; it exists so that one can be added without touching every service.
 struct GamesClientConfig {
-    bool requestEmail = false;
-    bool requestServerAuthCode = false;
-    bool saveGames = false;
-
     static GamesClientConfig Default() { return {}; }
 };
 

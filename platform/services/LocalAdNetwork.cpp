@@ -24,7 +24,7 @@ void LocalAdNetwork::RequestPermissions(std::shared_ptr<IAdPermissionListener> l
     });
 }
 
-void LocalAdNetwork::SetAutoCache(int adType, bool autoCache) {
+void LocalAdNetwork::CacheAutomatically(int adType, bool autoCache) {
     if (adType & AdType::kRewardedVideo) autoCacheVideo_ = autoCache;
 }
 

@@ -31,10 +31,10 @@ public:
                    std::shared_ptr<ServiceOverlays> overlays);
 
     void RequestPermissions(std::shared_ptr<IAdPermissionListener> listener) override;
-    void DisableLocationPermissionCheck() override { locationCheck_ = false; }
-    void SetAutoCache(int adType, bool autoCache) override;
+    void SkipLocationPermissionCheck() override { locationCheck_ = false; }
+    void CacheAutomatically(int adType, bool autoCache) override;
     void SetRewardedVideoListener(std::shared_ptr<IRewardedVideoListener> listener) override;
-    void MuteVideosIfCallsMuted(bool mute) override { muteIfCallsMuted_ = mute; }
+    void MuteVideosWhileCallsMuted(bool mute) override { muteIfCallsMuted_ = mute; }
     /// A key of the wrong form is refused with an error line: nothing loads.
     void Initialize(const std::string& appKey, int adTypeMask) override;
     bool IsLoaded(int adType) const override;

@@ -3,6 +3,7 @@
 #include "platform/config/BuildSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/MainThreadRelay.h"
 
 namespace lumeko {
 
@@ -40,6 +41,8 @@ CloudApp CloudAppFromSettings(const BuildSettings& settings, std::vector<std::st
 std::shared_ptr<LocalServices> InstallLocalServices(Engine& engine, LocalServicesOptions options) {
     auto s = std::make_shared<LocalServices>();
     const std::filesystem::path& dir = options.dataDir;
+    // Made now, outside any frame step: it adds a subsystem, which must not happen while they run.
+    MainThreadRelay::For(engine);
 
     std::string message;
     s->config = LoadServicesConfig(dir / "services.json", message);

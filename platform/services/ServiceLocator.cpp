@@ -48,10 +48,10 @@ private:
 class InertAds final : public IAdNetwork {
 public:
     void RequestPermissions(std::shared_ptr<IAdPermissionListener>) override {}
-    void DisableLocationPermissionCheck() override {}
-    void SetAutoCache(int, bool) override {}
+    void SkipLocationPermissionCheck() override {}
+    void CacheAutomatically(int, bool) override {}
     void SetRewardedVideoListener(std::shared_ptr<IRewardedVideoListener>) override {}
-    void MuteVideosIfCallsMuted(bool) override {}
+    void MuteVideosWhileCallsMuted(bool) override {}
     void Initialize(const std::string&, int) override {}
     bool IsLoaded(int) const override { return false; }
     void Show(int) override {}

@@ -97,7 +97,7 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
         if (!tex) return;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, BlendMode::Alpha, c.a));
         // Borders in texture pixels: left, bottom, right, top.
         int bl = static_cast<int>(std::lround(d.slice[0] * s)), bb = static_cast<int>(std::lround(d.slice[1] * s));
         int br = static_cast<int>(std::lround(d.slice[2] * s)), bt = static_cast<int>(std::lround(d.slice[3] * s));
@@ -132,7 +132,7 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
     if (!tex) return;
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, BlendMode::Alpha, c.a));
     Copy(ctx, tex, nullptr, dst, q.angle);
 }
 

@@ -134,10 +134,10 @@ TEST(RewardAmountTest, UsesTheShortestTextOfTheNumber) {
 class ThreadedNetwork final : public IAdNetwork {
 public:
     void RequestPermissions(std::shared_ptr<IAdPermissionListener>) override {}
-    void DisableLocationPermissionCheck() override {}
-    void SetAutoCache(int, bool) override {}
+    void SkipLocationPermissionCheck() override {}
+    void CacheAutomatically(int, bool) override {}
     void SetRewardedVideoListener(std::shared_ptr<IRewardedVideoListener> l) override { listener = std::move(l); }
-    void MuteVideosIfCallsMuted(bool) override {}
+    void MuteVideosWhileCallsMuted(bool) override {}
     void Initialize(const std::string&, int) override {}
     bool IsLoaded(int) const override { return true; }
     void Show(int) override {

@@ -37,7 +37,7 @@ TEST_F(StartUp, MissingDependenciesLeaveAnalyticsShutForTheRun) {
     services->analytics->SetAnalyticsCollectionEnabled(false);
     ServicesInit::Instance();
     Run(1);
-    EXPECT_TRUE(Has(Log::Captured(), "error: Could not resolve all cloud services dependencies: UnavailableMissing"));
+    EXPECT_TRUE(Has(Log::Captured(), "error: Could not resolve all cloud services dependencies: Missing"));
     EXPECT_TRUE(services->analytics->collectionEnabled()) << "collection is enabled whatever the status";
     EXPECT_FALSE(ServicesInit::Instance().servicesAreReady);
     EXPECT_FALSE(ServicesInit::Instance().app());

@@ -105,4 +105,12 @@ TEST_F(VideoProgram, AVideoClosedEarlyGivesNothingAndLeavesNoSubscriber) {
     EXPECT_NE(log.find("video offer: no reward"), std::string::npos);
 }
 
+TEST_F(VideoProgram, AskingBeforeAVideoHasLoadedShowsTheAlert) {
+    ASSERT_EQ(Run("no-video.txt"), 0) << Read(dir / "stderr.txt");
+    Json offer = Offer();
+    ASSERT_FALSE(offer.is_null());
+    EXPECT_EQ(offer["requests"], 0);
+    EXPECT_TRUE(Journal().empty() || Journal() == std::vector<std::string>{"attribution af_login"});
+}
+
 }  // namespace

@@ -153,12 +153,17 @@ TEST_F(QueryTest, BoundsFollowTheShapeInAndOutOfTheSimulation) {
     auto& col = box.AddComponent<BoxCollider2D>();
     col.SetSize({2, 1});
     col.SetOffset({0.5f, 0});
+    Physics2D::Of(engine).Prepare();
+    ASSERT_TRUE(col.isSimulated());
     Bounds2D b = col.bounds();
     // 4 × 1 after the scale, shifted 1 along local x, then turned upright.
     EXPECT_NEAR(b.min.x, 2.5f, 0.02f);
     EXPECT_NEAR(b.max.x, 3.5f, 0.02f);
     EXPECT_NEAR(b.min.y, 3.f, 0.02f);
     EXPECT_NEAR(b.max.y, 7.f, 0.02f);
+    box.transform().SetPosition({13, 4, 0});
+    EXPECT_NEAR(col.bounds().max.x, 13.5f, 1e-4f) << "moved by code: at once, before the body follows";
+    box.transform().SetPosition({3, 4, 0});
     col.SetEnabled(false);
     Bounds2D outside = col.bounds();
     EXPECT_NEAR(outside.min.y, 3.f, 1e-4f);

@@ -21,7 +21,7 @@ TEST(ServicesConfigTest, EveryKeyIsRead) {
     })");
     ASSERT_TRUE(r) << r.error;
     const ServicesConfig& c = *r.config;
-    EXPECT_EQ(c.cloud.dependencies, DependencyStatus::UnavailableUpdateRequired);
+    EXPECT_EQ(c.cloud.dependencies, DependencyStatus::UpdateRequired);
     EXPECT_EQ(c.cloud.checkSeconds, 0);
     EXPECT_TRUE(c.cloud.failToStart);
     EXPECT_EQ(c.push.pollSeconds, 2);

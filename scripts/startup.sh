@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the game, headless: process start to the end of the first rendered frame.
+#   scripts/startup.sh [RUNS] [SCENE]      (default 20 runs of "Home"; fails when the median is over 150 ms)
+# LUMEKO_BUILD_DIR picks the build folder (default build/); the build is RelWithDebInfo, as shipped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${LUMEKO_BUILD_DIR:-build}"
+jobs="${LUMEKO_JOBS:-$(nproc)}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" -j "$jobs" --target lumeko
+exec python3 scripts/startup.py "$build/app/lumeko" --runs "${1:-20}" --scene "${2:-Home}"

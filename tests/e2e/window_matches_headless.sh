@@ -1,0 +1,20 @@
+#!/bin/sh
+# The demo scene in a window under a virtual X display must show the very pixels of a headless run.
+# Usage: window_matches_headless.sh LUMEKO PNG_COMPARE WORK_DIR
+set -eu
+lumeko=$1
+compare=$2
+work=$3
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "skipped: xvfb-run is not installed (scripts/install-deps.sh installs it)"
+  exit 77
+fi
+rm -rf "$work"
+mkdir -p "$work"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$lumeko" --headless --scene Demo --data-dir "$work/data-headless" --screenshot "$work/headless.png"
+# Fixed 1/60 s frames, as headless, so that both runs show the same moment; the display is larger than
+# the window so that nothing of it is cut.
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 720x1280x24" \
+  "$lumeko" --fixed-step --scene Demo --data-dir "$work/data-window" --screenshot "$work/window.png"
+"$compare" "$work/headless.png" "$work/window.png"
