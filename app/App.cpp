@@ -9,6 +9,7 @@
 #include "app/presentation/Presentation.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/application/Application.h"
+#include "platform/application/ShareNotice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/config/BuildSettings.h"
@@ -130,6 +131,7 @@ std::optional<int> App::Start() {
     InstallPhysics(*engine_);
     AudioSystem::Install(*engine_, options_.headless);
     Application::Configure(options_.headless);
+    ShareNotice::Install();
     // The outside services' local stand-ins, from the data directory; drawn over the game by the UI.
     auto services = InstallLocalGameServices(*engine_, options_.dataDir, !options_.headless);
     services->overlays->SetView(std::make_unique<OverlayWidgets>(services->overlays));

@@ -1,4 +1,3 @@
-#include <cstdlib>
 // Costs of what the player sees, headless at the default 540 x 960:
 // - BM_HeadlessFrame: one whole frame of the demo scene (input, UI events and layout, updates, animation,
 //   particles, drawing the world and the UI, visibility), with the picture caches warm;
@@ -39,16 +38,6 @@ void BM_HeadlessFrame(benchmark::State& state) {
     if (!engine) {
         state.SkipWithError("cannot load the demo scene");
         return;
-    }
-    if (const char* off = std::getenv("OFF")) {
-        std::string list = off;
-        size_t st = 0;
-        while (st < list.size()) {
-            size_t c = list.find(',', st);
-            if (c == std::string::npos) c = list.size();
-            if (auto* g = engine->FindPath(list.substr(st, c - st))) g->SetActive(false);
-            st = c + 1;
-        }
     }
     for (int i = 0; i < 120; ++i) engine->Frame(1.0 / 60.0);  // caches warm, particles at their steady count
     for (auto _ : state) engine->Frame(1.0 / 60.0);

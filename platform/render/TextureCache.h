@@ -31,6 +31,11 @@ public:
     /// the sprite's filtering; nullptr when it cannot be rasterised (logged once per sprite).
     SDL_Texture* Get(const Sprite& sprite, int width, int height);
 
+    /// A sliced picture (see Sprite's data-slice) composed once at exactly `width` x `height`: the sprite
+    /// rasterised at `scale` pixels per SVG pixel, its corners kept and its bands stretched. Drawing it is
+    /// then one plain copy a frame instead of nine stretched ones.
+    SDL_Texture* GetSliced(const Sprite& sprite, int width, int height, float scale);
+
     /// Whether a texture from Get() has no transparent pixel at all: drawn untinted over what is behind it,
     /// it may be copied instead of blended, which is several times cheaper in software.
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
@@ -44,7 +49,7 @@ public:
     std::uint64_t rasterisations() const { return rasterisations_; }
 
 private:
-    using Key = std::tuple<std::uint64_t, int, int>;
+    using Key = std::tuple<std::uint64_t, int, int, int>;  // sprite, width, height, slice scale (0: plain)
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
@@ -59,6 +64,8 @@ private:
     std::map<std::uint64_t, Churn> churn_;
     std::set<std::uint64_t> failed_;
     std::set<SDL_Texture*> opaque_;
+
+    SDL_Texture* Keep(const SpriteData& d, const Key& key, SDL_Surface* surface);
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
 };

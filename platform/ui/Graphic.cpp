@@ -88,34 +88,14 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
         return;
     }
     if (imageType == ImageType::Sliced && sprite.sliced() && q.angle == 0) {
-        // Rasterise at the canvas scale, then stretch only the middle bands.
-        const SpriteData& d = *sprite.data();
-        float s = q.scaleY;
-        int tw = std::max(1, static_cast<int>(std::lround(d.width * s)));
-        int th = std::max(1, static_cast<int>(std::lround(d.height * s)));
-        SDL_Texture* tex = ctx.textures->Get(sprite, tw, th);
+        // Borders keep the canvas scale; the picture is composed once at this size and copied.
+        SDL_Texture* tex = ctx.textures->GetSliced(sprite, std::max(1, static_cast<int>(std::lround(q.dst.w))),
+                                                   std::max(1, static_cast<int>(std::lround(q.dst.h))), q.scaleY);
         if (!tex) return;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, BlendMode::Alpha, c.a));
-        // Borders in texture pixels: left, bottom, right, top.
-        int bl = static_cast<int>(std::lround(d.slice[0] * s)), bb = static_cast<int>(std::lround(d.slice[1] * s));
-        int br = static_cast<int>(std::lround(d.slice[2] * s)), bt = static_cast<int>(std::lround(d.slice[3] * s));
-        // A rectangle smaller than its borders shrinks them in proportion.
-        float fx = std::min(1.f, q.dst.w / static_cast<float>(std::max(1, bl + br)));
-        float fy = std::min(1.f, q.dst.h / static_cast<float>(std::max(1, bt + bb)));
-        float dl = std::round(bl * fx), dr = std::round(br * fx), dt = std::round(bt * fy), db = std::round(bb * fy);
-        const int sx[4] = {0, bl, tw - br, tw};
-        const int sy[4] = {0, bt, th - bb, th};
-        const float dx[4] = {q.dst.x, q.dst.x + dl, q.dst.x + q.dst.w - dr, q.dst.x + q.dst.w};
-        const float dy[4] = {q.dst.y, q.dst.y + dt, q.dst.y + q.dst.h - db, q.dst.y + q.dst.h};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) {
-                SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-                if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-                SDL_RenderCopyF(ctx.sdl, tex, &src, &dst);
-            }
+        SDL_RenderCopyF(ctx.sdl, tex, nullptr, &q.dst);
         return;
     }
     SDL_FRect dst = q.dst;
