@@ -56,8 +56,11 @@ TEST_F(ProgramTest, RunsASceneFor120FramesAndDumpsTheTree) {
     ASSERT_EQ(r.code, 0) << r.err;
     nlohmann::json tree = nlohmann::json::parse(std::ifstream(dump));
     EXPECT_EQ(tree["scene"], "Spinner");
-    const auto& board = tree["objects"][1];
-    EXPECT_EQ(board["tag"], "board");
+    // The program's own surviving objects (overlays, notices) sit beside the scene's: find ours by tag.
+    nlohmann::json board;
+    for (const auto& o : tree["objects"])
+        if (o["tag"] == "board") board = o;
+    ASSERT_FALSE(board.is_null()) << tree.dump(1);
     ASSERT_EQ(board["children"].size(), 1u) << "the spark destroyed itself after a second";
     const auto& wheel = board["children"][0];
     EXPECT_EQ(wheel["position"], nlohmann::json::array({1.0, 2.0, 0.0}));
