@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/engine/ContentReader.h"
+
 namespace lumeko {
 
 void AnimationCurve::Sample(float time, float* out) const {
@@ -35,23 +37,7 @@ void AnimationCurve::Sample(float time, float* out) const {
 
 namespace {
 
-struct Parser {
-    const std::string& file;
-    std::optional<ContentError> error;
-
-    bool Fail(const std::string& field, std::string message) {
-        if (!error) error = ContentError{file, "", field, std::move(message)};
-        return false;
-    }
-
-    bool OnlyKeys(const Json& j, const std::string& field, std::initializer_list<std::string_view> keys) {
-        for (const auto& [key, value] : j.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                return Fail(field.empty() ? key : field + "." + key, "unknown key");
-        }
-        return true;
-    }
-
+struct Parser : ContentReader {
     bool Number(const Json& j, const std::string& field, float& out, bool nonNegative) {
         if (!j.is_number()) return Fail(field, "expected a number");
         out = j.get<float>();
@@ -262,7 +248,7 @@ bool ParseEvent(Parser& p, const std::string& field, const Json& j, AnimationEve
 
 AnimationClip::ParseResult AnimationClip::Parse(const Json& json, const std::string& file, std::string name,
                                                 const std::string& fieldPrefix) {
-    Parser p{file, std::nullopt};
+    Parser p{{file, std::nullopt}};
     auto f = [&](const std::string& key) { return fieldPrefix.empty() ? key : fieldPrefix + "." + key; };
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);

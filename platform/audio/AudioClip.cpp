@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/engine/ContentReader.h"
+
 namespace lumeko {
 
 std::optional<double> NoteFrequency(std::string_view note) {
@@ -82,20 +84,7 @@ struct Noise {
     }
 };
 
-struct Reader {
-    const std::string& file;
-    std::optional<ContentError> error;
-
-    bool Fail(const std::string& field, std::string message) {
-        if (!error) error = ContentError{file, "", field, std::move(message)};
-        return false;
-    }
-    bool OnlyKeys(const Json& j, const std::string& field, std::initializer_list<std::string_view> keys) {
-        for (const auto& [key, value] : j.items())
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                return Fail(field.empty() ? key : field + "." + key, "unknown key");
-        return true;
-    }
+struct Reader : ContentReader {
     // An optional number within [lo, hi].
     bool Number(const Json& j, const char* key, const std::string& field, double& out, double lo, double hi) {
         if (!j.contains(key)) return true;
@@ -298,7 +287,7 @@ void Render(const Voice& v, std::vector<double>& mix, bool wrap) {
 }  // namespace
 
 AudioClip::ParseResult AudioClip::Synthesize(const Json& json, const std::string& file, std::string name) {
-    Reader r{file, std::nullopt};
+    Reader r{{file, std::nullopt}};
     auto fail = [&] { return ParseResult{nullptr, r.error}; };
     if (!json.is_object()) return r.Fail("", "expected a sound: an object with \"voices\""), fail();
     if (!r.OnlyKeys(json, "", {"volume", "tempo", "length", "loop", "voices"})) return fail();
