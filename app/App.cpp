@@ -66,8 +66,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-        h < 16 || w > 8192 || h > 8192) {
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+        w > 8192 || h > 8192) {
         std::cerr << "lumeko: --size takes WIDTHxHEIGHT between 16 and 8192, e.g. 540x960 (got \"" << size << "\")\n";
         exitCode = 2;
         return std::nullopt;
@@ -144,8 +144,10 @@ std::optional<int> App::Start() {
         e.starsChanged = &LevelChapterController::Instance().starsChanged;
         return e;
     });
-    if (options_.headless || options_.fixedStep) clock_ = std::make_unique<FixedClock>(1.0 / 60.0);
-    else clock_ = std::make_unique<RealClock>();
+    if (options_.headless || options_.fixedStep)
+        clock_ = std::make_unique<FixedClock>(1.0 / 60.0);
+    else
+        clock_ = std::make_unique<RealClock>();
 
     if (!Presentation().install) InstallSdlPresentation(Presentation());
     if (Presentation().install) {

@@ -7,6 +7,14 @@ if(LUMEKO_SANITIZE)
   target_compile_options(lumeko_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)
 endif()
+# What the sanitizer runtimes are told in every test run: the third-party leaks listed (with why) in
+# tests/quality/lsan.supp are not ours. scripts/test.sh exports the same for tests added with add_test.
+set(LUMEKO_TEST_ENV "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy")
+if(LUMEKO_SANITIZE OR LUMEKO_FUZZ)
+  list(APPEND LUMEKO_TEST_ENV
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/quality/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1")
+endif()
 if(LUMEKO_FUZZ)
   # Undefined behaviour must stop the run, or libFuzzer would never see it as a crash.
   target_compile_options(lumeko_flags INTERFACE -fsanitize=fuzzer-no-link,address,undefined
@@ -32,5 +40,5 @@ function(lumeko_test name)
     LUMEKO_CONTENT_DIR="${LUMEKO_CONTENT_DIR}"
     LUMEKO_CONFIG_DIR="${LUMEKO_CONFIG_DIR}"
     LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${LUMEKO_TEST_ENV}")
 endfunction()

@@ -12,26 +12,26 @@
 namespace lumeko {
 
 struct Level {
-    bool isUnlook = false;          // may be played: its predecessor has been won (level 1 always may)
-    int chapterNumber = 0;          // from 1
-    int indexInChapterLevels = 0;   // position in the chapter's levelsArray, from 0
-    int levelNumber = 0;            // across all chapters, from 1: 15 * (chapter - 1) + index + 1
-    std::string LevelName;          // "Level " + levelNumber; also the name of the level's scene
-    bool isUserWin = false;         // won, or skipped
-    int keysNumber = 0;             // keys the level's scene holds; 0 until the level has been started once
-    int receivedKeysNumber = 0;     // most keys collected in one won attempt
+    bool isUnlook = false;         // may be played: its predecessor has been won (level 1 always may)
+    int chapterNumber = 0;         // from 1
+    int indexInChapterLevels = 0;  // position in the chapter's levelsArray, from 0
+    int levelNumber = 0;           // across all chapters, from 1: 15 * (chapter - 1) + index + 1
+    std::string LevelName;         // "Level " + levelNumber; also the name of the level's scene
+    bool isUserWin = false;        // won, or skipped
+    int keysNumber = 0;            // keys the level's scene holds; 0 until the level has been started once
+    int receivedKeysNumber = 0;    // most keys collected in one won attempt
 };
 
 using LevelRef = std::shared_ptr<Level>;
 
 struct Chapter {
-    int stars = 0;                  // sum of receivedKeysNumber over the chapter's levels
-    int availableStars = 0;         // sum of keysNumber over the chapter's levels
-    bool isComingSoon = false;      // announced, not released
-    int chapterNumber = 0;          // from 1
-    std::string chapterName;        // "Chapter " + chapterNumber
+    int stars = 0;              // sum of receivedKeysNumber over the chapter's levels
+    int availableStars = 0;     // sum of keysNumber over the chapter's levels
+    bool isComingSoon = false;  // announced, not released
+    int chapterNumber = 0;      // from 1
+    std::string chapterName;    // "Chapter " + chapterNumber
     std::vector<LevelRef> levelsArray;
-    bool isUnlook = false;          // chapter 1 always is
+    bool isUnlook = false;  // chapter 1 always is
 };
 
 using ChapterRef = std::shared_ptr<Chapter>;

@@ -12,8 +12,7 @@ void SecurePrefs::SetString(std::string_view key, std::string_view value, std::s
     SettingsStore::Main().SetString(name, cipher.Encrypt(value, password));
 }
 
-std::string SecurePrefs::GetString(std::string_view key, std::string_view defaultValue,
-                                   std::string_view password) {
+std::string SecurePrefs::GetString(std::string_view key, std::string_view defaultValue, std::string_view password) {
     if (!SettingsStore::Main().HasKey(GenerateMD5(key))) return std::string(defaultValue);
     return GetString(key, password);
 }
@@ -29,8 +28,6 @@ std::string SecurePrefs::GetString(std::string_view key, std::string_view passwo
     return plain;
 }
 
-std::string SecurePrefs::GenerateMD5(std::string_view text) {
-    return Md5HexUpper(text);
-}
+std::string SecurePrefs::GenerateMD5(std::string_view text) { return Md5HexUpper(text); }
 
 }  // namespace lumeko

@@ -12,15 +12,14 @@
 namespace lumeko {
 
 class SecurePrefs {
-  public:
+public:
     /// Writes value (UTF-8) under key. An empty password throws std::invalid_argument. A write the store
     /// cannot commit is logged by the store and otherwise ignored, as every saved-data write is.
     static void SetString(std::string_view key, std::string_view value, std::string_view password);
 
     /// The value under key; defaultValue when there is no entry. An entry that cannot be read (altered, or
     /// written under another pass phrase) gives "", not defaultValue, and a line in the log.
-    static std::string GetString(std::string_view key, std::string_view defaultValue,
-                                 std::string_view password);
+    static std::string GetString(std::string_view key, std::string_view defaultValue, std::string_view password);
 
     /// The value under key; "" when there is no entry or it cannot be read.
     static std::string GetString(std::string_view key, std::string_view password);

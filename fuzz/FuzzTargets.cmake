@@ -6,12 +6,15 @@ if(NOT TARGET lumeko_fuzz_support)
   lumeko_library(lumeko_fuzz_support
     SOURCES ${LUMEKO_FUZZ_DIR}/FuzzSupport.cpp
     DEPS lumeko_app lumeko_engine)
-  target_compile_definitions(lumeko_fuzz_support PRIVATE LUMEKO_FUZZ_CONTENT_DIR="${LUMEKO_CONTENT_DIR}")
+  target_compile_definitions(lumeko_fuzz_support PUBLIC
+    LUMEKO_FUZZ_CONTENT_DIR="${LUMEKO_CONTENT_DIR}" LUMEKO_FUZZ_CONFIG_DIR="${LUMEKO_CONFIG_DIR}")
 endif()
 
-set(LUMEKO_FUZZ_TARGETS scene template manifest secure_entry script)
+set(LUMEKO_FUZZ_TARGETS scene scene_play template manifest secure_entry script)
 set(LUMEKO_FUZZ_scene_SOURCES ${LUMEKO_FUZZ_DIR}/SceneFuzzer.cpp)
 set(LUMEKO_FUZZ_scene_DEPS lumeko_engine)
+set(LUMEKO_FUZZ_scene_play_SOURCES ${LUMEKO_FUZZ_DIR}/ScenePlayFuzzer.cpp)
+set(LUMEKO_FUZZ_scene_play_DEPS lumeko_app)
 set(LUMEKO_FUZZ_template_SOURCES ${LUMEKO_FUZZ_DIR}/TemplateFuzzer.cpp)
 set(LUMEKO_FUZZ_template_DEPS lumeko_engine)
 set(LUMEKO_FUZZ_manifest_SOURCES ${LUMEKO_FUZZ_DIR}/ManifestFuzzer.cpp)

@@ -23,7 +23,6 @@ int main(int argc, char** argv) {
         } else if (fs::exists(arg)) {
             files.push_back(arg);
         }  // a target with no kept regression input yet has no folder for them
-
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {

@@ -135,8 +135,7 @@ LevelRef LevelChapterController::UpdateLevelData(const LevelRef& level) {
     if (!level) return nullptr;
     Chapter* c = ChapterAt(level->chapterNumber);
     // A record from outside the catalogue's shape is refused rather than written under a wrong key.
-    if (!c || level->indexInChapterLevels < 0 ||
-        level->indexInChapterLevels >= static_cast<int>(c->levelsArray.size()))
+    if (!c || level->indexInChapterLevels < 0 || level->indexInChapterLevels >= static_cast<int>(c->levelsArray.size()))
         return nullptr;
     LevelRef r = c->levelsArray[static_cast<size_t>(level->indexInChapterLevels)];
 

@@ -16,10 +16,9 @@ void PlayController::PlayLevel(const LevelRef& level) {
     HandelLevelTrys();
     std::string scene = "Level " + std::to_string(level->levelNumber);
     if (!SceneManager::SceneExists(scene)) {
-        EventHandler::Instance().logEvent("playLevelCauseGoHome",
-                                          {{"chapter", std::to_string(level->chapterNumber)},
-                                           {"level", std::to_string(level->levelNumber)},
-                                           {"cause", "levelNotDevelpoed"}});
+        EventHandler::Instance().logEvent("playLevelCauseGoHome", {{"chapter", std::to_string(level->chapterNumber)},
+                                                                   {"level", std::to_string(level->levelNumber)},
+                                                                   {"cause", "levelNotDevelpoed"}});
         ShowAlert(kLevelNotDevelopedMessage);
         // By name on our own object: it survives the scene change that the alert's scene may see.
         Invoke(&PlayController::GoHome, 2.0f);

@@ -66,10 +66,15 @@ def main():
         group = os.path.basename(program).removeprefix("lumeko_").removesuffix("_bench")
         entries, code = run(program, options.filter)
         failed |= code != 0
+        # One entry per benchmark: the median of its repetitions when it has them, else its single run.
         by_name = {}
         for e in entries:
-            if e.get("run_type", "iteration") == "iteration":
-                by_name[e["name"]] = e
+            name = e.get("run_name", e["name"])
+            if e.get("run_type") == "aggregate":
+                if e.get("aggregate_name") == "median":
+                    by_name[name] = e
+            elif name not in by_name or by_name[name].get("run_type") != "aggregate":
+                by_name[name] = e
         for name, e in by_name.items():
             limit_key = limit_name(name)
             if limit_key is None:

@@ -27,7 +27,7 @@ fi
 # The game's own content seeds the content targets too, so every component type it uses is in play.
 seeds_for() {
   case "$1" in
-    scene) echo content/scenes ;;
+    scene|scene_play) echo content/scenes ;;
     template) echo content/resources ;;
   esac
 }
@@ -42,13 +42,15 @@ content_dict="$build/content.dict"
 
 dict_for() {
   case "$1" in
-    scene|template|manifest) echo "$content_dict" ;;
+    scene|scene_play|template|manifest) echo "$content_dict" ;;
     services_config|remote_config) echo fuzz/dict/services.dict ;;
     script) echo fuzz/dict/script.dict ;;
   esac
 }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+# As in scripts/test.sh; tests/quality/lsan.supp says why each suppression is there.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/quality/lsan.supp:print_suppressions=0}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 summary=()
 for t in "${targets[@]}"; do

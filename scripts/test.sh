@@ -1,11 +1,71 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything and runs every test (CTest).
-# LUMEKO_BUILD_DIR picks the build folder (default build/).
+# Installs what the build needs, builds everything and runs every test (CTest); then the quality gates:
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang), where a
+# leak, an out-of-bounds access, a use after free or undefined behaviour fails the run, and each fuzz
+# target for a short fixed time after replaying its kept regression inputs. The fuzz targets come from the
+# same sanitizer build: one build less keeps CI within its time on two cores.
+# Every gate runs even when an earlier one failed, so that one run shows them all; the exit status is 1
+# when any failed. Extra arguments go to the first ctest.
+# LUMEKO_BUILD_DIR and LUMEKO_ASAN_BUILD_DIR pick the build folders (default build/ and build-asan/). For
+# quick local runs: LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then
+# get a build of their own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the
+# time per fuzz target (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+
+times=()
+failed=()
+# stage NAME COMMAND...: runs the command, records how long it took and whether it failed.
+stage() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  echo "== $name"
+  "$@" || status=$?
+  times+=("$(printf '%-16s %5d s%s' "$name" $((SECONDS - start)) "$([ $status -eq 0 ] || echo '   FAILED')")")
+  [ $status -eq 0 ] || failed+=("$name")
+  return $status
+}
+report() {
+  echo "== stage times"
+  printf '  %s\n' "${times[@]}"
+  printf '  %-16s %5d s\n' "total" "$SECONDS"
+}
+trap report EXIT
+
+stage "dependencies" bash scripts/install-deps.sh
 build="${LUMEKO_BUILD_DIR:-build}"
+asan="${LUMEKO_ASAN_BUILD_DIR:-build-asan}"
 jobs="$(nproc)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+stage "configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  stage "build" cmake --build "$build" -j "$jobs" &&
+  stage "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || true
+
+# The sanitizer runtimes' settings; tests/quality/lsan.supp says why each suppression is there.
+export LSAN_OPTIONS="suppressions=$PWD/tests/quality/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
+
+fuzz="${LUMEKO_FUZZ_BUILD_DIR:-build-fuzz}"
+if [ "${LUMEKO_SKIP_SANITIZE:-0}" != 1 ]; then
+  # --fresh: a folder configured earlier with another compiler is set up again rather than refused.
+  stage "asan configure" env CC=clang CXX=clang++ cmake --fresh -S . -B "$asan" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_SANITIZE=ON -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_BENCH=OFF &&
+    stage "asan build" cmake --build "$asan" -j "$jobs" &&
+    stage "asan ctest" ctest --test-dir "$asan" --output-on-failure -j "$jobs" || true
+  fuzz="$asan"
+elif [ "${LUMEKO_SKIP_FUZZ:-0}" != 1 ]; then
+  stage "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_TESTS=OFF -DLUMEKO_BUILD_BENCH=OFF &&
+    stage "fuzz build" cmake --build "$fuzz" -j "$jobs" || true
+fi
+
+if [ "${LUMEKO_SKIP_FUZZ:-0}" != 1 ] && [ -d "$fuzz/fuzz" ]; then
+  stage "fuzz runs" env LUMEKO_FUZZ_BUILD_DIR="$fuzz" bash scripts/fuzz.sh "${LUMEKO_FUZZ_SECONDS:-20}" || true
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "test: every stage passed"

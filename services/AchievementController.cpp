@@ -20,31 +20,39 @@ using A = AchievementIds;
 }  // namespace
 
 const AchievementController::Family AchievementController::kHitter{
-    "achivement active: todayWinIsChanged - ", {5, 20, 50, 100},
+    "achivement active: todayWinIsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_hitter_l5, A::achievement_hitter_l20, A::achievement_hitter_l50, A::achievement_hitter_l100}};
 const AchievementController::Family AchievementController::kStriker{
-    "achivement active: winWithoutLoosIsChanged - ", {5, 10, 20, 50},
+    "achivement active: winWithoutLoosIsChanged - ",
+    {5, 10, 20, 50},
     {A::achievement_striker_l5, A::achievement_striker_l10, A::achievement_striker_l20, A::achievement_striker_l50}};
 const AchievementController::Family AchievementController::kCollector{
-    "achivement active: starsChanged - ", {5, 20, 50, 100},
+    "achivement active: starsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_collector_l5, A::achievement_collector_l20, A::achievement_collector_l50,
      A::achievement_collector_l100}};
 const AchievementController::Family AchievementController::kMiner{
-    "achivement active: CumulativeNumberOfGemsIsChanged - ", {5, 20, 50, 100},
+    "achivement active: CumulativeNumberOfGemsIsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_miner_l5, A::achievement_miner_l20, A::achievement_miner_l50, A::achievement_miner_l100}};
 const AchievementController::Family AchievementController::kLazyLord{
-    "achivement active: skipsNumbersIsChanged - ", {5, 20, 50, 100},
+    "achivement active: skipsNumbersIsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_lazy_lord_l5, A::achievement_lazy_lord_l20, A::achievement_lazy_lord_l50,
      A::achievement_lazy_lord_l100}};
 const AchievementController::Family AchievementController::kChallenger{
-    "achivement active: tryInLevelIsChanged - ", {5, 20, 50, 100},
+    "achivement active: tryInLevelIsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_challenger_l5, A::achievement_challenger_l20, A::achievement_challenger_l50,
      A::achievement_challenger_l100}};
 const AchievementController::Family AchievementController::kFighter{
-    "achivement active: tryNumbersIsChanged - ", {5, 20, 50, 100},
+    "achivement active: tryNumbersIsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_fighter_l5, A::achievement_fighter_l20, A::achievement_fighter_l50, A::achievement_fighter_l100}};
 const AchievementController::Family AchievementController::kThinker{
-    "achivement active: placedItemsNumbersIsChanged - ", {5, 20, 50, 100},
+    "achivement active: placedItemsNumbersIsChanged - ",
+    {5, 20, 50, 100},
     {A::achievement_thinker_l5, A::achievement_thinker_l20, A::achievement_thinker_l50, A::achievement_thinker_l100}};
 
 void AchievementController::SetCounterEvents(std::function<CounterEvents()> source) {
@@ -98,7 +106,8 @@ void AchievementController::ReachThresholds(const Family& family, int e) {
 void AchievementController::ReportAchievement(AchievementIds::Name achievement) {
     std::string id = AchievementIds::Value(achievement);
     if (id.empty()) {
-        Log::Error(std::string("achievements: the build has no identifier for ") + AchievementIds::SettingKey(achievement));
+        Log::Error(std::string("achievements: the build has no identifier for ") +
+                   AchievementIds::SettingKey(achievement));
         return;
     }
     if (getPlayerIntPrfs(id) != 0) return;
@@ -107,8 +116,11 @@ void AchievementController::ReportAchievement(AchievementIds::Name achievement) 
     ServiceLocator::Games().ReportProgress(id, 100.0, [relay, id, key](bool success) {
         relay->Post([id, key, success] {
             // Only a confirmed report is final: a refused one would otherwise be lost for good.
-            if (success) SettingsStore::Main().SetInt(id, 1);
-            else Log::Info(std::string("achievements: the report of ") + key + " failed; it is sent again at its next event");
+            if (success)
+                SettingsStore::Main().SetInt(id, 1);
+            else
+                Log::Info(std::string("achievements: the report of ") + key +
+                          " failed; it is sent again at its next event");
         });
     });
 }

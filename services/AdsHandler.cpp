@@ -16,7 +16,8 @@ namespace lumeko {
 // The handler is looked up there; once it is gone the callback is dropped.
 class AdsHandler::Receiver final : public IAdPermissionListener, public IRewardedVideoListener {
 public:
-    Receiver(std::shared_ptr<MainThreadRelay> relay, AdsHandler& handler) : relay_(std::move(relay)), handler_(&handler) {}
+    Receiver(std::shared_ptr<MainThreadRelay> relay, AdsHandler& handler)
+        : relay_(std::move(relay)), handler_(&handler) {}
 
     void OnPermissionResult(AdPermission permission, int result) override {
         Post([permission, result](AdsHandler& h) { h.OnPermissionResult(permission, result); });
@@ -24,17 +25,27 @@ public:
     void OnRewardedVideoLoaded(bool inAdvance) override {
         Post([inAdvance](AdsHandler& h) { h.HandleRewardedAdLoaded(inAdvance); });
     }
-    void OnRewardedVideoFailedToLoad() override { Post([](AdsHandler& h) { h.HandleRewardedAdFailedToLoad(); }); }
-    void OnRewardedVideoShowFailed() override { Post([](AdsHandler& h) { h.HandleRewardedAdShowFailed(); }); }
-    void OnRewardedVideoShown() override { Post([](AdsHandler& h) { h.HandleRewardedAdOpening(); }); }
+    void OnRewardedVideoFailedToLoad() override {
+        Post([](AdsHandler& h) { h.HandleRewardedAdFailedToLoad(); });
+    }
+    void OnRewardedVideoShowFailed() override {
+        Post([](AdsHandler& h) { h.HandleRewardedAdShowFailed(); });
+    }
+    void OnRewardedVideoShown() override {
+        Post([](AdsHandler& h) { h.HandleRewardedAdOpening(); });
+    }
     void OnRewardedVideoFinished(double amount, const std::string& name) override {
         Post([amount, name](AdsHandler& h) { h.HandleRewardedAdRewarded(amount, name); });
     }
     void OnRewardedVideoClosed(bool finished) override {
         Post([finished](AdsHandler& h) { h.HandleRewardedAdClosed(finished); });
     }
-    void OnRewardedVideoExpired() override { Post([](AdsHandler& h) { h.HandleVideoExpired(); }); }
-    void OnRewardedVideoClicked() override { Post([](AdsHandler& h) { h.HandleVideoClicked(); }); }
+    void OnRewardedVideoExpired() override {
+        Post([](AdsHandler& h) { h.HandleVideoExpired(); });
+    }
+    void OnRewardedVideoClicked() override {
+        Post([](AdsHandler& h) { h.HandleVideoClicked(); });
+    }
 
 private:
     template <class F>
@@ -83,7 +94,8 @@ bool AdsHandler::RewarderVideoShowAd() {
 }
 
 void AdsHandler::OnPermissionResult(AdPermission permission, int result) {
-    const char* name = permission == AdPermission::WriteExternalStorage ? "WRITE_EXTERNAL_STORAGE" : "ACCESS_COARSE_LOCATION";
+    const char* name =
+        permission == AdPermission::WriteExternalStorage ? "WRITE_EXTERNAL_STORAGE" : "ACCESS_COARSE_LOCATION";
     Log::Info(std::string(name) + (result == 0 ? " permission granted" : " permission grant refused"));
 }
 

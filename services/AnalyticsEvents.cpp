@@ -14,25 +14,35 @@ const char* ByText(PayBy by) { return by == PayBy::Gem ? "gem" : "video"; }
 
 const char* ResultText(LevelResult result) {
     switch (result) {
-        case LevelResult::Win: return "win";
-        case LevelResult::PerfectWin: return "perfectWin";
-        case LevelResult::Lose: return "lose";
+        case LevelResult::Win:
+            return "win";
+        case LevelResult::PerfectWin:
+            return "perfectWin";
+        case LevelResult::Lose:
+            return "lose";
     }
     return "lose";
 }
 
 const char* CauseText(GoHomeCause cause) {
     switch (cause) {
-        case GoHomeCause::HomeButtonInTheScene: return "homeButtonInTheScene";
-        case GoHomeCause::LevelIsLocked: return "levelIsLocked";
-        case GoHomeCause::ChapterIsLocked: return "chapterIsLocked";
-        case GoHomeCause::DoubleBackTriger: return "doubleBackTriger";
-        case GoHomeCause::LevelNotDevelpoed: return "levelNotDevelpoed";
+        case GoHomeCause::HomeButtonInTheScene:
+            return "homeButtonInTheScene";
+        case GoHomeCause::LevelIsLocked:
+            return "levelIsLocked";
+        case GoHomeCause::ChapterIsLocked:
+            return "chapterIsLocked";
+        case GoHomeCause::DoubleBackTriger:
+            return "doubleBackTriger";
+        case GoHomeCause::LevelNotDevelpoed:
+            return "levelNotDevelpoed";
     }
     return "homeButtonInTheScene";
 }
 
-AnalyticsEvent LevelOpened(int chapter, int level) { return {"levelOpened", {{"chapter", N(chapter)}, {"level", N(level)}}}; }
+AnalyticsEvent LevelOpened(int chapter, int level) {
+    return {"levelOpened", {{"chapter", N(chapter)}, {"level", N(level)}}};
+}
 
 AnalyticsEvent LevelEnded(int chapter, int level, LevelResult result) {
     return {"levelEnded", {{"chapter", N(chapter)}, {"level", N(level)}, {"result", ResultText(result)}}};
@@ -46,7 +56,9 @@ AnalyticsEvent EarnExtraCoins(int chapter, int level, int levelCoin, int levelEa
              {"levelEarnCoinAmount", N(levelEarnCoinAmount)}}};
 }
 
-AnalyticsEvent LevelSkiped(int chapter, int level) { return {"levelSkiped", {{"chapter", N(chapter)}, {"level", N(level)}}}; }
+AnalyticsEvent LevelSkiped(int chapter, int level) {
+    return {"levelSkiped", {{"chapter", N(chapter)}, {"level", N(level)}}};
+}
 
 AnalyticsEvent PlayLevelCauseGoHome(const Level* level, GoHomeCause cause) {
     std::optional<std::string> chapter, number;
@@ -63,7 +75,8 @@ AnalyticsEvent TryGetExtraCoins(int chapter, int level, PayBy by, int userGems) 
 }
 
 AnalyticsEvent TryLevelSkip(int chapter, int level, PayBy by, int userGems) {
-    return {"tryLevelSkip", {{"chapter", N(chapter)}, {"level", N(level)}, {"by", ByText(by)}, {"userGems", N(userGems)}}};
+    return {"tryLevelSkip",
+            {{"chapter", N(chapter)}, {"level", N(level)}, {"by", ByText(by)}, {"userGems", N(userGems)}}};
 }
 
 AnalyticsEvent OpenHintPanel(int level, int userGems) {
@@ -71,7 +84,8 @@ AnalyticsEvent OpenHintPanel(int level, int userGems) {
 }
 
 AnalyticsEvent TryToUnlookHintSpot(int indexInHintArray, int level, PayBy by, int gemNeeded, int userGems) {
-    AnalyticsEvent e{"tryToUnlookHintSpot", {{"indexInHintArray", N(indexInHintArray)}, {"level", N(level)}, {"by", ByText(by)}}};
+    AnalyticsEvent e{"tryToUnlookHintSpot",
+                     {{"indexInHintArray", N(indexInHintArray)}, {"level", N(level)}, {"by", ByText(by)}}};
     if (by == PayBy::Gem) e.parameters.emplace_back("gemNeeded", N(gemNeeded));
     e.parameters.emplace_back("userGems", N(userGems));
     return e;

@@ -18,7 +18,8 @@ void EventHandler::logEvent(const std::string& eventName, const EventParameters&
     LogAttributionEvent(eventName, parameterlist);
 }
 
-void EventHandler::LogAnalyticsEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameterlist) {
+void EventHandler::LogAnalyticsEvent(const std::string& eventName,
+                                     const std::vector<AnalyticsParameter>& parameterlist) {
     if (!ServicesInit::Instance().servicesAreReady) return;
     ServiceLocator::Analytics().LogEvent(eventName, parameterlist);
 }

@@ -57,9 +57,7 @@ void PushMessageController::OnDestroy() {
     tokenSubscription_ = messageSubscription_ = 0;
 }
 
-void PushMessageController::OnTokenReceived(Object*, const std::string&) {
-    Log::Info("received Registration Token: ");
-}
+void PushMessageController::OnTokenReceived(Object*, const std::string&) { Log::Info("received Registration Token: "); }
 
 void PushMessageController::OnMessageReceived(Object*, const PushMessage& e) {
     Log::Info("received a new message from : " + OneLine(e.from));

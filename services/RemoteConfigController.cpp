@@ -9,9 +9,13 @@
 namespace lumeko {
 
 bool RemoteConfigController::promoEnable() const { return ServiceLocator::RemoteConfig().GetBool("promoEnable"); }
-std::string RemoteConfigController::productName() const { return ServiceLocator::RemoteConfig().GetString("productName"); }
+std::string RemoteConfigController::productName() const {
+    return ServiceLocator::RemoteConfig().GetString("productName");
+}
 std::string RemoteConfigController::productId() const { return ServiceLocator::RemoteConfig().GetString("productId"); }
-std::string RemoteConfigController::promoUntil() const { return ServiceLocator::RemoteConfig().GetString("promoUntil"); }
+std::string RemoteConfigController::promoUntil() const {
+    return ServiceLocator::RemoteConfig().GetString("promoUntil");
+}
 std::string RemoteConfigController::promoDescription() const {
     return ServiceLocator::RemoteConfig().GetString("promoDescription");
 }
@@ -35,9 +39,15 @@ void RemoteConfigController::GetFetchDataAsync() {
 
 void RemoteConfigController::FetchComplete(TaskEnd fetchTask) {
     switch (fetchTask) {
-        case TaskEnd::Canceled: Log::Info("Fetch canceled."); break;
-        case TaskEnd::Faulted: Log::Info("Fetch encountered an error."); break;
-        case TaskEnd::Completed: Log::Info("Fetch completed successfully!"); break;
+        case TaskEnd::Canceled:
+            Log::Info("Fetch canceled.");
+            break;
+        case TaskEnd::Faulted:
+            Log::Info("Fetch encountered an error.");
+            break;
+        case TaskEnd::Completed:
+            Log::Info("Fetch completed successfully!");
+            break;
     }
     IRemoteConfig& config = ServiceLocator::RemoteConfig();
     RemoteConfigInfo info = config.Info();
@@ -57,11 +67,16 @@ void RemoteConfigController::FetchComplete(TaskEnd fetchTask) {
                 case FetchFailureReason::Throttled:
                     Log::Info("Fetch throttled until " + FormatTime(info.throttledEndTimeMs));
                     break;
-                case FetchFailureReason::Error: Log::Info("Fetch failed for unknown reason"); break;
-                default: break;
+                case FetchFailureReason::Error:
+                    Log::Info("Fetch failed for unknown reason");
+                    break;
+                default:
+                    break;
             }
             break;
-        case LastFetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
+        case LastFetchStatus::Pending:
+            Log::Info("Latest Fetch call still pending.");
+            break;
     }
 }
 

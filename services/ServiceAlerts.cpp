@@ -16,8 +16,10 @@ AlertPresenter& Presenter() {
 void SetServiceAlertPresenter(AlertPresenter presenter) { Presenter() = std::move(presenter); }
 
 void ShowServiceAlert(const std::string& message) {
-    if (Presenter()) Presenter()(message);
-    else Log::Info("alert: " + message);
+    if (Presenter())
+        Presenter()(message);
+    else
+        Log::Info("alert: " + message);
 }
 
 }  // namespace lumeko

@@ -27,14 +27,15 @@ void AddGameServicesScriptCommands(ScriptRunner& runner) {
              if (static_cast<long long>(n) == want) return Step::Ok();
              return Step::Failed("expected " + std::to_string(want) + " video subscribers, saw " + std::to_string(n));
          }});
-    runner.AddExpectation(
-        "journal", {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
-                        LocalServices* services = CurrentLocalServices();
-                        if (!services) return Step::Failed("expected a journal entry, but no local services run");
-                        for (const JournalEntry& e : services->journal->Entries())
-                            if (e.service + " " + e.name == l.arg(1)) return Step::Ok();
-                        return Step::Failed("expected the journal entry \"" + l.arg(1) + "\", not logged");
-                    }});
+    runner.AddExpectation("journal",
+                          {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+                               LocalServices* services = CurrentLocalServices();
+                               if (!services)
+                                   return Step::Failed("expected a journal entry, but no local services run");
+                               for (const JournalEntry& e : services->journal->Entries())
+                                   if (e.service + " " + e.name == l.arg(1)) return Step::Ok();
+                               return Step::Failed("expected the journal entry \"" + l.arg(1) + "\", not logged");
+                           }});
 }
 
 }  // namespace lumeko

@@ -45,14 +45,19 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
         }
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: s.closed = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    s.closed = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     s.pump->SetSize(e.window.data1, e.window.data2);
                     Screen::SetSize(e.window.data1, e.window.data2);
                     break;
                 // Presses held when the window lost the focus will never see their release.
-                case SDL_WINDOWEVENT_FOCUS_LOST: input.Reset(); break;
-                default: break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.Reset();
+                    break;
+                default:
+                    break;
             }
             continue;
         }
@@ -94,7 +99,8 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
             engine.AddSubsystem(std::make_unique<FramePacer>());
         } else {
             // Scripted input goes through the pump; keep its idea of the screen in step.
-            input.SetEventSource([session](InputSystem&) { session->pump->SetSize(Screen::width(), Screen::height()); });
+            input.SetEventSource(
+                [session](InputSystem&) { session->pump->SetSize(Screen::width(), Screen::height()); });
         }
         return true;
     };

@@ -44,7 +44,8 @@ bool Applied(ScriptRunner& r, Injection& in) {
 std::optional<std::string> CheckPoint(const ScriptLine& l, size_t first) {
     for (size_t i = first; i < first + 2; ++i) {
         double v;
-        if (!ScriptRunner::ParseNumber(l.arg(i), v)) return "expected a screen point in pixels, got \"" + l.arg(i) + "\"";
+        if (!ScriptRunner::ParseNumber(l.arg(i), v))
+            return "expected a screen point in pixels, got \"" + l.arg(i) + "\"";
     }
     return std::nullopt;
 }
@@ -157,109 +158,118 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                   return Applied(r, in) ? Step::Ok() : Step::Again();
                               }});
 
-    runner.AddCommand(
-        "touch", {4, 4,
-                  [](const ScriptLine& l) -> std::optional<std::string> {
-                      if (!PhaseNamed(l.arg(0)))
-                          return "expected a phase (Began, Moved, Stationary, Ended, Canceled), got " + Quoted(l.arg(0));
-                      long long finger;
-                      if (!ScriptRunner::ParseInt(l.arg(1), finger) || finger < 0 || finger > 1000)
-                          return "expected a finger id from 0, got " + Quoted(l.arg(1));
-                      return CheckPoint(l, 2);
-                  },
-                  [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
-                      InputSystem* input = InputOf(r);
-                      if (!input) return Step::Failed("no input system to touch with");
-                      Injection& in = StateOf(s);
-                      if (in.stage == 0) {
-                          long long finger = 0;
-                          ScriptRunner::ParseInt(l.arg(1), finger);
-                          input->PushTouch(static_cast<int>(finger), *PhaseNamed(l.arg(0)),
-                                           InputSystem::FromTopLeft(PointArg(l, 2), Screen::height()));
-                          in.stage = 1;
-                          return Step::Again();
-                      }
-                      return Applied(r, in) ? Step::Ok() : Step::Again();
-                  }});
+    runner.AddCommand("touch", {4, 4,
+                                [](const ScriptLine& l) -> std::optional<std::string> {
+                                    if (!PhaseNamed(l.arg(0)))
+                                        return "expected a phase (Began, Moved, Stationary, Ended, Canceled), got " +
+                                               Quoted(l.arg(0));
+                                    long long finger;
+                                    if (!ScriptRunner::ParseInt(l.arg(1), finger) || finger < 0 || finger > 1000)
+                                        return "expected a finger id from 0, got " + Quoted(l.arg(1));
+                                    return CheckPoint(l, 2);
+                                },
+                                [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                                    InputSystem* input = InputOf(r);
+                                    if (!input) return Step::Failed("no input system to touch with");
+                                    Injection& in = StateOf(s);
+                                    if (in.stage == 0) {
+                                        long long finger = 0;
+                                        ScriptRunner::ParseInt(l.arg(1), finger);
+                                        input->PushTouch(static_cast<int>(finger), *PhaseNamed(l.arg(0)),
+                                                         InputSystem::FromTopLeft(PointArg(l, 2), Screen::height()));
+                                        in.stage = 1;
+                                        return Step::Again();
+                                    }
+                                    return Applied(r, in) ? Step::Ok() : Step::Again();
+                                }});
 
     runner.AddCommand("click", {2, 2, [](const ScriptLine& l) { return CheckPoint(l, 0); },
                                 [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) {
                                     return Click(r, s, *shared->pump, PointArg(l, 0));
                                 }});
 
-    runner.AddCommand("press", {1, 1, nullptr,
-                                [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
-                                    if (s.data.has_value()) return Click(r, s, *shared->pump, {});
-                                    GameObject* g = Find(r, l.arg(0));
-                                    if (!g) return Step::Failed("press: no object at " + Quoted(l.arg(0)));
-                                    if (!g->activeInHierarchy())
-                                        return Step::Failed("press: " + Quoted(l.arg(0)) + " is not active");
-                                    Vec2 at;
-                                    if (!ScreenCentreOf(*g, at))
-                                        return Step::Failed("press: " + Quoted(l.arg(0)) + " is a world object and there is no camera");
-                                    Vec2 topLeft{at.x, static_cast<float>(Screen::height()) - at.y};
-                                    return Click(r, s, *shared->pump, topLeft);
-                                }});
+    runner.AddCommand(
+        "press",
+        {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+             if (s.data.has_value()) return Click(r, s, *shared->pump, {});
+             GameObject* g = Find(r, l.arg(0));
+             if (!g) return Step::Failed("press: no object at " + Quoted(l.arg(0)));
+             if (!g->activeInHierarchy()) return Step::Failed("press: " + Quoted(l.arg(0)) + " is not active");
+             Vec2 at;
+             if (!ScreenCentreOf(*g, at))
+                 return Step::Failed("press: " + Quoted(l.arg(0)) + " is a world object and there is no camera");
+             Vec2 topLeft{at.x, static_cast<float>(Screen::height()) - at.y};
+             return Click(r, s, *shared->pump, topLeft);
+         }});
 
-    runner.AddCommand("back", {0, 0, nullptr, [shared](const ScriptLine&, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
-                                   InputSystem* input = InputOf(r);
-                                   if (!input) return Step::Failed("no input system for the back key");
-                                   Injection& in = StateOf(s);
-                                   if (in.stage == 0) {
-                                       shared->pump->Translate(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK), *input);
-                                       shared->pump->Translate(KeyEvent(SDL_KEYUP, SDL_SCANCODE_AC_BACK), *input);
-                                       in.stage = 1;
-                                       return Step::Again();
-                                   }
-                                   return Applied(r, in) ? Step::Ok() : Step::Again();
-                               }});
+    runner.AddCommand("back",
+                      {0, 0, nullptr, [shared](const ScriptLine&, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                           InputSystem* input = InputOf(r);
+                           if (!input) return Step::Failed("no input system for the back key");
+                           Injection& in = StateOf(s);
+                           if (in.stage == 0) {
+                               shared->pump->Translate(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK), *input);
+                               shared->pump->Translate(KeyEvent(SDL_KEYUP, SDL_SCANCODE_AC_BACK), *input);
+                               in.stage = 1;
+                               return Step::Again();
+                           }
+                           return Applied(r, in) ? Step::Ok() : Step::Again();
+                       }});
 
-    runner.AddCommand("screenshot", {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
-                                         std::string error;
-                                         if (!shared->screenshot) return Step::Failed("this build cannot take screenshots");
-                                         if (!shared->screenshot(l.arg(0), error)) return Step::Failed("screenshot: " + error);
-                                         return Step::Ok();
-                                     }});
-
-    runner.AddExpectation("text", {2, 2, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
-                                       const std::string& path = l.arg(1);
-                                       GameObject* g = Find(r, path);
-                                       if (!g) return Step::Failed("expected text at " + Quoted(path) + ", but there is no such object");
-                                       auto* text = g->GetComponent<Text>();
-                                       if (!text) return Step::Failed("expected text at " + Quoted(path) + ", but it has no Text");
-                                       if (text->text == l.arg(2)) return Step::Ok();
-                                       return Step::Failed("expected text " + Quoted(l.arg(2)) + " at " + Quoted(path) +
-                                                           ", saw " + Quoted(text->text));
-                                   }});
+    runner.AddCommand("screenshot",
+                      {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+                           std::string error;
+                           if (!shared->screenshot) return Step::Failed("this build cannot take screenshots");
+                           if (!shared->screenshot(l.arg(0), error)) return Step::Failed("screenshot: " + error);
+                           return Step::Ok();
+                       }});
 
     runner.AddExpectation(
-        "active", {2, 2,
-                   [](const ScriptLine& l) -> std::optional<std::string> {
-                       if (l.arg(2) != "true" && l.arg(2) != "false") return "expected true or false, got " + Quoted(l.arg(2));
-                       return std::nullopt;
-                   },
-                   [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
-                       const std::string& path = l.arg(1);
-                       GameObject* g = Find(r, path);
-                       if (!g) return Step::Failed("expected " + Quoted(path) + " to be " + (l.arg(2) == "true" ? "active" : "inactive") + ", but there is no such object");
-                       bool want = l.arg(2) == "true";
-                       if (g->activeInHierarchy() == want) return Step::Ok();
-                       std::string seen = g->activeInHierarchy() ? "active"
-                                          : g->activeSelf()      ? "inactive (a parent is inactive)"
-                                                                 : "inactive";
-                       return Step::Failed("expected " + Quoted(path) + " to be " + (want ? "active" : "inactive") + ", saw it " + seen);
-                   }});
+        "text", {2, 2, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                     const std::string& path = l.arg(1);
+                     GameObject* g = Find(r, path);
+                     if (!g) return Step::Failed("expected text at " + Quoted(path) + ", but there is no such object");
+                     auto* text = g->GetComponent<Text>();
+                     if (!text) return Step::Failed("expected text at " + Quoted(path) + ", but it has no Text");
+                     if (text->text == l.arg(2)) return Step::Ok();
+                     return Step::Failed("expected text " + Quoted(l.arg(2)) + " at " + Quoted(path) + ", saw " +
+                                         Quoted(text->text));
+                 }});
 
-    runner.AddExpectation("exists", {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
-                                         if (Find(r, l.arg(1))) return Step::Ok();
-                                         return Step::Failed("expected an object at " + Quoted(l.arg(1)) + ", saw none");
+    runner.AddExpectation("active", {2, 2,
+                                     [](const ScriptLine& l) -> std::optional<std::string> {
+                                         if (l.arg(2) != "true" && l.arg(2) != "false")
+                                             return "expected true or false, got " + Quoted(l.arg(2));
+                                         return std::nullopt;
+                                     },
+                                     [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                                         const std::string& path = l.arg(1);
+                                         GameObject* g = Find(r, path);
+                                         if (!g)
+                                             return Step::Failed("expected " + Quoted(path) + " to be " +
+                                                                 (l.arg(2) == "true" ? "active" : "inactive") +
+                                                                 ", but there is no such object");
+                                         bool want = l.arg(2) == "true";
+                                         if (g->activeInHierarchy() == want) return Step::Ok();
+                                         std::string seen = g->activeInHierarchy() ? "active"
+                                                            : g->activeSelf()      ? "inactive (a parent is inactive)"
+                                                                                   : "inactive";
+                                         return Step::Failed("expected " + Quoted(path) + " to be " +
+                                                             (want ? "active" : "inactive") + ", saw it " + seen);
                                      }});
-    runner.AddExpectation("missing", {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
-                                          GameObject* g = Find(r, l.arg(1));
-                                          if (!g) return Step::Ok();
-                                          return Step::Failed("expected no object at " + Quoted(l.arg(1)) + ", saw one (" +
-                                                              (g->activeInHierarchy() ? "active" : "inactive") + ")");
-                                      }});
+
+    runner.AddExpectation("exists",
+                          {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                               if (Find(r, l.arg(1))) return Step::Ok();
+                               return Step::Failed("expected an object at " + Quoted(l.arg(1)) + ", saw none");
+                           }});
+    runner.AddExpectation("missing",
+                          {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                               GameObject* g = Find(r, l.arg(1));
+                               if (!g) return Step::Ok();
+                               return Step::Failed("expected no object at " + Quoted(l.arg(1)) + ", saw one (" +
+                                                   (g->activeInHierarchy() ? "active" : "inactive") + ")");
+                           }});
 }
 
 }  // namespace lumeko

@@ -34,8 +34,7 @@ std::map<std::string, std::string> KnownSecureNames(const std::vector<std::strin
         keys.push_back("LevelReceivedKeysNumber" + n);
         for (int spot = 0; spot <= 9; ++spot) keys.push_back("HintSpotUnlocked" + n + std::to_string(spot));
     }
-    for (int chapter = 1; chapter <= 10; ++chapter)
-        keys.push_back("IsChapterUnlooked" + std::to_string(chapter));
+    for (int chapter = 1; chapter <= 10; ++chapter) keys.push_back("IsChapterUnlooked" + std::to_string(chapter));
     keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
 
     std::map<std::string, std::string> names;
@@ -72,8 +71,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> extraKeys;
     CLI::App* list = app.add_subcommand("list", "Print every entry: stored key, kind, value (tab-separated)");
-    list->add_option("--key", extraKeys,
-                     "Another logical key to recognise among secure entries (repeatable)");
+    list->add_option("--key", extraKeys, "Another logical key to recognise among secure entries (repeatable)");
 
     std::string key, value;
     bool asInt = false;
@@ -117,12 +115,11 @@ int main(int argc, char** argv) {
         if (loaded) pass = loaded.settings->Get(kPassSetting);
         if (needsPass && !loaded) return Fail(loaded.error);
         if (needsPass && (!pass || pass->empty())) {
-            return Fail(file.string() + ": no \"" + kPassSetting + "\" setting (nor LUMEKO_SETTING_" +
-                        kPassSetting + ")");
+            return Fail(file.string() + ": no \"" + kPassSetting + "\" setting (nor LUMEKO_SETTING_" + kPassSetting +
+                        ")");
         }
         if (list->parsed() && (!loaded || !pass)) {
-            std::cerr << "lumeko-store: no pass phrase ("
-                      << (loaded ? "no securePrefsPass setting" : loaded.error)
+            std::cerr << "lumeko-store: no pass phrase (" << (loaded ? "no securePrefsPass setting" : loaded.error)
                       << "); secure entries are listed undecrypted\n";
         }
     }
@@ -144,11 +141,10 @@ int main(int argc, char** argv) {
             const auto name = known.find(entry.key);
             std::string plain;
             if (LooksLikeSecureName(entry.key) && pass && cipher.TryDecrypt(entry.textValue, *pass, plain)) {
-                std::cout << entry.key << "\tsecure " << (name != known.end() ? name->second : "?") << "\t"
-                          << plain << "\n";
+                std::cout << entry.key << "\tsecure " << (name != known.end() ? name->second : "?") << "\t" << plain
+                          << "\n";
             } else if (name != known.end()) {
-                std::cout << entry.key << "\tsecure " << name->second << "\t(not readable) "
-                          << entry.textValue << "\n";
+                std::cout << entry.key << "\tsecure " << name->second << "\t(not readable) " << entry.textValue << "\n";
             } else {
                 std::cout << entry.key << "\tstring\t" << entry.textValue << "\n";
             }
@@ -174,8 +170,7 @@ int main(int argc, char** argv) {
             int number = 0;
             const char* end = value.data() + value.size();
             const auto [stop, error] = std::from_chars(value.data(), end, number);
-            if (error != std::errc() || stop != end)
-                return Fail("--int: \"" + value + "\" is not a 32-bit integer");
+            if (error != std::errc() || stop != end) return Fail("--int: \"" + value + "\" is not a 32-bit integer");
             written = store.SetInt(key, number);
         } else {
             written = store.SetString(key, value);
@@ -184,8 +179,7 @@ int main(int argc, char** argv) {
     }
 
     if (secureGet->parsed()) {
-        if (!store.HasKey(lumeko::SecurePrefs::GenerateMD5(key)))
-            return Fail("no secure entry \"" + key + "\"");
+        if (!store.HasKey(lumeko::SecurePrefs::GenerateMD5(key))) return Fail("no secure entry \"" + key + "\"");
         const lumeko::SecureCipher cipher;
         std::string plain;
         if (!cipher.TryDecrypt(store.GetString(lumeko::SecurePrefs::GenerateMD5(key)), *pass, plain)) {

@@ -41,8 +41,8 @@ std::vector<BodyPlan> Bodies(int n) {
     std::vector<BodyPlan> out;
     const int perRow = 12;
     for (int i = 0; i < n; ++i)
-        out.push_back({{-11.f + 2.f * static_cast<float>(i % perRow), 2.f + 1.6f * static_cast<float>(i / perRow)},
-                       i % 2 == 0});
+        out.push_back(
+            {{-11.f + 2.f * static_cast<float>(i % perRow), 2.f + 1.6f * static_cast<float>(i / perRow)}, i % 2 == 0});
     return out;
 }
 const WallPlan kWalls[] = {{{0, -1}, {28, 2}}, {{-13.5f, 30}, {1, 64}}, {{13.5f, 30}, {1, 64}}, {{0, 61}, {28, 2}}};
@@ -79,8 +79,10 @@ struct EngineScene {
             GameObject& g = GameObject::Create("Body");
             g.transform().SetLocalPosition(Vec3(s.at));
             g.AddComponent<Rigidbody2D>();
-            if (s.circle) g.AddComponent<CircleCollider2D>().SetRadius(0.6f);
-            else g.AddComponent<BoxCollider2D>().SetSize({1.2f, 1.2f});
+            if (s.circle)
+                g.AddComponent<CircleCollider2D>().SetRadius(0.6f);
+            else
+                g.AddComponent<BoxCollider2D>().SetSize({1.2f, 1.2f});
         }
         for (const WallPlan& w : kWalls) {
             GameObject& g = GameObject::Create("Wall");
@@ -103,7 +105,9 @@ struct RawScene {
     explicit RawScene(int n) : world(b2Vec2(0, 0)) {
         auto box = [](Vec2 size) {
             b2PolygonShape p;
-            b2Vec2 v[4] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2},
+            b2Vec2 v[4] = {{-size.x / 2, -size.y / 2},
+                           {size.x / 2, -size.y / 2},
+                           {size.x / 2, size.y / 2},
                            {-size.x / 2, size.y / 2}};
             p.Set(v, 4);
             return p;

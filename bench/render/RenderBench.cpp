@@ -27,7 +27,8 @@ std::unique_ptr<Engine> DemoWorld() {
     AnimationSystem::Of(*engine);
     std::string error;
     engine->AddSubsystem(std::make_unique<InputSystem>());
-    auto& render = engine->AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(kWidth, kHeight, error)));
+    auto& render =
+        engine->AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(kWidth, kHeight, error)));
     engine->AddSubsystem(std::make_unique<UiSystem>(&render));
     if (auto err = engine->LoadSceneNow("Demo")) return nullptr;
     return engine;

@@ -43,13 +43,9 @@ void Animation::Play(const std::string& name) {
     Log::Error("Animation on \"" + gameObject().Path() + "\" has no clip \"" + name + "\"");
 }
 
-void Animation::Stop() {
-    playing_ = false;
-}
+void Animation::Stop() { playing_ = false; }
 
-bool Animation::IsPlaying(const std::string& name) const {
-    return playing_ && NameMatches(current_, name);
-}
+bool Animation::IsPlaying(const std::string& name) const { return playing_ && NameMatches(current_, name); }
 
 void Animation::Tick(float dt) {
     if (!playing_) return;

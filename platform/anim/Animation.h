@@ -16,7 +16,7 @@
 namespace lumeko {
 
 class Animation : public Component, public AnimationPlayer {
-  public:
+public:
     /// The default clip, by content name.
     ClipAsset clip;
     /// Further clips that Play(name) may choose.
@@ -37,10 +37,10 @@ class Animation : public Component, public AnimationPlayer {
 
     void Tick(float dt) override;
 
-  protected:
+protected:
     void OnEnable() override;
 
-  private:
+private:
     void StartClip(const ClipAsset& a);
 
     ClipPlayer player_;

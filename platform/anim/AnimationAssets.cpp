@@ -19,8 +19,7 @@ Cache& TheCache() {
 }
 
 // The file's JSON, or an error naming it.
-std::optional<ContentError> ReadJson(const Content& content, const std::string& name, std::string& display,
-                                     Json& out) {
+std::optional<ContentError> ReadJson(const Content& content, const std::string& name, std::string& display, Json& out) {
     auto file = content.Find("anims", name);
     display = "content/anims/" + name + ".json";
     if (!file) return ContentError{display, "", "", "no animation named \"" + name + "\""};
@@ -54,8 +53,7 @@ AnimationClip::ParseResult AnimationAssets::LoadClip(const Content& content, con
     return r;
 }
 
-AnimatorController::ParseResult AnimationAssets::LoadController(const Content& content,
-                                                                const std::string& name) {
+AnimatorController::ParseResult AnimationAssets::LoadController(const Content& content, const std::string& name) {
     auto key = (content.root() / "anims" / name).string();
     auto& controllers = TheCache().controllers;
     if (auto it = controllers.find(key); it != controllers.end()) return it->second;
@@ -65,8 +63,8 @@ AnimatorController::ParseResult AnimationAssets::LoadController(const Content& c
     if (auto err = ReadJson(content, name, display, json)) {
         r.error = err;
     } else {
-        r = AnimatorController::Parse(
-            json, display, name, [&content](const std::string& clip) { return LoadClip(content, clip); });
+        r = AnimatorController::Parse(json, display, name,
+                                      [&content](const std::string& clip) { return LoadClip(content, clip); });
     }
     controllers[key] = r;
     return r;

@@ -70,8 +70,7 @@ bool ParseProperty(Parser& p, const std::string& field, const std::string& text,
     const std::string& head = parts[0];
     auto channel = [&](const std::string& name) {
         c.channel = ChannelIndex(name);
-        if (c.channel < 0)
-            return p.Fail(field, "unknown channel \"" + name + "\" (x, y, z, w or r, g, b, a)");
+        if (c.channel < 0) return p.Fail(field, "unknown channel \"" + name + "\" (x, y, z, w or r, g, b, a)");
         return true;
     };
     if (head == "position" || head == "scale") {
@@ -102,8 +101,7 @@ bool ParseProperty(Parser& p, const std::string& field, const std::string& text,
         return parts.size() == 2 ? channel(parts[1]) : true;
     }
     if (parts.size() < 2 || parts.size() > 3)
-        return p.Fail(field,
-                      "expected position, rotation, scale, active, color, alpha or \"Component.field\"");
+        return p.Fail(field, "expected position, rotation, scale, active, color, alpha or \"Component.field\"");
     c.target = CurveTarget::Field;
     c.component = parts[0];
     c.field = parts[1];
@@ -210,8 +208,7 @@ bool ParseEvent(Parser& p, const std::string& field, const Json& j, AnimationEve
     if (!p.OnlyKeys(j, field, {"time", "method", "int", "float", "string", "object"})) return false;
     if (!j.contains("time")) return p.Fail(field + ".time", "expected a time in seconds");
     if (!p.Number(j["time"], field + ".time", e.time, true)) return false;
-    if (!j.contains("method") || !j["method"].is_string() ||
-        j["method"].get_ref<const std::string&>().empty())
+    if (!j.contains("method") || !j["method"].is_string() || j["method"].get_ref<const std::string&>().empty())
         return p.Fail(field + ".method", "expected a method name");
     e.method = j["method"].get<std::string>();
     int given = 0;

@@ -14,14 +14,14 @@ namespace lumeko {
 
 /// What the animation step drives: Animator and Animation.
 class AnimationPlayer {
-  public:
+public:
     virtual ~AnimationPlayer() = default;
     /// One step of `dt` game seconds. Called only while the component is active and enabled.
     virtual void Tick(float dt) = 0;
 };
 
 class AnimationSystem final : public Subsystem {
-  public:
+public:
     /// The engine's animation system, added on first use. Install it before the first frame (the program
     /// does) rather than from inside another subsystem's step.
     static AnimationSystem& Of(Engine& engine);
@@ -32,7 +32,7 @@ class AnimationSystem final : public Subsystem {
 
     void Animate(float dt) override;
 
-  private:
+private:
     struct Entry {
         Ref<Component> component;
         AnimationPlayer* player;  // the same object as `component`, valid while it is

@@ -61,8 +61,7 @@ int Animator::Parameter(const std::string& name, int wanted, const char* operati
     const AnimatorParameterType type = c->parameters[static_cast<size_t>(i)].type;
     const auto want = static_cast<AnimatorParameterType>(wanted);
     // A trigger is a bool that transitions clear, so reading or writing it as a bool is fine.
-    const bool fits =
-        type == want || (want == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger);
+    const bool fits = type == want || (want == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger);
     if (!fits) {
         Log::Error("Animator on \"" + gameObject().Path() + "\": " + operation + ": \"" + name + "\" is a " +
                    TypeName(type) + " parameter");
@@ -106,8 +105,8 @@ void Animator::Play(const std::string& stateName) {
     if (!c) return;
     const int s = c->FindState(stateName);
     if (s < 0) {
-        Log::Error("Animator on \"" + gameObject().Path() + "\": Play: controller \"" + c->name +
-                   "\" has no state \"" + stateName + "\"");
+        Log::Error("Animator on \"" + gameObject().Path() + "\": Play: controller \"" + c->name + "\" has no state \"" +
+                   stateName + "\"");
         return;
     }
     EnterState(s);
@@ -161,8 +160,7 @@ bool Animator::TryTransition() {
         if (t.from < 0 && t.to == state_ && !t.toSelf) continue;
         if (!Holds(t)) continue;
         for (const AnimatorCondition& cond : t.conditions)
-            if (bound_->parameters[static_cast<size_t>(cond.parameter)].type ==
-                AnimatorParameterType::Trigger)
+            if (bound_->parameters[static_cast<size_t>(cond.parameter)].type == AnimatorParameterType::Trigger)
                 values_[static_cast<size_t>(cond.parameter)] = 0;
         EnterState(t.to);
         return true;

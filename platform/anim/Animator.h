@@ -21,7 +21,7 @@
 namespace lumeko {
 
 class Animator : public Component, public AnimationPlayer {
-  public:
+public:
     /// The controller, by content name ("Alert" is content/anims/Alert.json).
     ControllerAsset controller;
     /// Multiplies every state's speed; 0 holds the pose while transitions still run.
@@ -48,10 +48,10 @@ class Animator : public Component, public AnimationPlayer {
 
     void Tick(float dt) override;
 
-  protected:
+protected:
     void OnEnable() override;
 
-  private:
+private:
     // The parameter `name` of `type` (a trigger may also be read as a bool), or -1 after logging why not.
     int Parameter(const std::string& name, int wanted, const char* operation) const;
     // The controller in use, after taking up a new one set through the field (parameters to defaults).

@@ -28,8 +28,8 @@ bool HasOnly(const Json& j, std::initializer_list<std::string_view> keys, std::s
 
 }  // namespace
 
-AnimatorController::ParseResult AnimatorController::Parse(const Json& json, const std::string& file,
-                                                          std::string name, const ClipLoader& clips) {
+AnimatorController::ParseResult AnimatorController::Parse(const Json& json, const std::string& file, std::string name,
+                                                          const ClipLoader& clips) {
     std::optional<ContentError> error;
     auto fail = [&](const std::string& field, std::string message) {
         error = ContentError{file, "", field, std::move(message)};
@@ -41,13 +41,11 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
 
     if (!json.is_object() || !json.contains("states"))
         return fail("states", "expected a controller: an object with a \"states\" list");
-    if (!HasOnly(json, {"parameters", "states", "transitions", "entry"}, unknown))
-        return fail(unknown, "unknown key");
+    if (!HasOnly(json, {"parameters", "states", "transitions", "entry"}, unknown)) return fail(unknown, "unknown key");
 
     if (json.contains("parameters")) {
         const Json& params = json["parameters"];
-        if (!params.is_object())
-            return fail("parameters", "expected {\"name\": \"bool\" | \"int\" | \"trigger\"}");
+        if (!params.is_object()) return fail("parameters", "expected {\"name\": \"bool\" | \"int\" | \"trigger\"}");
         for (const auto& [pname, spec] : params.items()) {
             const std::string field = "parameters." + pname;
             AnimatorParameter p;
@@ -55,8 +53,7 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
             // "name": "bool", or "name": {"type": "int", "default": 3}
             Json type = spec;
             if (spec.is_object()) {
-                if (!HasOnly(spec, {"type", "default"}, unknown))
-                    return fail(field + "." + unknown, "unknown key");
+                if (!HasOnly(spec, {"type", "default"}, unknown)) return fail(field + "." + unknown, "unknown key");
                 type = spec.contains("type") ? spec["type"] : Json();
             }
             if (type == "bool")
@@ -90,16 +87,14 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
         const std::string field = "states[" + std::to_string(i) + "]";
         const Json& s = states[i];
         if (!s.is_object()) return fail(field, "expected an object");
-        if (!HasOnly(s, {"name", "clip", "speed"}, unknown))
-            return fail(field + "." + unknown, "unknown key");
+        if (!HasOnly(s, {"name", "clip", "speed"}, unknown)) return fail(field + "." + unknown, "unknown key");
         AnimatorState st;
         if (!s.contains("name") || !s["name"].is_string() || s["name"].get_ref<const std::string&>().empty())
             return fail(field + ".name", "expected a state name");
         st.name = s["name"].get<std::string>();
         if (c->stateIndex_.count(st.name)) return fail(field + ".name", "a second state \"" + st.name + "\"");
         if (s.contains("speed")) {
-            if (!s["speed"].is_number() || s["speed"].get<float>() < 0 ||
-                !std::isfinite(s["speed"].get<float>()))
+            if (!s["speed"].is_number() || s["speed"].get<float>() < 0 || !std::isfinite(s["speed"].get<float>()))
                 return fail(field + ".speed", "expected a number of 0 or more");
             st.speed = s["speed"].get<float>();
         }
@@ -146,8 +141,7 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
             const std::string from = t["from"].get<std::string>();
             tr.from = from == "any" ? -1 : c->FindState(from);
             if (from != "any" && tr.from < 0) return fail(field + ".from", "no state \"" + from + "\"");
-            if (!t.contains("to") || !t["to"].is_string())
-                return fail(field + ".to", "expected a state name");
+            if (!t.contains("to") || !t["to"].is_string()) return fail(field + ".to", "expected a state name");
             tr.to = c->FindState(t["to"].get<std::string>());
             if (tr.to < 0) return fail(field + ".to", "no state \"" + t["to"].get<std::string>() + "\"");
             if (t.contains("exitTime")) {
@@ -186,9 +180,8 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
                                 return fail(cf, "a bool condition takes \"is\": true or false");
                             if (cj.contains("is") && !cj["is"].is_boolean())
                                 return fail(cf + ".is", "expected true or false");
-                            cond.op = !cj.contains("is") || cj["is"].get<bool>()
-                                          ? AnimatorCondition::Op::If
-                                          : AnimatorCondition::Op::IfNot;
+                            cond.op = !cj.contains("is") || cj["is"].get<bool>() ? AnimatorCondition::Op::If
+                                                                                 : AnimatorCondition::Op::IfNot;
                             break;
                         case AnimatorParameterType::Int: {
                             if (cj.contains("is"))

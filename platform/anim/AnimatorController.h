@@ -59,10 +59,9 @@ struct AnimatorController {
         std::shared_ptr<const AnimatorController> controller;
         std::optional<ContentError> error;
     };
-    static ParseResult Parse(const Json& json, const std::string& file, std::string name,
-                             const ClipLoader& clips);
+    static ParseResult Parse(const Json& json, const std::string& file, std::string name, const ClipLoader& clips);
 
-  private:
+private:
     std::unordered_map<std::string, int> parameterIndex_;
     std::unordered_map<std::string, int> stateIndex_;
 };

@@ -12,7 +12,7 @@ namespace {
 // Field setters take a load context for references; the values a curve writes (numbers, vectors, colours)
 // never ask it for anything.
 class CurveLoadContext final : public LoadContext {
-  public:
+public:
     void RequestReference(std::string, Binder) override {}
     GameObject* LoadTemplate(std::string_view, std::string& error) override {
         error = "an animation curve cannot load templates";
@@ -20,7 +20,7 @@ class CurveLoadContext final : public LoadContext {
     }
     const Content& content() const override { return empty_; }
 
-  private:
+private:
     Content empty_;
 };
 
@@ -93,8 +93,7 @@ void ClipPlayer::Advance(GameObject& root, const Component& owner, float dt) {
         to = length;
         finished_ = true;
     }
-    if (clip->loop && length > 0 && (to - from) > kMaxLoopsPerStep * length)
-        to = from + kMaxLoopsPerStep * length;
+    if (clip->loop && length > 0 && (to - from) > kMaxLoopsPerStep * length) to = from + kMaxLoopsPerStep * length;
     time_ = to;
     const bool includeFrom = fresh_;
     fresh_ = false;
@@ -140,8 +139,7 @@ bool ClipPlayer::Bind(GameObject& root, const AnimationCurve& curve, Binding& b)
         if (!found) {
             if (!b.reported) {
                 std::string owner = curve.component.empty() ? "a component" : curve.component;
-                Log::Error(Describe(*clip_, curve) + " has no " + owner + " with a field \"" + curve.field +
-                           "\"");
+                Log::Error(Describe(*clip_, curve) + " has no " + owner + " with a field \"" + curve.field + "\"");
             }
             b.reported = true;
             return false;
@@ -196,8 +194,7 @@ void ClipPlayer::ApplyCurve(const AnimationCurve& curve, Binding& b, float t) {
                     if (static_cast<size_t>(curve.channel) < value.size())
                         value[static_cast<size_t>(curve.channel)] = v[0];
                 } else {
-                    for (size_t i = 0; i < std::min(value.size(), static_cast<size_t>(width)); ++i)
-                        value[i] = v[i];
+                    for (size_t i = 0; i < std::min(value.size(), static_cast<size_t>(width)); ++i) value[i] = v[i];
                 }
             } else if (value.is_boolean()) {
                 value = v[0] >= 0.5f;
@@ -207,8 +204,7 @@ void ClipPlayer::ApplyCurve(const AnimationCurve& curve, Binding& b, float t) {
                 value = v[0];
             } else {
                 if (!b.reported)
-                    Log::Error(Describe(*clip_, curve) + ": the field \"" + curve.field +
-                               "\" cannot be animated");
+                    Log::Error(Describe(*clip_, curve) + ": the field \"" + curve.field + "\" cannot be animated");
                 b.reported = true;
                 return;
             }
@@ -221,8 +217,7 @@ void ClipPlayer::ApplyCurve(const AnimationCurve& curve, Binding& b, float t) {
     }
 }
 
-void ClipPlayer::FireEvents(GameObject& root, const Component& owner, double from, double to,
-                            bool includeFrom) {
+void ClipPlayer::FireEvents(GameObject& root, const Component& owner, double from, double to, bool includeFrom) {
     std::shared_ptr<const AnimationClip> clip = clip_;
     if (clip->events.empty()) return;
     const unsigned generation = generation_;
@@ -254,8 +249,8 @@ void ClipPlayer::CallEvent(GameObject& root, const std::string& clipName, const 
     for (Component* c : root.GetComponents<Component>())
         if (c->type().FindMethod(e.method)) receivers.emplace_back(c);
     if (receivers.empty()) {
-        Log::Error("animation \"" + clipName + "\": event \"" + e.method + "\" has no receiver on \"" +
-                   root.Path() + "\"");
+        Log::Error("animation \"" + clipName + "\": event \"" + e.method + "\" has no receiver on \"" + root.Path() +
+                   "\"");
         return;
     }
     for (const Ref<Component>& r : receivers) {
@@ -263,8 +258,8 @@ void ClipPlayer::CallEvent(GameObject& root, const std::string& clipName, const 
         if (!c) continue;
         const MethodInfo* m = c->type().FindMethod(e.method);
         if (!Fits(e.given, m->arg)) {
-            Log::Error("animation \"" + clipName + "\": event \"" + e.method + "\": " + c->type().name +
-                       " takes " + KindName(m->arg) + ", the event gives " + KindName(e.given));
+            Log::Error("animation \"" + clipName + "\": event \"" + e.method + "\": " + c->type().name + " takes " +
+                       KindName(m->arg) + ", the event gives " + KindName(e.given));
             continue;
         }
         MethodArg arg;
@@ -286,8 +281,8 @@ void ClipPlayer::CallEvent(GameObject& root, const std::string& clipName, const 
                 if (e.given == ArgKind::Object)
                     o = e.objectPath.empty() || e.objectPath == "." ? &root : root.FindChild(e.objectPath);
                 if (e.given == ArgKind::Object && !o)
-                    Log::Error("animation \"" + clipName + "\": event \"" + e.method + "\": \"" +
-                               e.objectPath + "\" is not a child of \"" + root.Path() + "\"");
+                    Log::Error("animation \"" + clipName + "\": event \"" + e.method + "\": \"" + e.objectPath +
+                               "\" is not a child of \"" + root.Path() + "\"");
                 arg.object.Reset(o);
                 break;
             }

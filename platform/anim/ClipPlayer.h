@@ -16,7 +16,7 @@
 namespace lumeko {
 
 class ClipPlayer {
-  public:
+public:
     /// Starts `clip` (may be null: nothing to show) from time 0; events at time 0 fire on the next Advance.
     void Start(std::shared_ptr<const AnimationClip> clip);
     /// Forgets the clip; the pose it wrote stays.
@@ -38,7 +38,7 @@ class ClipPlayer {
     /// Writes the pose at the current time without moving it or calling events.
     void ApplyPose(GameObject& root);
 
-  private:
+private:
     struct Binding {
         Ref<GameObject> object;
         Ref<Component> component;

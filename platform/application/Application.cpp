@@ -47,9 +47,7 @@ void ReapChildren() {
     });
 }
 
-bool VideoUp() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
+bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace
 
@@ -69,9 +67,7 @@ std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
 ShellHooks ShellHooks::Desktop() {
     ShellHooks h;
     h.spawn = SpawnDetached;
-    h.setClipboard = [](const std::string& text) {
-        return VideoUp() && SDL_SetClipboardText(text.c_str()) == 0;
-    };
+    h.setClipboard = [](const std::string& text) { return VideoUp() && SDL_SetClipboardText(text.c_str()) == 0; };
     h.minimise = [] {
         if (!VideoUp()) return false;
         SDL_Window* w = SDL_GetKeyboardFocus();
@@ -114,19 +110,16 @@ bool Application::IsOpenableUrl(const std::string& url) {
     const size_t hostEnd = url.find_first_of("/?#", hostStart);
     const std::string host =
         url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (host.empty() || host.find('@') != std::string::npos)
-        return false;  // no user part: it misleads readers
+    if (host.empty() || host.find('@') != std::string::npos) return false;  // no user part: it misleads readers
     return std::all_of(host.begin(), host.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||
-               c == ']';
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
     });
 }
 
 bool Application::OpenURL(const std::string& url) {
     State& s = TheState();
     if (!IsOpenableUrl(url)) {
-        Log::Error("OpenURL: refused \"" + url.substr(0, 200) +
-                   "\": only http and https addresses are opened");
+        Log::Error("OpenURL: refused \"" + url.substr(0, 200) + "\": only http and https addresses are opened");
         return false;
     }
     if (s.headless || !s.hooks.spawn) {
@@ -167,17 +160,9 @@ void Application::Configure(bool headless, ShellHooks hooks) {
     s.lastShare.reset();
 }
 
-bool Application::headless() {
-    return TheState().headless;
-}
-const std::vector<std::string>& Application::openedUrls() {
-    return TheState().opened;
-}
-const std::optional<ShareRequest>& Application::lastShare() {
-    return TheState().lastShare;
-}
-Event<ShareRequest>& Application::shareRequested() {
-    return TheState().shareRequested;
-}
+bool Application::headless() { return TheState().headless; }
+const std::vector<std::string>& Application::openedUrls() { return TheState().opened; }
+const std::optional<ShareRequest>& Application::lastShare() { return TheState().lastShare; }
+Event<ShareRequest>& Application::shareRequested() { return TheState().shareRequested; }
 
 }  // namespace lumeko

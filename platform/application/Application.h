@@ -38,7 +38,7 @@ struct ShellHooks {
 };
 
 class Application {
-  public:
+public:
     /// The version of the build ("0.1.0"), as the package reports it.
     static const std::string& version();
     /// Asks the engine to end the program after this frame.

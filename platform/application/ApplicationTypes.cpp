@@ -5,18 +5,10 @@
 
 namespace lumeko {
 
-void ApplicationCommands::Quit() {
-    Application::Quit();
-}
-void ApplicationCommands::OpenURL(std::string url) {
-    Application::OpenURL(url);
-}
-void ApplicationCommands::Share(std::string text) {
-    Application::Share({}, text);
-}
-void ApplicationCommands::MoveTaskToBack() {
-    Application::MoveTaskToBack();
-}
+void ApplicationCommands::Quit() { Application::Quit(); }
+void ApplicationCommands::OpenURL(std::string url) { Application::OpenURL(url); }
+void ApplicationCommands::Share(std::string text) { Application::Share({}, text); }
+void ApplicationCommands::MoveTaskToBack() { Application::MoveTaskToBack(); }
 
 void RegisterApplicationTypes() {
     TypeRegistry::Global()

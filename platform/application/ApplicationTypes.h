@@ -11,7 +11,7 @@ namespace lumeko {
 /// The application's operations as bindable methods: {"type": "ApplicationCommands"} on a button's object,
 /// then "onClick" binds "Quit", "OpenURL" (an address) or "Share" (a text).
 class ApplicationCommands : public Component {
-  public:
+public:
     void Quit();
     void OpenURL(std::string url);
     void Share(std::string text);

@@ -102,8 +102,7 @@ struct Reader : ContentReader {
     bool Pitch(const Json& v, const std::string& field, double& out) {
         if (v.is_number()) {
             const double f = v.get<double>();
-            if (!std::isfinite(f) || f <= 0 || f > 20000)
-                return Fail(field, "expected a frequency from 0 to 20000 Hz");
+            if (!std::isfinite(f) || f <= 0 || f > 20000) return Fail(field, "expected a frequency from 0 to 20000 Hz");
             out = f;
             return true;
         }
@@ -119,9 +118,9 @@ struct Reader : ContentReader {
 
 bool ReadVoice(Reader& r, const std::string& field, const Json& j, double beat, Voice& v) {
     if (!j.is_object()) return r.Fail(field, "expected an object");
-    if (!r.OnlyKeys(j, field,
-                    {"wave", "volume", "duty", "envelope", "lowpass", "lowpassTo", "vibrato", "notes",
-                     "sequence", "start"}))
+    if (!r.OnlyKeys(
+            j, field,
+            {"wave", "volume", "duty", "envelope", "lowpass", "lowpassTo", "vibrato", "notes", "sequence", "start"}))
         return false;
     if (j.contains("wave")) {
         const Json& w = j["wave"];
@@ -136,15 +135,12 @@ bool ReadVoice(Reader& r, const std::string& field, const Json& j, double beat, 
         else if (w == "noise")
             v.wave = Wave::Noise;
         else
-            return r.Fail(field + ".wave",
-                          "expected \"sine\", \"triangle\", \"square\", \"saw\" or \"noise\"");
+            return r.Fail(field + ".wave", "expected \"sine\", \"triangle\", \"square\", \"saw\" or \"noise\"");
     }
     if (!r.Number(j, "volume", field, v.volume, 0, 4) || !r.Number(j, "duty", field, v.duty, 0.01, 0.99) ||
-        !r.Number(j, "lowpass", field, v.lowpass, 0, 20000) ||
-        !r.Number(j, "lowpassTo", field, v.lowpassTo, 0, 20000))
+        !r.Number(j, "lowpass", field, v.lowpass, 0, 20000) || !r.Number(j, "lowpassTo", field, v.lowpassTo, 0, 20000))
         return false;
-    if (v.lowpassTo > 0 && v.lowpass <= 0)
-        return r.Fail(field + ".lowpassTo", "needs \"lowpass\" to start from");
+    if (v.lowpassTo > 0 && v.lowpass <= 0) return r.Fail(field + ".lowpassTo", "needs \"lowpass\" to start from");
     if (v.lowpassTo <= 0) v.lowpassTo = v.lowpass;
     if (j.contains("envelope")) {
         const Json& e = j["envelope"];
@@ -152,8 +148,7 @@ bool ReadVoice(Reader& r, const std::string& field, const Json& j, double beat, 
         if (!e.is_object()) return r.Fail(ef, "expected {\"attack\", \"decay\", \"sustain\", \"release\"}");
         if (!r.OnlyKeys(e, ef, {"attack", "decay", "sustain", "release"})) return false;
         if (!r.Number(e, "attack", ef, v.env.attack, 0.0005, 10) ||
-            !r.Number(e, "decay", ef, v.env.decay, 0.0005, 10) ||
-            !r.Number(e, "sustain", ef, v.env.sustain, 0, 1) ||
+            !r.Number(e, "decay", ef, v.env.decay, 0.0005, 10) || !r.Number(e, "sustain", ef, v.env.sustain, 0, 1) ||
             !r.Number(e, "release", ef, v.env.release, 0.0005, 10))
             return false;
     }
@@ -162,8 +157,7 @@ bool ReadVoice(Reader& r, const std::string& field, const Json& j, double beat, 
         const std::string vf = field + ".vibrato";
         if (!vib.is_object()) return r.Fail(vf, "expected {\"rate\": Hz, \"depth\": semitones}");
         if (!r.OnlyKeys(vib, vf, {"rate", "depth"})) return false;
-        if (!r.Number(vib, "rate", vf, v.vibratoRate, 0, 40) ||
-            !r.Number(vib, "depth", vf, v.vibratoDepth, 0, 12))
+        if (!r.Number(vib, "rate", vf, v.vibratoRate, 0, 40) || !r.Number(vib, "depth", vf, v.vibratoDepth, 0, 12))
             return false;
     }
     double start = 0;
@@ -178,16 +172,14 @@ bool ReadVoice(Reader& r, const std::string& field, const Json& j, double beat, 
             if (!r.OnlyKeys(n, nf, {"at", "length", "pitch", "to", "volume"})) return false;
             Note note;
             double at = 0, length = 0;
-            if (!r.Number(n, "at", nf, at, 0, 1e6) || !r.Number(n, "volume", nf, note.volume, 0, 4))
-                return false;
+            if (!r.Number(n, "at", nf, at, 0, 1e6) || !r.Number(n, "volume", nf, note.volume, 0, 4)) return false;
             if (!n.contains("length")) return r.Fail(nf + ".length", "expected the note's length");
             if (!r.Number(n, "length", nf, length, 0.0001, 1e6)) return false;
             note.at = (start + at) * beat;
             note.length = length * beat;
             note.freq = 440;
             if (n.contains("pitch") && !r.Pitch(n["pitch"], nf + ".pitch", note.freq)) return false;
-            if (!n.contains("pitch") && v.wave != Wave::Noise)
-                return r.Fail(nf + ".pitch", "expected a pitch");
+            if (!n.contains("pitch") && v.wave != Wave::Noise) return r.Fail(nf + ".pitch", "expected a pitch");
             note.toFreq = note.freq;
             if (n.contains("to") && !r.Pitch(n["to"], nf + ".to", note.toFreq)) return false;
             v.notes.push_back(note);
@@ -254,8 +246,7 @@ void Render(const Voice& v, std::vector<double>& mix, bool wrap) {
             // Glides are exponential, so they sound even across octaves.
             const double progress = std::min(1.0, t / n.length);
             double freq = n.freq * std::pow(n.toFreq / n.freq, progress);
-            if (v.vibratoDepth > 0)
-                freq *= std::pow(2.0, v.vibratoDepth * std::sin(2 * kPi * v.vibratoRate * t) / 12);
+            if (v.vibratoDepth > 0) freq *= std::pow(2.0, v.vibratoDepth * std::sin(2 * kPi * v.vibratoRate * t) / 12);
             double s;
             if (v.wave == Wave::Noise) {
                 // Sample and hold at the note's pitch: low notes rumble, high ones hiss.
@@ -312,8 +303,7 @@ AudioClip::ParseResult AudioClip::Synthesize(const Json& json, const std::string
         voices.push_back(std::move(v));
     }
     const double seconds = length > 0 ? length * beat : end;
-    if (seconds > kMaxSeconds)
-        return r.Fail(length > 0 ? "length" : "voices", "longer than 120 seconds"), fail();
+    if (seconds > kMaxSeconds) return r.Fail(length > 0 ? "length" : "voices", "longer than 120 seconds"), fail();
     if (loop && length <= 0) return r.Fail("length", "a looping sound needs its length"), fail();
 
     // The slack keeps 1.1 s at 48,510 samples rather than one more for the rounding of the product.

@@ -11,7 +11,7 @@
 namespace lumeko {
 
 class AudioOutput {
-  public:
+public:
     virtual ~AudioOutput() = default;
     /// "mixer" or "silent", for the log.
     virtual const char* name() const = 0;
@@ -25,13 +25,13 @@ class AudioOutput {
 
 /// Plays nothing: for headless runs, tests and machines without a sound card.
 class SilentOutput final : public AudioOutput {
-  public:
+public:
     const char* name() const override { return "silent"; }
     int Start(const std::shared_ptr<const AudioClip>&, bool, float) override { return nextVoice_++; }
     void SetGain(int, float) override {}
     void Stop(int) override {}
 
-  private:
+private:
     int nextVoice_ = 0;
 };
 

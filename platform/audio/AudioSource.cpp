@@ -14,17 +14,13 @@ namespace {
 constexpr double kSlack = 1e-9;
 }  // namespace
 
-double AudioSource::Now() const {
-    return Engine::Current().time();
-}
+double AudioSource::Now() const { return Engine::Current().time(); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() {
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Play(std::uint64_t delaySamples) {
     if (!isActiveAndEnabled()) {

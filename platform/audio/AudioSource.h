@@ -17,7 +17,7 @@ namespace lumeko {
 enum class AudioGroup { Sfx, Music };
 
 class AudioSource : public Component {
-  public:
+public:
     SoundAsset clip;
     /// Plays again from the start when it reaches the end, until stopped.
     bool loop = false;
@@ -43,11 +43,11 @@ class AudioSource : public Component {
     /// The gain sent to the output: volume, mute and the group's settings.
     float EffectiveGain() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class AudioSystem;
     enum class State { Stopped, Scheduled, Sounding };
 

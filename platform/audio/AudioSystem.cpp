@@ -49,13 +49,9 @@ void AudioSystem::SetVolume(AudioGroup group, float volume) {
     volume_[Index(group)] = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
 }
 
-void AudioSystem::SetMuted(AudioGroup group, bool muted) {
-    muted_[Index(group)] = muted;
-}
+void AudioSystem::SetMuted(AudioGroup group, bool muted) { muted_[Index(group)] = muted; }
 
-float AudioSystem::GroupGain(AudioGroup group) const {
-    return muted_[Index(group)] ? 0.f : volume_[Index(group)];
-}
+float AudioSystem::GroupGain(AudioGroup group) const { return muted_[Index(group)] ? 0.f : volume_[Index(group)]; }
 
 void AudioSystem::Track(AudioSource& source) {
     for (const auto& r : active_)

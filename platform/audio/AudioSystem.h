@@ -15,7 +15,7 @@
 namespace lumeko {
 
 class AudioSystem final : public Subsystem {
-  public:
+public:
     explicit AudioSystem(std::unique_ptr<AudioOutput> output);
     ~AudioSystem() override;
 
@@ -39,7 +39,7 @@ class AudioSystem final : public Subsystem {
 
     void EndFrame() override;
 
-  private:
+private:
     friend class AudioSource;
     static size_t Index(AudioGroup g) { return g == AudioGroup::Music ? 1 : 0; }
     void Track(AudioSource& source);

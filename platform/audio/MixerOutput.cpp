@@ -13,7 +13,7 @@ namespace {
 constexpr int kChannels = 32;
 
 class MixerOutput final : public AudioOutput {
-  public:
+public:
     MixerOutput() : owners_(kChannels, -1) {}
     ~MixerOutput() override {
         // Halted before the chunks go: the mixer's thread reads them until then.
@@ -48,7 +48,7 @@ class MixerOutput final : public AudioOutput {
         }
     }
 
-  private:
+private:
     struct Entry {
         std::shared_ptr<const AudioClip> clip;
         std::vector<Sint16> pcm;  // stereo, interleaved, what the device was opened for

@@ -38,12 +38,9 @@ AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::stri
     return r;
 }
 
-void SoundAssets::ClearCache() {
-    Cache().clear();
-}
+void SoundAssets::ClearCache() { Cache().clear(); }
 
-std::optional<std::string> FieldTraits<SoundAsset>::FromJson(const Json& j, SoundAsset& out,
-                                                             LoadContext& ctx) {
+std::optional<std::string> FieldTraits<SoundAsset>::FromJson(const Json& j, SoundAsset& out, LoadContext& ctx) {
     out = {};
     if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) return std::nullopt;
     if (!j.is_string()) return "expected a sound name";

@@ -13,7 +13,8 @@ namespace lumeko {
 namespace {
 std::optional<std::string> NonNegativeNumber(const ScriptLine& l) {
     double v;
-    if (!ScriptRunner::ParseNumber(l.arg(0), v) || v < 0) return "expected a number of seconds, got \"" + l.arg(0) + "\"";
+    if (!ScriptRunner::ParseNumber(l.arg(0), v) || v < 0)
+        return "expected a number of seconds, got \"" + l.arg(0) + "\"";
     return std::nullopt;
 }
 }  // namespace
@@ -24,18 +25,18 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
                             ParseNumber(l.arg(0), seconds);
                             return r.engine().time() - s.startTime + 1e-9 >= seconds ? Step::Ok() : Step::Again();
                         }});
-    AddCommand("frames",
-               {1, 1,
-                [](const ScriptLine& l) -> std::optional<std::string> {
-                    long long n;
-                    if (!ParseInt(l.arg(0), n) || n < 0) return "expected a number of frames, got \"" + l.arg(0) + "\"";
-                    return std::nullopt;
-                },
-                [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
-                    long long n;
-                    ParseInt(l.arg(0), n);
-                    return r.engine().frameCount() - s.startFrame >= n ? Step::Ok() : Step::Again();
-                }});
+    AddCommand("frames", {1, 1,
+                          [](const ScriptLine& l) -> std::optional<std::string> {
+                              long long n;
+                              if (!ParseInt(l.arg(0), n) || n < 0)
+                                  return "expected a number of frames, got \"" + l.arg(0) + "\"";
+                              return std::nullopt;
+                          },
+                          [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
+                              long long n;
+                              ParseInt(l.arg(0), n);
+                              return r.engine().frameCount() - s.startFrame >= n ? Step::Ok() : Step::Again();
+                          }});
     AddCommand("expect", {1, 16,
                           [this](const ScriptLine& l) -> std::optional<std::string> {
                               auto it = expectations_.find(l.arg(0));

@@ -34,8 +34,7 @@ std::string ParseProblem(const nlohmann::json::parse_error& e) {
 
 }  // namespace
 
-BuildSettings::BuildSettings(std::map<std::string, std::string> values)
-    : values_(values.begin(), values.end()) {
+BuildSettings::BuildSettings(std::map<std::string, std::string> values) : values_(values.begin(), values.end()) {
     const std::size_t prefixLength = std::strlen(kEnvironmentPrefix);
     for (char** variable = environ; variable && *variable; ++variable) {
         const std::string_view entry(*variable);
@@ -64,8 +63,7 @@ BuildSettings::LoadResult BuildSettings::Load(const std::filesystem::path& file)
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : json.items()) {
         if (!value.is_string()) {
-            return {nullptr, file.string() + ": the value of \"" + key + "\" must be a text, not " +
-                                 value.type_name()};
+            return {nullptr, file.string() + ": the value of \"" + key + "\" must be a text, not " + value.type_name()};
         }
         values.emplace(key, value.get<std::string>());
     }
@@ -85,21 +83,16 @@ std::optional<std::string> BuildSettings::Get(std::string_view key) const {
 const BuildSettings& BuildSettings::Main() {
     const BuildSettings* settings = MainSlot().get();
     if (!settings) {
-        std::fprintf(
-            stderr,
-            "BuildSettings::Main(): no build settings. Call BuildSettings::SetMain() with the result of "
-            "BuildSettings::Load(configDir / \"settings.json\") at start-up, or FromValues() in a test.\n");
+        std::fprintf(stderr,
+                     "BuildSettings::Main(): no build settings. Call BuildSettings::SetMain() with the result of "
+                     "BuildSettings::Load(configDir / \"settings.json\") at start-up, or FromValues() in a test.\n");
         std::abort();
     }
     return *settings;
 }
 
-void BuildSettings::SetMain(std::unique_ptr<BuildSettings> settings) {
-    MainSlot() = std::move(settings);
-}
+void BuildSettings::SetMain(std::unique_ptr<BuildSettings> settings) { MainSlot() = std::move(settings); }
 
-bool BuildSettings::HasMain() {
-    return MainSlot() != nullptr;
-}
+bool BuildSettings::HasMain() { return MainSlot() != nullptr; }
 
 }  // namespace lumeko

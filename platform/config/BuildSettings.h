@@ -18,7 +18,7 @@
 namespace lumeko {
 
 class BuildSettings {
-  public:
+public:
     /// Prefix of the environment variables that override settings.
     static constexpr const char* kEnvironmentPrefix = "LUMEKO_SETTING_";
 
@@ -44,7 +44,7 @@ class BuildSettings {
     static void SetMain(std::unique_ptr<BuildSettings> settings);
     static bool HasMain();
 
-  private:
+private:
     explicit BuildSettings(std::map<std::string, std::string> values);
     std::map<std::string, std::string, std::less<>> values_;
 };

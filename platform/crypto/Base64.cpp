@@ -34,8 +34,7 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     base64_decode_init(&ctx);
     std::string bytes(BASE64_DECODE_LENGTH(text.size()), '\0');
     std::size_t length = bytes.size();
-    if (!base64_decode_update(&ctx, &length, reinterpret_cast<std::uint8_t*>(bytes.data()), text.size(),
-                              text.data()) ||
+    if (!base64_decode_update(&ctx, &length, reinterpret_cast<std::uint8_t*>(bytes.data()), text.size(), text.data()) ||
         !base64_decode_final(&ctx)) {
         return std::nullopt;
     }

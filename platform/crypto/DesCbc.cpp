@@ -24,9 +24,7 @@ des_ctx MakeKey(std::string_view key) {
     return ctx;
 }
 
-const std::uint8_t* Bytes(std::string_view s) {
-    return reinterpret_cast<const std::uint8_t*>(s.data());
-}
+const std::uint8_t* Bytes(std::string_view s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
 // Adapters with the exact type nettle's CBC expects, instead of casting des_encrypt's own type to it:
 // calling through a cast function type is undefined behaviour that sanitizers report.
@@ -49,13 +47,12 @@ std::string DesCbcPkcs7Encrypt(std::string_view key, std::string_view iv, std::s
     std::uint8_t chain[DES_BLOCK_SIZE];  // cbc_encrypt advances the IV in place
     std::memcpy(chain, iv.data(), sizeof chain);
     std::string out(buffer.size(), '\0');
-    cbc_encrypt(&ctx, EncryptBlocks, DES_BLOCK_SIZE, chain, buffer.size(),
-                reinterpret_cast<std::uint8_t*>(out.data()), Bytes(buffer));
+    cbc_encrypt(&ctx, EncryptBlocks, DES_BLOCK_SIZE, chain, buffer.size(), reinterpret_cast<std::uint8_t*>(out.data()),
+                Bytes(buffer));
     return out;
 }
 
-std::optional<std::string> DesCbcPkcs7Decrypt(std::string_view key, std::string_view iv,
-                                              std::string_view cipher) {
+std::optional<std::string> DesCbcPkcs7Decrypt(std::string_view key, std::string_view iv, std::string_view cipher) {
     CheckSizes(key, iv);
     if (cipher.empty() || cipher.size() % kDesBlockSize != 0) return std::nullopt;
 
@@ -63,8 +60,8 @@ std::optional<std::string> DesCbcPkcs7Decrypt(std::string_view key, std::string_
     std::uint8_t chain[DES_BLOCK_SIZE];
     std::memcpy(chain, iv.data(), sizeof chain);
     std::string out(cipher.size(), '\0');
-    cbc_decrypt(&ctx, DecryptBlocks, DES_BLOCK_SIZE, chain, cipher.size(),
-                reinterpret_cast<std::uint8_t*>(out.data()), Bytes(cipher));
+    cbc_decrypt(&ctx, DecryptBlocks, DES_BLOCK_SIZE, chain, cipher.size(), reinterpret_cast<std::uint8_t*>(out.data()),
+                Bytes(cipher));
 
     const auto pad = static_cast<unsigned char>(out.back());
     if (pad < 1 || pad > kDesBlockSize) return std::nullopt;

@@ -22,7 +22,6 @@ std::string DesCbcPkcs7Encrypt(std::string_view key, std::string_view iv, std::s
 /// padding after decryption is not PKCS#7 (last byte 1 to 8, every pad byte equal to it). A wrong key gets
 /// past that check about once in 250 tries: the result is then bytes, not a proof of the right key.
 /// A key or IV of another size is a programmer error: std::invalid_argument.
-std::optional<std::string> DesCbcPkcs7Decrypt(std::string_view key, std::string_view iv,
-                                              std::string_view cipher);
+std::optional<std::string> DesCbcPkcs7Decrypt(std::string_view key, std::string_view iv, std::string_view cipher);
 
 }  // namespace lumeko

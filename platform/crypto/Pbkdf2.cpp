@@ -78,8 +78,7 @@ HmacKey PrepareKey(std::string_view password) {
 
 }  // namespace
 
-std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, unsigned iterations,
-                           std::size_t length) {
+std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, unsigned iterations, std::size_t length) {
     if (iterations == 0) throw std::invalid_argument("Pbkdf2HmacSha1: iterations must be at least 1");
     if (length == 0) throw std::invalid_argument("Pbkdf2HmacSha1: length must be at least 1");
     derivations.fetch_add(1, std::memory_order_relaxed);

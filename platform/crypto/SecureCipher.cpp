@@ -34,16 +34,14 @@ std::string SecureCipher::Encrypt(std::string_view plainText, std::string_view p
 std::string SecureCipher::EncryptWithIv(std::string_view plainText, std::string_view password,
                                         std::string_view iv) const {
     if (password.empty()) throw std::invalid_argument("SecureCipher::Encrypt: the pass phrase is empty");
-    if (iv.size() != kIvSize)
-        throw std::invalid_argument("SecureCipher::EncryptWithIv: the IV must be 8 bytes");
+    if (iv.size() != kIvSize) throw std::invalid_argument("SecureCipher::EncryptWithIv: the IV must be 8 bytes");
     const std::string key = Pbkdf2HmacSha1(password, iv, kIterations, kKeySize);
     std::string buffer(iv);
     buffer += DesCbcPkcs7Encrypt(key, iv, plainText);
     return Base64Encode(buffer);
 }
 
-bool SecureCipher::TryDecrypt(std::string_view cipherText, std::string_view password,
-                              std::string& plainText) const {
+bool SecureCipher::TryDecrypt(std::string_view cipherText, std::string_view password, std::string& plainText) const {
     if (cipherText.empty()) return Fail("empty text", plainText);
     if (password.empty()) return Fail("empty pass phrase", plainText);
     const std::optional<std::string> bytes = Base64Decode(cipherText);

@@ -13,7 +13,7 @@
 namespace lumeko {
 
 class SecureCipher {
-  public:
+public:
     static constexpr std::size_t kIvSize = 8;
     static constexpr unsigned kIterations = 1000;
 
@@ -25,8 +25,7 @@ class SecureCipher {
     /// As Encrypt, with the given 8-byte IV instead of a random one: for reproducible test vectors only. Game
     /// code must not call it, since a repeated IV makes equal values visible as equal texts.
     /// An IV of another size throws std::invalid_argument.
-    std::string EncryptWithIv(std::string_view plainText, std::string_view password,
-                              std::string_view iv) const;
+    std::string EncryptWithIv(std::string_view plainText, std::string_view password, std::string_view iv) const;
 
     /// Reads a stored text. On success plainText is the value and the answer true. On any failure (empty
     /// text or pass phrase, not Base64, shorter than IV and one block, bad padding, not UTF-8 text: a wrong

@@ -47,7 +47,8 @@ bool Component::Invoke(std::string_view methodName, float seconds) {
         return false;
     }
     auto call = m->call;
-    ScheduleCall(std::string(methodName), [this, call] { call(*this, MethodArg{}); }, seconds);
+    ScheduleCall(
+        std::string(methodName), [this, call] { call(*this, MethodArg{}); }, seconds);
     return true;
 }
 

@@ -56,7 +56,8 @@ public:
     template <class C>
     void Invoke(void (C::*method)(), float seconds) {
         C* self = static_cast<C*>(this);
-        ScheduleCall({}, [self, method] { (self->*method)(); }, seconds);
+        ScheduleCall(
+            {}, [self, method] { (self->*method)(); }, seconds);
     }
     /// The same by the name of a registered method without argument. Returns false (and logs) when this
     /// component's type has no such method.

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Content.h"
 #include <nlohmann/json.hpp>
+#include "platform/engine/Content.h"
 
 namespace lumeko {
 

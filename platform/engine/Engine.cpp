@@ -283,8 +283,8 @@ void Engine::DestroyTree(GameObject& g) {
 }
 
 void Engine::ScheduleCall(const Component& owner, std::string name, std::function<void()> call, float seconds) {
-    calls_.push_back({time_ + std::max(0.f, seconds), callSeq_++, owner.LifeToken(), &owner, std::move(name),
-                      std::move(call)});
+    calls_.push_back(
+        {time_ + std::max(0.f, seconds), callSeq_++, owner.LifeToken(), &owner, std::move(name), std::move(call)});
 }
 
 void Engine::CancelCalls(const Component& owner, std::string_view name, bool allNames) {

@@ -74,8 +74,10 @@ public:
         if (!handlers_) return 0;
         size_t n = 0;
         for (const Handler& h : *handlers_) {
-            if (!h.watchesLife) ++n;
-            else if (auto life = h.life.lock(); life && life->target) ++n;
+            if (!h.watchesLife)
+                ++n;
+            else if (auto life = h.life.lock(); life && life->target)
+                ++n;
         }
         return n;
     }
@@ -104,8 +106,10 @@ private:
 
     // Copy on write: a raise in progress keeps its own snapshot alive.
     List& Writable() {
-        if (!handlers_) handlers_ = std::make_shared<List>();
-        else if (handlers_.use_count() > 1) handlers_ = std::make_shared<List>(*handlers_);
+        if (!handlers_)
+            handlers_ = std::make_shared<List>();
+        else if (handlers_.use_count() > 1)
+            handlers_ = std::make_shared<List>(*handlers_);
         return *handlers_;
     }
 

@@ -48,8 +48,10 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     Engine& engine = Engine::Current();
     auto object = MakeDetached(std::move(name));
     GameObject& ref = *object;
-    if (parent) parent->AddChildDetached(std::move(object));
-    else engine.AdoptRoot(std::move(object));
+    if (parent)
+        parent->AddChildDetached(std::move(object));
+    else
+        engine.AdoptRoot(std::move(object));
     if (!parent || parent->inWorld_) engine.EnterWorld(ref);
     return ref;
 }
@@ -60,8 +62,10 @@ GameObject& GameObject::Instantiate(const GameObject& original, GameObject* pare
     GameObject& ref = *copy;
     Vec3 worldPos = original.transform_.position();
     Quat worldRot = original.transform_.rotation();
-    if (parent) parent->AddChildDetached(std::move(copy));
-    else engine.AdoptRoot(std::move(copy));
+    if (parent)
+        parent->AddChildDetached(std::move(copy));
+    else
+        engine.AdoptRoot(std::move(copy));
     if (worldPositionStays && parent) {
         ref.transform_.SetPosition(worldPos);
         ref.transform_.SetRotation(worldRot);
@@ -136,8 +140,10 @@ void GameObject::SetActive(bool active) {
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     if (!inWorld_ || dying_) return;
     Engine& engine = Engine::Current();
-    if (was && !activeInHierarchy_) engine.Deactivate(*this);
-    else if (!was && activeInHierarchy_) engine.Activate(*this);
+    if (was && !activeInHierarchy_)
+        engine.Deactivate(*this);
+    else if (!was && activeInHierarchy_)
+        engine.Activate(*this);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -154,8 +160,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 scale = transform_.lossyScale();
 
     std::unique_ptr<GameObject> self;
-    if (parent_) self = parent_->TakeChild(*this);
-    else self = Engine::Current().ReleaseRoot(*this);
+    if (parent_)
+        self = parent_->TakeChild(*this);
+    else
+        self = Engine::Current().ReleaseRoot(*this);
     assert(self && "the object is not where its parent says");
 
     bool was = activeInHierarchy_;
@@ -176,8 +184,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (!inWorld_) return;
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     Engine& engine = Engine::Current();
-    if (was && !activeInHierarchy_) engine.Deactivate(*this);
-    else if (!was && activeInHierarchy_) engine.Activate(*this);
+    if (was && !activeInHierarchy_)
+        engine.Deactivate(*this);
+    else if (!was && activeInHierarchy_)
+        engine.Activate(*this);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

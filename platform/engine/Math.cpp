@@ -53,9 +53,12 @@ bool Color::FromHex(const char* text, Color& out) {
         for (int k = 0; k < 2; ++k) {
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[1 + i * 2 + k])));
             unsigned d;
-            if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                d = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<unsigned>(c - 'a' + 10);
+            else
+                return false;
             byte = byte * 16 + d;
         }
         v[i] = byte;

@@ -163,17 +163,23 @@ private:
         if (node.contains("rotation")) {
             const Json& r = node["rotation"];
             Vec3 e;
-            if (r.is_number()) t.SetLocalEulerAngles({0, 0, r.get<float>()});
-            else if (Vec(r, e, 0) && r.size() == 3) t.SetLocalEulerAngles(e);
-            else return Fail("expected degrees about z, or [x, y, z]"), false;
+            if (r.is_number())
+                t.SetLocalEulerAngles({0, 0, r.get<float>()});
+            else if (Vec(r, e, 0) && r.size() == 3)
+                t.SetLocalEulerAngles(e);
+            else
+                return Fail("expected degrees about z, or [x, y, z]"), false;
         }
         field_ = "scale";
         if (node.contains("scale")) {
             const Json& s = node["scale"];
             Vec3 v;
-            if (s.is_number()) t.SetLocalScale({s.get<float>(), s.get<float>(), 1});
-            else if (Vec(s, v, 1)) t.SetLocalScale(v);
-            else return Fail("expected a number, [x, y] or [x, y, z]"), false;
+            if (s.is_number())
+                t.SetLocalScale({s.get<float>(), s.get<float>(), 1});
+            else if (Vec(s, v, 1))
+                t.SetLocalScale(v);
+            else
+                return Fail("expected a number, [x, y] or [x, y, z]"), false;
         }
         field_ = "components";
         if (node.contains("components")) {
@@ -199,8 +205,10 @@ private:
                         break;
                     }
                 }
-                if (c) ++claimed[type];
-                else c = &g.AddDetachedComponent(*type);
+                if (c)
+                    ++claimed[type];
+                else
+                    c = &g.AddDetachedComponent(*type);
                 for (const auto& [key, value] : cj.items()) {
                     if (key == "type") continue;
                     field_ = typeName + "." + key;

@@ -10,6 +10,12 @@
 namespace lumeko {
 
 std::optional<std::string> FieldTraits<int>::FromJson(const Json& j, int& out, LoadContext&) {
+    // Apart from the signed case: read as a long long, 18446744073709551615 would pass as -1.
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > INT32_MAX) return "the number is out of range";
+        out = static_cast<int>(j.get<std::uint64_t>());
+        return std::nullopt;
+    }
     if (j.is_number_integer()) {
         auto v = j.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) return "the number is out of range";
@@ -78,8 +84,7 @@ std::optional<std::string> BindGameObject(GameObject& found, std::string_view co
 
 std::optional<std::string> BindComponent(GameObject& found, std::string_view componentType,
                                          const std::function<Object*(Component*)>& cast,
-                                         const std::function<Component*(GameObject&)>& firstOfType,
-                                         Object*& out) {
+                                         const std::function<Component*(GameObject&)>& firstOfType, Object*& out) {
     if (componentType.empty()) {
         Component* c = firstOfType(found);
         if (!c) return "\"" + found.Path() + "\" has no component of the field's type";
@@ -116,6 +121,9 @@ std::optional<std::string> MethodArg::FromJson(const Json& j, ArgKind kind, Meth
             return std::nullopt;
         case ArgKind::Int:
             if (!j.is_number_integer()) return "the method takes a whole number";
+            if (j.is_number_unsigned() ? j.get<std::uint64_t>() > INT32_MAX
+                                       : j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX)
+                return "the number is out of range";  // get<int> would keep only the low bits
             out.i = j.get<int>();
             return std::nullopt;
         case ArgKind::Float:

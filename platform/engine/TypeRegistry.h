@@ -135,8 +135,7 @@ namespace detail {
 std::optional<std::string> BindGameObject(GameObject& found, std::string_view componentType, Object*& out);
 std::optional<std::string> BindComponent(GameObject& found, std::string_view componentType,
                                          const std::function<Object*(Component*)>& cast,
-                                         const std::function<Component*(GameObject&)>& firstOfType,
-                                         Object*& out);
+                                         const std::function<Component*(GameObject&)>& firstOfType, Object*& out);
 Json RefToJson(const Object* target);
 GameObject* AsTemplate(Object* o);
 }  // namespace detail
@@ -166,21 +165,21 @@ struct FieldTraits<Ref<T>> {
         }
         if (!j.is_string()) return "expected a path (text) or null";
         Ref<T>* target = &out;
-        ctx.RequestReference(j.get<std::string>(), [target](GameObject& found, std::string_view comp)
-                                                       -> std::optional<std::string> {
-            Object* o = nullptr;
-            std::optional<std::string> err;
-            if constexpr (std::is_same_v<T, GameObject>) {
-                err = detail::BindGameObject(found, comp, o);
-            } else {
-                err = detail::BindComponent(
-                    found, comp, [](Component* c) -> Object* { return dynamic_cast<T*>(c); },
-                    [](auto& g) -> Component* { return g.template GetComponent<T>(); }, o);
-            }
-            if (err) return err;
-            target->Reset(dynamic_cast<T*>(o));
-            return std::nullopt;
-        });
+        ctx.RequestReference(j.get<std::string>(),
+                             [target](GameObject& found, std::string_view comp) -> std::optional<std::string> {
+                                 Object* o = nullptr;
+                                 std::optional<std::string> err;
+                                 if constexpr (std::is_same_v<T, GameObject>) {
+                                     err = detail::BindGameObject(found, comp, o);
+                                 } else {
+                                     err = detail::BindComponent(
+                                         found, comp, [](Component* c) -> Object* { return dynamic_cast<T*>(c); },
+                                         [](auto& g) -> Component* { return g.template GetComponent<T>(); }, o);
+                                 }
+                                 if (err) return err;
+                                 target->Reset(dynamic_cast<T*>(o));
+                                 return std::nullopt;
+                             });
         return std::nullopt;
     }
     static void Copy(const Ref<T>& s, Ref<T>& d, const CopyContext& ctx) {
@@ -240,10 +239,10 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 /// Declares the content names of an enum, in order: LUMEKO_ENUM_FIELD(BodyType, "Dynamic", "Kinematic").
-#define LUMEKO_ENUM_FIELD(E, ...)                                   \
-    template <>                                                     \
-    struct lumeko::EnumNames<E> {                                   \
-        static constexpr const char* names[] = {__VA_ARGS__};       \
+#define LUMEKO_ENUM_FIELD(E, ...)                             \
+    template <>                                               \
+    struct lumeko::EnumNames<E> {                             \
+        static constexpr const char* names[] = {__VA_ARGS__}; \
     }
 
 struct FieldInfo {
@@ -411,8 +410,9 @@ public:
     template <class T>
     TypeBuilder<T> Add(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "only components are registered");
-        TypeInfo& info = Ensure(std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
-                                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        TypeInfo& info = Ensure(
+            std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         Rename(info, std::move(name));
         return TypeBuilder<T>(info);
     }
@@ -421,8 +421,9 @@ public:
     template <class T>
     const TypeInfo& Of() {
         if (const TypeInfo* t = Find(std::type_index(typeid(T)))) return *t;
-        TypeInfo& info = Ensure(std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
-                                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        TypeInfo& info = Ensure(
+            std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         return info;
     }
 

@@ -63,9 +63,8 @@ void InputSystem::Input() {
     std::fill(std::begin(keyDown_), std::end(keyDown_), false);
     std::fill(std::begin(keyUp_), std::end(keyUp_), false);
     frameEvents_.clear();
-    std::erase_if(fingers_, [](const Finger& f) {
-        return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(fingers_,
+                  [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
     for (Finger& f : fingers_) {
         f.changed = false;
         f.lastPosition = f.position;
@@ -135,14 +134,14 @@ void InputSystem::Input() {
             }
         }
         if (!applied) break;
-        if (e.kind == PointerEvent::Kind::Touch || e.kind == PointerEvent::Kind::MouseButton)
-            frameEvents_.push_back(e);
+        if (e.kind == PointerEvent::Kind::Touch || e.kind == PointerEvent::Kind::MouseButton) frameEvents_.push_back(e);
         queue_.pop_front();
     }
 
     touches_.clear();
     for (const Finger& f : fingers_)
-        touches_.push_back({f.id, f.position, f.position - f.lastPosition, f.changed ? f.phase : TouchPhase::Stationary});
+        touches_.push_back(
+            {f.id, f.position, f.position - f.lastPosition, f.changed ? f.phase : TouchPhase::Stationary});
 }
 
 namespace {

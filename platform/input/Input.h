@@ -36,7 +36,7 @@ enum class KeyCode { None, Escape, Return, Space, Backspace, LeftArrow, RightArr
 /// touch made from a mouse press in a window, or the reverse), which it ignores so nothing is pressed twice.
 struct PointerEvent {
     enum class Kind { Touch, MouseButton, MouseMove, Key } kind = Kind::Touch;
-    int id = 0;  // finger id, mouse button (0 primary), or the KeyCode
+    int id = 0;                            // finger id, mouse button (0 primary), or the KeyCode
     TouchPhase phase = TouchPhase::Began;  // Touch
     bool down = false;                     // MouseButton, Key
     Vec2 position;                         // bottom-left pixels (not for Key)

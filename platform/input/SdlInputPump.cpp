@@ -10,15 +10,24 @@ constexpr int kMouseFinger = 0;
 KeyCode SdlInputPump::KeyFromScancode(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_AC_BACK:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -68,16 +77,18 @@ bool SdlInputPump::Translate(const SDL_Event& e, InputSystem& input) {
             Vec2 p = Point(e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
             int id = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) return true;  // the end of a touch that began before we listened
-            TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
             input.PushTouch(id, phase, p);
             if (e.type == SDL_FINGERUP)
                 std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
             if (e.type == SDL_FINGERDOWN && primaryFinger_ < 0) primaryFinger_ = e.tfinger.fingerId;
             if (e.tfinger.fingerId == primaryFinger_) {
-                if (e.type == SDL_FINGERMOTION) input.PushMouseMove(p);
-                else input.PushMouseButton(0, e.type == SDL_FINGERDOWN, p, true);
+                if (e.type == SDL_FINGERMOTION)
+                    input.PushMouseMove(p);
+                else
+                    input.PushMouseButton(0, e.type == SDL_FINGERDOWN, p, true);
                 if (e.type == SDL_FINGERUP) primaryFinger_ = -1;
             }
             return true;
@@ -89,7 +100,8 @@ bool SdlInputPump::Translate(const SDL_Event& e, InputSystem& input) {
             if (k != KeyCode::None) input.PushKey(k, e.type == SDL_KEYDOWN);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

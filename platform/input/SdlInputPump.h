@@ -1,8 +1,9 @@
 // Turns a window's SDL events into raw input for the InputSystem, converting SDL's top-left window pixels
 // into the game's bottom-left ones. On a desktop the left mouse button also acts as finger 0 and a real
 // finger also moves the pointer, as on a phone; those mirrors are marked synthetic. SDL's finger ids are
-// mapped to small ids, the lowest free one first (0 to 9 for ten fingers), as a phone numbers its touches. Set the hints SDL_HINT_TOUCH_MOUSE_EVENTS and SDL_HINT_MOUSE_TOUCH_EVENTS to "0"
-// before initialising video: SDL's own mirrors would duplicate ours.
+// mapped to small ids, the lowest free one first (0 to 9 for ten fingers), as a phone numbers its touches. Set the
+// hints SDL_HINT_TOUCH_MOUSE_EVENTS and SDL_HINT_MOUSE_TOUCH_EVENTS to "0" before initialising video: SDL's own mirrors
+// would duplicate ours.
 #pragma once
 
 #include <SDL.h>

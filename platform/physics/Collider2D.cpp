@@ -71,8 +71,10 @@ Bounds2D Collider2D::bounds() const {
                 b2AABB box;
                 shape->ComputeAABB(&box, pose, i);
                 Bounds2D b{{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
-                if (first) out = b;
-                else out.Encapsulate(b);
+                if (first)
+                    out = b;
+                else
+                    out.Encapsulate(b);
                 first = false;
             }
         }
@@ -83,8 +85,10 @@ Bounds2D Collider2D::bounds() const {
     Bounds2D out = Bounds2D::Around(t.position().xy());
     bool first = true;
     auto add = [&](Vec2 p) {
-        if (first) out = Bounds2D::Around(p);
-        else out.Encapsulate(p);
+        if (first)
+            out = Bounds2D::Around(p);
+        else
+            out.Encapsulate(p);
         first = false;
     };
     std::vector<ColliderShape2D> shapes;

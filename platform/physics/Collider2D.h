@@ -10,8 +10,8 @@
 // collider is enabled again or its shape is changed.
 //
 // Contacts and trigger entries need a dynamic body on at least one side (a kinematic body entering scenery
-// reports nothing). A trigger reports OnTriggerEnter2D to both sides when another collider starts to overlap it, once per
-// entry, and never takes part in contacts; two triggers ignore each other. Triggers add no mass. A disabled
+// reports nothing). A trigger reports OnTriggerEnter2D to both sides when another collider starts to overlap it, once
+// per entry, and never takes part in contacts; two triggers ignore each other. Triggers add no mass. A disabled
 // collider, or one on an inactive object, is out of the simulation and reports nothing, not even for what
 // happened earlier in the same step. Main thread only.
 #pragma once

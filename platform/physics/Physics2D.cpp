@@ -27,9 +27,7 @@ b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
 Vec2 V2(const b2Vec2& v) { return {v.x, v.y}; }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-detail::PhysicsBody* BodyOf(b2Body* b) {
-    return reinterpret_cast<detail::PhysicsBody*>(b->GetUserData().pointer);
-}
+detail::PhysicsBody* BodyOf(b2Body* b) { return reinterpret_cast<detail::PhysicsBody*>(b->GetUserData().pointer); }
 
 /// The rotation about z, radians in (-pi, pi]; what a 2D body can take of a 3D rotation.
 float AngleOf(const Quat& q) { return std::atan2(2.f * (q.w * q.z + q.x * q.y), 1.f - 2.f * (q.x * q.x + q.z * q.z)); }
@@ -255,9 +253,15 @@ detail::PhysicsBody& Physics2D::NewBody(GameObject& object, Rigidbody2D* rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     if (rb) {
         switch (rb->bodyType_) {
-        case BodyType2D::Dynamic: def.type = b2_dynamicBody; break;
-        case BodyType2D::Kinematic: def.type = b2_kinematicBody; break;
-        case BodyType2D::Static: def.type = b2_staticBody; break;
+            case BodyType2D::Dynamic:
+                def.type = b2_dynamicBody;
+                break;
+            case BodyType2D::Kinematic:
+                def.type = b2_kinematicBody;
+                break;
+            case BodyType2D::Static:
+                def.type = b2_staticBody;
+                break;
         }
         if (rb->bodyType_ != BodyType2D::Static) {
             def.linearVelocity = B2(rb->velocity_);
@@ -323,9 +327,9 @@ void Physics2D::QueueCollidersOf(GameObject& object, bool isBodyObject) {
 }
 
 void Physics2D::ChangeBodyType(detail::PhysicsBody& b, BodyType2D type) {
-    b2BodyType bt = type == BodyType2D::Dynamic ? b2_dynamicBody
+    b2BodyType bt = type == BodyType2D::Dynamic     ? b2_dynamicBody
                     : type == BodyType2D::Kinematic ? b2_kinematicBody
-                                                     : b2_staticBody;
+                                                    : b2_staticBody;
     if (b.body->GetType() == bt) return;
     // The world remakes the body's contacts; what touched before still touches and must not enter again.
     // Those it touched may be asleep, and would only find the new contact when they wake.
@@ -469,46 +473,46 @@ void Physics2D::BuildFixtures(Collider2D& c, detail::PhysicsBody& b) {
 
     for (const ColliderShape2D& s : shapes) {
         switch (s.kind) {
-        case ColliderShape2D::Kind::Circle: {
-            float r = s.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
-            if (!(r >= detail::kMinEdge) || !std::isfinite(r)) {
-                complain("the circle has no size");
+            case ColliderShape2D::Kind::Circle: {
+                float r = s.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+                if (!(r >= detail::kMinEdge) || !std::isfinite(r)) {
+                    complain("the circle has no size");
+                    break;
+                }
+                b2CircleShape circle;
+                circle.m_p = toBody(s.center);
+                circle.m_radius = r;
+                add(circle);
                 break;
             }
-            b2CircleShape circle;
-            circle.m_p = toBody(s.center);
-            circle.m_radius = r;
-            add(circle);
-            break;
-        }
-        case ColliderShape2D::Kind::Polygon: {
-            std::vector<Vec2> outline;
-            outline.reserve(s.points.size());
-            for (Vec2 p : s.points) outline.push_back(V2(toBody(p)));
-            auto pieces = detail::ConvexPieces(outline, b2_maxPolygonVertices);
-            if (pieces.empty()) complain("the outline has no area (it needs 3 corners or more, apart)");
-            for (const auto& piece : pieces) {
-                b2Vec2 v[b2_maxPolygonVertices];
-                for (size_t i = 0; i < piece.size(); ++i) v[i] = B2(piece[i]);
-                b2PolygonShape poly;
-                poly.Set(v, static_cast<int32>(piece.size()));
-                add(poly);
+            case ColliderShape2D::Kind::Polygon: {
+                std::vector<Vec2> outline;
+                outline.reserve(s.points.size());
+                for (Vec2 p : s.points) outline.push_back(V2(toBody(p)));
+                auto pieces = detail::ConvexPieces(outline, b2_maxPolygonVertices);
+                if (pieces.empty()) complain("the outline has no area (it needs 3 corners or more, apart)");
+                for (const auto& piece : pieces) {
+                    b2Vec2 v[b2_maxPolygonVertices];
+                    for (size_t i = 0; i < piece.size(); ++i) v[i] = B2(piece[i]);
+                    b2PolygonShape poly;
+                    poly.Set(v, static_cast<int32>(piece.size()));
+                    add(poly);
+                }
+                break;
             }
-            break;
-        }
-        case ColliderShape2D::Kind::Chain: {
-            int segments = 0;
-            for (size_t i = 0; i + 1 < s.points.size(); ++i) {
-                b2Vec2 a = toBody(s.points[i]), e = toBody(s.points[i + 1]);
-                if (!(b2Distance(a, e) >= detail::kMinEdge)) continue;
-                b2EdgeShape edge;
-                edge.SetTwoSided(a, e);
-                add(edge);
-                ++segments;
+            case ColliderShape2D::Kind::Chain: {
+                int segments = 0;
+                for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+                    b2Vec2 a = toBody(s.points[i]), e = toBody(s.points[i + 1]);
+                    if (!(b2Distance(a, e) >= detail::kMinEdge)) continue;
+                    b2EdgeShape edge;
+                    edge.SetTwoSided(a, e);
+                    add(edge);
+                    ++segments;
+                }
+                if (segments == 0) complain("the edge has no segment (it needs 2 points or more, apart)");
+                break;
             }
-            if (segments == 0) complain("the edge has no segment (it needs 2 points or more, apart)");
-            break;
-        }
         }
     }
     c.attached_ = &b;
@@ -551,8 +555,10 @@ void Physics2D::ApplyFields(float dt) {
                                      : f.falloff == ForceFalloff2D::InverseSquared ? 1.f / (dist * dist)
                                                                                    : 1.f;
                     b2Vec2 push = (f.magnitude * strength / len) * d;
-                    if (f.forceMode == ForceMode2D::Impulse) body->ApplyLinearImpulseToCenter(push, true);
-                    else body->ApplyForceToCenter(push, true);
+                    if (f.forceMode == ForceMode2D::Impulse)
+                        body->ApplyLinearImpulseToCenter(push, true);
+                    else
+                        body->ApplyForceToCenter(push, true);
                 }
                 if (linearDamp != 1.f) body->SetLinearVelocity(linearDamp * body->GetLinearVelocity());
                 if (angularDamp != 1.f) body->SetAngularVelocity(angularDamp * body->GetAngularVelocity());
@@ -637,9 +643,8 @@ std::vector<Collider2D*> Physics2D::CollidersAt(Vec2 point) {
     box.lowerBound = q.p;
     box.upperBound = q.p;
     world_->QueryAABB(&q, box);
-    std::sort(q.found.begin(), q.found.end(), [](const Collider2D* a, const Collider2D* b) {
-        return KeyOf(a) < KeyOf(b);
-    });
+    std::sort(q.found.begin(), q.found.end(),
+              [](const Collider2D* a, const Collider2D* b) { return KeyOf(a) < KeyOf(b); });
     return std::move(q.found);
 }
 
@@ -656,8 +661,10 @@ std::vector<RaycastHit2D> Physics2D::CastRay(Vec2 origin, Vec2 direction, float 
             Collider2D* c = ColliderOf(f);
             if (!c) return -1;
             auto it = std::find_if(found.begin(), found.end(), [c](const RaycastHit2D& h) { return h.collider == c; });
-            if (it == found.end()) found.push_back({c, V2(point), V2(normal), 0, fraction});
-            else if (fraction < it->fraction) *it = {c, V2(point), V2(normal), 0, fraction};
+            if (it == found.end())
+                found.push_back({c, V2(point), V2(normal), 0, fraction});
+            else if (fraction < it->fraction)
+                *it = {c, V2(point), V2(normal), 0, fraction};
             return 1;  // the whole ray: every collider along it
         }
     } ray;

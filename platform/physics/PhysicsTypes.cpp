@@ -42,7 +42,8 @@ void RegisterPhysicsTypes() {
         .Property("radius", &CircleCollider2D::radius, &CircleCollider2D::SetRadius);
     AddCollider<PolygonCollider2D>("PolygonCollider2D")
         .Property("points", &PolygonCollider2D::points, &PolygonCollider2D::SetPoints);
-    AddCollider<EdgeCollider2D>("EdgeCollider2D").Property("points", &EdgeCollider2D::points, &EdgeCollider2D::SetPoints);
+    AddCollider<EdgeCollider2D>("EdgeCollider2D")
+        .Property("points", &EdgeCollider2D::points, &EdgeCollider2D::SetPoints);
 
     r.Add<RadialForceField2D>("RadialForceField2D")
         .Field("magnitude", &RadialForceField2D::magnitude)

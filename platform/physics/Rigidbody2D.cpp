@@ -101,8 +101,10 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     physics_->PrepareIfPending();
     if (!body_) return;
     b2Body* b = body_->body;
-    if (mode == ForceMode2D::Impulse) b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
-    else b->ApplyForceToCenter({force.x, force.y}, true);
+    if (mode == ForceMode2D::Impulse)
+        b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    else
+        b->ApplyForceToCenter({force.x, force.y}, true);
 }
 
 Vec2 Rigidbody2D::position() const {

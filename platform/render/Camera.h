@@ -23,10 +23,10 @@ enum class CameraClearFlags { SolidColor, Nothing };
 
 class Camera : public Component {
 public:
-    float orthographicSize = 5;                  // half the visible height, world units; > 0
+    float orthographicSize = 5;                     // half the visible height, world units; > 0
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // the clear colour, with SolidColor
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    float depth = 0;                             // drawing order among cameras, lowest first
+    float depth = 0;  // drawing order among cameras, lowest first
 
     /// The camera that taps and world drawing default to; nullptr when the world has none.
     static Camera* main();

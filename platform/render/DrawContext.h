@@ -16,7 +16,7 @@ struct DrawContext {
     SDL_Renderer* sdl = nullptr;
     TextureCache* textures = nullptr;
     TextRenderer* text = nullptr;
-    int width = 0;   // screen pixels
+    int width = 0;  // screen pixels
     int height = 0;
 
     /// Bottom-left screen pixels (the game's convention) -> SDL's top-left ones.

@@ -20,7 +20,8 @@ Json FieldTraits<Material>::ToJson(const Material& m) {
 std::optional<std::string> FieldTraits<Material>::FromJson(const Json& j, Material& out, LoadContext& ctx) {
     if (j.is_string()) {
         auto b = Material::BuiltIn(j.get_ref<const std::string&>());
-        if (!b) return "unknown material \"" + j.get<std::string>() + "\" (built in: Default, Additive, Multiply, Shadow)";
+        if (!b)
+            return "unknown material \"" + j.get<std::string>() + "\" (built in: Default, Additive, Multiply, Shadow)";
         out = *b;
         return std::nullopt;
     }

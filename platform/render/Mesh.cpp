@@ -70,7 +70,7 @@ Json FieldTraits<std::shared_ptr<Mesh>>::ToJson(const std::shared_ptr<Mesh>& m) 
 }
 
 std::optional<std::string> FieldTraits<std::shared_ptr<Mesh>>::FromJson(const Json& j, std::shared_ptr<Mesh>& out,
-                                                                       LoadContext& ctx) {
+                                                                        LoadContext& ctx) {
     if (j.is_null()) {
         out.reset();
         return std::nullopt;
@@ -79,10 +79,14 @@ std::optional<std::string> FieldTraits<std::shared_ptr<Mesh>>::FromJson(const Js
     auto m = std::make_shared<Mesh>();
     for (const auto& [key, value] : j.items()) {
         std::optional<std::string> err;
-        if (key == "vertices") err = FieldTraits<std::vector<Vec3>>::FromJson(value, m->vertices, ctx);
-        else if (key == "triangles") err = FieldTraits<std::vector<int>>::FromJson(value, m->triangles, ctx);
-        else if (key == "colors") err = FieldTraits<std::vector<Color>>::FromJson(value, m->colors, ctx);
-        else return "mesh: unknown key \"" + key + "\"";
+        if (key == "vertices")
+            err = FieldTraits<std::vector<Vec3>>::FromJson(value, m->vertices, ctx);
+        else if (key == "triangles")
+            err = FieldTraits<std::vector<int>>::FromJson(value, m->triangles, ctx);
+        else if (key == "colors")
+            err = FieldTraits<std::vector<Color>>::FromJson(value, m->colors, ctx);
+        else
+            return "mesh: unknown key \"" + key + "\"";
         if (err) return "mesh " + key + ": " + *err;
     }
     if (m->triangles.size() % 3 != 0) return "mesh triangles: expected a multiple of three indices";

@@ -14,21 +14,20 @@ namespace lumeko {
 const Sprite& DefaultParticleSprite() {
     static const Sprite dot = [] {
         std::string error;
-        auto s = Sprite::FromSvg("(particle)",
-                                 R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
+        auto s =
+            Sprite::FromSvg("(particle)",
+                            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
 <defs><radialGradient id="g" cx="32" cy="32" r="32" gradientUnits="userSpaceOnUse">
 <stop offset="0" stop-color="#fff" stop-opacity="1"/><stop offset="0.55" stop-color="#fff" stop-opacity="0.85"/>
 <stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs>
 <circle cx="32" cy="32" r="32" fill="url(#g)"/></svg>)svg",
-                                 error);
+                            error);
         return s ? *s : Sprite();
     }();
     return dot;
 }
 
-float ParticleSystem::Draw2(Vec2 range) {
-    return range.y > range.x ? Random::Range(range.x, range.y) : range.x;
-}
+float ParticleSystem::Draw2(Vec2 range) { return range.y > range.x ? Random::Range(range.x, range.y) : range.x; }
 
 void ParticleSystem::Start() {
     if (playOnAwake) Play();
@@ -85,8 +84,10 @@ void ParticleSystem::Simulate(float dt) {
     emitCarry_ -= static_cast<float>(n);
     if (n > 0) Emit(n);
     if (playTime_ >= duration) {
-        if (looping) playTime_ -= duration;
-        else playing_ = false;
+        if (looping)
+            playTime_ -= duration;
+        else
+            playing_ = false;
     }
 }
 
@@ -132,8 +133,10 @@ void ParticleSystem::Draw(DrawContext& ctx, const Camera& camera) {
         SDL_Color k = ToSdlColor(c);
         SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
         SDL_SetTextureAlphaMod(tex, k.a);
-        if (p.rotation == 0) SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
-        else SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, -static_cast<double>(p.rotation), nullptr, SDL_FLIP_NONE);
+        if (p.rotation == 0)
+            SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, -static_cast<double>(p.rotation), nullptr, SDL_FLIP_NONE);
     }
 }
 

@@ -27,8 +27,8 @@ public:
     Vec2 startLifetime{1, 1};
     Vec2 startSpeed{2, 2};
     Vec2 startSize{0.2f, 0.2f};
-    Vec2 startRotation{0, 0};   // degrees
-    Vec2 rotationSpeed{0, 0};   // degrees a second
+    Vec2 startRotation{0, 0};  // degrees
+    Vec2 rotationSpeed{0, 0};  // degrees a second
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     float endSizeFactor = 1;

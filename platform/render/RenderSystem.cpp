@@ -110,7 +110,9 @@ void RegisterRenderTypes() {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
     r.Add<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
-    r.Add<MeshRenderer>("MeshRenderer").Base<Renderer>().Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
+    r.Add<MeshRenderer>("MeshRenderer")
+        .Base<Renderer>()
+        .Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
     r.Add<ParticleSystem>("ParticleSystem")
         .Base<Renderer>()
         .Field("duration", &ParticleSystem::duration)

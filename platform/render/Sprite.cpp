@@ -58,7 +58,8 @@ std::optional<RootTag> FindRoot(const std::string& svg) {
                 return tag;
             }
             size_t nameStart = i;
-            while (i < svg.size() && svg[i] != '=' && !std::isspace(static_cast<unsigned char>(svg[i])) && svg[i] != '>')
+            while (i < svg.size() && svg[i] != '=' && !std::isspace(static_cast<unsigned char>(svg[i])) &&
+                   svg[i] != '>')
                 ++i;
             std::string name = svg.substr(nameStart, i - nameStart);
             while (i < svg.size() && std::isspace(static_cast<unsigned char>(svg[i]))) ++i;
@@ -214,7 +215,8 @@ SDL_Surface* RasterizeSprite(const SpriteData& sprite, int width, int height, st
         hasViewBox = hasViewBox || n == "viewBox";
         tag += " " + n + "=\"" + v + "\"";
     }
-    if (!hasViewBox) tag += " viewBox=\"0 0 " + std::to_string(sprite.width) + " " + std::to_string(sprite.height) + "\"";
+    if (!hasViewBox)
+        tag += " viewBox=\"0 0 " + std::to_string(sprite.width) + " " + std::to_string(sprite.height) + "\"";
     tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
            "\" preserveAspectRatio=\"none\"";
     tag += sprite.svg[root->end - 2] == '/' ? "/>" : ">";

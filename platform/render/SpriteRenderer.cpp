@@ -59,8 +59,10 @@ void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, material.blend, c.a));
-    if (std::fmod(angle, 360.0) == 0 && flip == 0) SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
-    else SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (std::fmod(angle, 360.0) == 0 && flip == 0)
+        SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 }  // namespace lumeko

@@ -127,7 +127,8 @@ std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, 
     size_t start = 0;
     while (true) {
         size_t nl = r.text.find('\n', start);
-        std::string_view para = r.text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            r.text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         Wrap(font, para, r.wrapWidth, lines);
         if (nl == std::string_view::npos) break;

@@ -28,10 +28,10 @@ struct TextRequest {
     std::string_view family = "DejaVu Sans";
     int pixelSize = 24;
     FontStyle style = FontStyle::Normal;
-    int wrapWidth = 0;     // pixels; 0: no wrapping
-    int maxHeight = 0;     // pixels; lines below it are dropped; 0: no limit
+    int wrapWidth = 0;  // pixels; 0: no wrapping
+    int maxHeight = 0;  // pixels; lines below it are dropped; 0: no limit
     float lineSpacing = 1;
-    int align = 0;         // lines within the block: 0 left, 1 centre, 2 right
+    int align = 0;  // lines within the block: 0 left, 1 centre, 2 right
 };
 
 struct TextImage {
@@ -68,7 +68,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
-    std::map<std::string, TTF_Font*, std::less<>> fonts_;  // "file|size"
+    std::map<std::string, TTF_Font*, std::less<>> fonts_;    // "file|size"
     std::map<std::string, std::string, std::less<>> files_;  // "family|style" -> file
     std::map<std::string, Entry, std::less<>> cache_;
     std::uint64_t frame_ = 0;

@@ -9,7 +9,7 @@ namespace lumeko {
 
 namespace {
 constexpr int kMaxSide = 4096;
-constexpr std::uint64_t kKeepFrames = 180;   // about three seconds at 60 frames a second
+constexpr std::uint64_t kKeepFrames = 180;  // about three seconds at 60 frames a second
 constexpr std::uint64_t kChurnWindow = 60;
 constexpr int kChurnLimit = 4;
 

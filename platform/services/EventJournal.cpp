@@ -71,9 +71,12 @@ std::optional<JournalEntry> EventJournal::FromLine(const std::string& line) {
         EventValueMap map;
         for (const Json& pair : p) {
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string()) return std::nullopt;
-            if (pair[1].is_string()) map.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-            else if (pair[1].is_null()) map.emplace_back(pair[0].get<std::string>(), std::nullopt);
-            else return std::nullopt;
+            if (pair[1].is_string())
+                map.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+            else if (pair[1].is_null())
+                map.emplace_back(pair[0].get<std::string>(), std::nullopt);
+            else
+                return std::nullopt;
         }
         e.parameters = std::move(map);
     } else if (!p.is_null()) {

@@ -8,8 +8,8 @@ namespace {
 
 struct StatusName {
     DependencyStatus status;
-    std::string_view name;   // the service's own name
-    std::string_view short_; // how services.json writes it
+    std::string_view name;    // the service's own name
+    std::string_view short_;  // how services.json writes it
 };
 
 constexpr std::array<StatusName, 8> kStatusNames{{

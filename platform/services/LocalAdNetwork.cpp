@@ -69,9 +69,7 @@ void LocalAdNetwork::FinishLoad() {
     if (autoCacheVideo_) ScheduleLoad(config_.retrySeconds);
 }
 
-bool LocalAdNetwork::IsLoaded(int adType) const {
-    return initialized_ && adType == AdType::kRewardedVideo && loaded_;
-}
+bool LocalAdNetwork::IsLoaded(int adType) const { return initialized_ && adType == AdType::kRewardedVideo && loaded_; }
 
 void LocalAdNetwork::Show(int adType) {
     if (adType != AdType::kRewardedVideo) return;

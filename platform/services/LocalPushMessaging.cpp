@@ -34,8 +34,9 @@ std::string NewToken() {
 }
 
 bool IsToken(const std::string& text) {
-    return text.size() == 2 * kTokenBytes &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 2 * kTokenBytes && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // A spool file's name as a log line may show it: the tester's own text, but clipped and printable.
@@ -146,7 +147,8 @@ void LocalPushMessaging::Poll() {
             message = ParsePushMessage(text.str(), file.stem().string(), error);
         }
         if (!message) {
-            Log::Error("push messaging: " + Printable(name) + " is not a message (" + error + "); moved to push/rejected");
+            Log::Error("push messaging: " + Printable(name) + " is not a message (" + error +
+                       "); moved to push/rejected");
             MoveInto(file, spool_ / "rejected");
             continue;
         }

@@ -28,10 +28,14 @@ RemoteConfigResult ParseRemoteConfig(std::string_view text) {
     if (!root.is_object()) return {std::nullopt, "remote-config.json: expected an object of keys to values"};
     RemoteConfigValues values;
     for (const auto& [key, value] : root.items()) {
-        if (value.is_string()) values[key] = value.get<std::string>();
-        else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
-        else if (value.is_number_integer()) values[key] = value.dump();
-        else if (value.is_number()) values[key] = value.dump();
+        if (value.is_string())
+            values[key] = value.get<std::string>();
+        else if (value.is_boolean())
+            values[key] = value.get<bool>() ? "true" : "false";
+        else if (value.is_number_integer())
+            values[key] = value.dump();
+        else if (value.is_number())
+            values[key] = value.dump();
     }
     return {std::move(values), {}};
 }
@@ -42,8 +46,10 @@ LocalRemoteConfig::LocalRemoteConfig(std::shared_ptr<ServiceWorker> worker, std:
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string error;
-    if (auto values = ReadFile(error)) active_ = std::move(*values);
-    else warnings.push_back(error + "; no remote values");
+    if (auto values = ReadFile(error))
+        active_ = std::move(*values);
+    else
+        warnings.push_back(error + "; no remote values");
 }
 
 std::optional<RemoteConfigValues> LocalRemoteConfig::ReadFile(std::string& error) const {

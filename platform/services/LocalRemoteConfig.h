@@ -3,8 +3,8 @@
 // earlier run); a fetch reads it again, and an activation makes what was fetched the active values.
 //
 // A missing or bad file gives no values, so every key reads as its type's default; a bad file is reported
-// once through `warnings`, naming what was wrong. Values are read defensively: a text reads as a bool only when it is "true" (any
-// case) or "1"; a number reads as its decimal text.
+// once through `warnings`, naming what was wrong. Values are read defensively: a text reads as a bool only when it is
+// "true" (any case) or "1"; a number reads as its decimal text.
 #pragma once
 
 #include <filesystem>

@@ -30,10 +30,13 @@ CloudApp CloudAppFromSettings(const BuildSettings& settings, std::vector<std::st
         const char* key;
         std::string CloudApp::*field;
     };
-    for (const Key& k : {Key{"cloudProjectId", &CloudApp::projectId}, Key{"cloudApplicationId", &CloudApp::applicationId},
-                         Key{"cloudApiKey", &CloudApp::apiKey}, Key{"cloudSenderId", &CloudApp::senderId}}) {
-        if (auto v = settings.Get(k.key)) app.*k.field = *v;
-        else problems.push_back(std::string("build settings: no ") + k.key + " for the cloud services");
+    for (const Key& k :
+         {Key{"cloudProjectId", &CloudApp::projectId}, Key{"cloudApplicationId", &CloudApp::applicationId},
+          Key{"cloudApiKey", &CloudApp::apiKey}, Key{"cloudSenderId", &CloudApp::senderId}}) {
+        if (auto v = settings.Get(k.key))
+            app.*k.field = *v;
+        else
+            problems.push_back(std::string("build settings: no ") + k.key + " for the cloud services");
     }
     return app;
 }

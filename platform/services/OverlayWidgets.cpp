@@ -118,7 +118,8 @@ void OverlayWidgets::BuildVideo(GameObject& root, const RewardedVideoPlayback& v
     Panel("Band", frame, kFrameBand, {0, 0.38f}, {1, 0.62f}).GetComponent<Image>()->raycastTarget = false;
     Label("Title", frame, "Your ad here", 46, {0, 0.55f}, {1, 0.85f}, TextAnchor::MiddleCenter, Color::White(),
           FontStyle::Bold);
-    Label("Subtitle", frame, "A short video from a sponsor", 26, {0, 0.15f}, {1, 0.42f}, TextAnchor::MiddleCenter, kMuted);
+    Label("Subtitle", frame, "A short video from a sponsor", 26, {0, 0.15f}, {1, 0.42f}, TextAnchor::MiddleCenter,
+          kMuted);
 
     Label("Tag", screen, "Ad", 26, {0.06f, 0.74f}, {0.3f, 0.79f}, TextAnchor::MiddleLeft, kAccent, FontStyle::Bold);
     countdown_.Reset(&Label("Countdown", screen, video.CountdownText(), 34, {0.06f, 0.2f}, {0.94f, 0.26f},
@@ -140,7 +141,8 @@ void OverlayWidgets::BuildAchievements(GameObject& root, ServiceOverlays& overla
     std::weak_ptr<ServiceOverlays> weak = overlays_;
     GameObject& screen = Panel("Achievements", root, kBackdrop, {0, 0}, {1, 1});
     const auto& list = overlays.achievements();
-    size_t unlocked = static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const AchievementEntry& a) { return a.unlocked; }));
+    size_t unlocked = static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](const AchievementEntry& a) { return a.unlocked; }));
     Label("Title", screen, overlays.achievementsTitle(), 40, {0.05f, 0.925f}, {0.8f, 0.985f}, TextAnchor::MiddleLeft,
           Color::White(), FontStyle::Bold);
     Label("Summary", screen, std::to_string(unlocked) + " of " + std::to_string(list.size()) + " unlocked", 24,

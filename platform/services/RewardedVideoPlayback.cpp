@@ -26,8 +26,6 @@ int RewardedVideoPlayback::countdown() const {
     return left <= 1e-9 ? 0 : static_cast<int>(std::ceil(left - 1e-9));
 }
 
-std::string RewardedVideoPlayback::CountdownText() const {
-    return "Reward in " + std::to_string(countdown()) + " s";
-}
+std::string RewardedVideoPlayback::CountdownText() const { return "Reward in " + std::to_string(countdown()) + " s"; }
 
 }  // namespace lumeko

@@ -68,8 +68,8 @@ public:
 };
 
 ServiceSet Inert() {
-    return {std::make_shared<InertAnalytics>(), std::make_shared<InertAttribution>(), std::make_shared<InertCloud>(),
-            std::make_shared<InertRemoteConfig>(), std::make_shared<InertPush>(), std::make_shared<InertAds>(),
+    return {std::make_shared<InertAnalytics>(),    std::make_shared<InertAttribution>(), std::make_shared<InertCloud>(),
+            std::make_shared<InertRemoteConfig>(), std::make_shared<InertPush>(),        std::make_shared<InertAds>(),
             std::make_shared<InertGames>()};
 }
 

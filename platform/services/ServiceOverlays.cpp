@@ -26,7 +26,9 @@ std::shared_ptr<ServiceOverlays> ServiceOverlays::Create(Engine& engine) {
     return overlays;
 }
 
-std::shared_ptr<ServiceOverlays> ServiceOverlays::Manual() { return std::shared_ptr<ServiceOverlays>(new ServiceOverlays()); }
+std::shared_ptr<ServiceOverlays> ServiceOverlays::Manual() {
+    return std::shared_ptr<ServiceOverlays>(new ServiceOverlays());
+}
 
 void ServiceOverlays::PlayVideo(double seconds, VideoCallbacks callbacks) {
     CloseVideo();

@@ -74,8 +74,9 @@ public:
         const Json* v = Find(key);
         if (!v) return;
         if (!v->is_string() || !ParseDependencyStatus(v->get<std::string>(), out))
-            Fail(key, "expected \"available\" or a failure: \"missing\", \"disabled\", \"invalid\", "
-                      "\"permission\", \"updateRequired\", \"updating\", \"other\"");
+            Fail(key,
+                 "expected \"available\" or a failure: \"missing\", \"disabled\", \"invalid\", "
+                 "\"permission\", \"updateRequired\", \"updating\", \"other\"");
     }
     /// Refuses keys nobody reads: a misspelt key is a setting that silently does nothing.
     void Finish(std::initializer_list<const char*> known) {
@@ -152,8 +153,8 @@ ServicesConfigResult ParseServicesConfig(std::string_view text) {
     ads.Seconds("videoSeconds", c.ads.videoSeconds);
     ads.Number("rewardAmount", c.ads.rewardAmount);
     ads.Text("rewardName", c.ads.rewardName, 64);
-    ads.Finish({"permissions", "load", "loadSeconds", "retrySeconds", "show", "videoSeconds", "rewardAmount",
-                "rewardName"});
+    ads.Finish(
+        {"permissions", "load", "loadSeconds", "retrySeconds", "show", "videoSeconds", "rewardAmount", "rewardName"});
     // A retry every frame would flood the log with load failures.
     if (c.ads.retrySeconds < 1) c.ads.retrySeconds = 1;
 

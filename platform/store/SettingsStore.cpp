@@ -26,7 +26,7 @@ constexpr const char* kCreateSchema =
 
 // A prepared statement kept for the life of the store.
 class Statement {
-  public:
+public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -37,13 +37,13 @@ class Statement {
     }
     sqlite3_stmt* get() const { return stmt_; }
 
-  private:
+private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 // Binds for one use and resets on every way out, so a failed step never leaves a read transaction open.
 class Use {
-  public:
+public:
     explicit Use(const Statement& s) : stmt_(s.get()) {}
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
@@ -63,14 +63,13 @@ class Use {
     int Step() { return sqlite3_step(stmt_); }
     sqlite3_stmt* get() const { return stmt_; }
 
-  private:
+private:
     sqlite3_stmt* stmt_;
 };
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 // Why a file could not be used, and whether moving it aside can help.
@@ -185,8 +184,7 @@ std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*&
     rc = Rows(db, "PRAGMA quick_check", rows);
     if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
     if (rows.size() != 1 || rows.front() != "ok") {
-        return fail(
-            {"integrity check failed: " + (rows.empty() ? std::string("no answer") : rows.front()), true});
+        return fail({"integrity check failed: " + (rows.empty() ? std::string("no answer") : rows.front()), true});
     }
 
     rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
@@ -259,11 +257,10 @@ struct SettingsStore::Statements {
                               "INSERT INTO entries(key, kind, int_value, text_value) VALUES (?1, 0, ?2, NULL)"
                               " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
                               " int_value = excluded.int_value, text_value = excluded.text_value") &&
-               setString.Prepare(
-                   db,
-                   "INSERT INTO entries(key, kind, int_value, text_value) VALUES (?1, 1, NULL, ?2)"
-                   " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
-                   " int_value = excluded.int_value, text_value = excluded.text_value") &&
+               setString.Prepare(db,
+                                 "INSERT INTO entries(key, kind, int_value, text_value) VALUES (?1, 1, NULL, ?2)"
+                                 " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind,"
+                                 " int_value = excluded.int_value, text_value = excluded.text_value") &&
                deleteKey.Prepare(db, "DELETE FROM entries WHERE key = ?1") &&
                deleteAll.Prepare(db, "DELETE FROM entries") &&
                entries.Prepare(db, "SELECT key, kind, int_value, text_value FROM entries ORDER BY key");
@@ -325,8 +322,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
                        "); saved data will not outlive this run");
             return OpenInMemory();
         }
-        Log::Error("settings store " + file.string() + ": unusable (" + failure->reason +
-                   "); moved aside to " + aside.filename().string() + ", starting a fresh store");
+        Log::Error("settings store " + file.string() + ": unusable (" + failure->reason + "); moved aside to " +
+                   aside.filename().string() + ", starting a fresh store");
     }
     return OpenInMemory();  // not reached: the second attempt returns above
 }
@@ -384,8 +381,8 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() {
 bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
     if (rc == SQLITE_DONE) return true;
     // The key names the entry for support; values never go to the log.
-    std::string line = "settings store " + (file_.empty() ? std::string("(in memory)") : file_.string()) +
-                       ": cannot " + what;
+    std::string line =
+        "settings store " + (file_.empty() ? std::string("(in memory)") : file_.string()) + ": cannot " + what;
     if (!key.empty()) line.append(" \"").append(key).append("\"");
     Log::Error(line.append(": ").append(sqlite3_errmsg(db_)));
     return false;
@@ -414,8 +411,7 @@ bool SettingsStore::DeleteAll() {
 bool SettingsStore::Flush() {
     if (file_.empty()) return true;
     int logFrames = 0, checkpointed = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
     if (rc == SQLITE_OK) return true;
     Log::Error("settings store " + file_.string() + ": cannot flush: " + sqlite3_errmsg(db_));
     return false;
@@ -424,21 +420,16 @@ bool SettingsStore::Flush() {
 SettingsStore& SettingsStore::Main() {
     SettingsStore* store = MainSlot().get();
     if (!store) {
-        std::fprintf(
-            stderr,
-            "SettingsStore::Main(): no main store. Call SettingsStore::SetMain(SettingsStore::Open(dataDir))"
-            " at start-up, or SetMain(SettingsStore::OpenInMemory()) in a test.\n");
+        std::fprintf(stderr,
+                     "SettingsStore::Main(): no main store. Call SettingsStore::SetMain(SettingsStore::Open(dataDir))"
+                     " at start-up, or SetMain(SettingsStore::OpenInMemory()) in a test.\n");
         std::abort();
     }
     return *store;
 }
 
-void SettingsStore::SetMain(std::unique_ptr<SettingsStore> store) {
-    MainSlot() = std::move(store);
-}
+void SettingsStore::SetMain(std::unique_ptr<SettingsStore> store) { MainSlot() = std::move(store); }
 
-bool SettingsStore::HasMain() {
-    return MainSlot() != nullptr;
-}
+bool SettingsStore::HasMain() { return MainSlot() != nullptr; }
 
 }  // namespace lumeko

@@ -23,7 +23,7 @@ struct sqlite3;
 namespace lumeko {
 
 class SettingsStore {
-  public:
+public:
     /// What an entry holds. The numbers are the `kind` column of the file: never renumber.
     enum class Kind : int { Int = 0, String = 1 };
 
@@ -86,7 +86,7 @@ class SettingsStore {
     /// File name of the store inside the data folder.
     static constexpr const char* kFileName = "settings.sqlite3";
 
-  private:
+private:
     struct Statements;
     SettingsStore(sqlite3* db, std::filesystem::path file);
 

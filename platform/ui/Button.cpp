@@ -66,11 +66,20 @@ Json FieldTraits<ClickEvent>::ToJson(const ClickEvent& e) {
     for (const PersistentCall& c : e.persistentCalls) {
         Json call{{"target", detail::RefToJson(c.target.Get())}, {"method", c.method}};
         switch (c.argument.kind) {
-            case ArgKind::Int: call["argument"] = c.argument.i; break;
-            case ArgKind::Float: call["argument"] = c.argument.f; break;
-            case ArgKind::String: call["argument"] = c.argument.s; break;
-            case ArgKind::Object: call["argument"] = Json{{"object", detail::RefToJson(c.argument.object.Get())}}; break;
-            case ArgKind::None: break;
+            case ArgKind::Int:
+                call["argument"] = c.argument.i;
+                break;
+            case ArgKind::Float:
+                call["argument"] = c.argument.f;
+                break;
+            case ArgKind::String:
+                call["argument"] = c.argument.s;
+                break;
+            case ArgKind::Object:
+                call["argument"] = Json{{"object", detail::RefToJson(c.argument.object.Get())}};
+                break;
+            case ArgKind::None:
+                break;
         }
         list.push_back(std::move(call));
     }
@@ -120,7 +129,8 @@ std::optional<std::string> FieldTraits<ClickEvent>::FromJson(const Json& j, Clic
                             target = comp.get();
                             break;
                         }
-                    if (!target) return at + "no component of \"" + found.Path() + "\" has a method \"" + call->method + "\"";
+                    if (!target)
+                        return at + "no component of \"" + found.Path() + "\" has a method \"" + call->method + "\"";
                 }
                 const MethodInfo* m = target->type().FindMethod(call->method);
                 if (!m) return at + target->type().name + " has no method \"" + call->method + "\"";
@@ -130,7 +140,8 @@ std::optional<std::string> FieldTraits<ClickEvent>::FromJson(const Json& j, Clic
                     call->argument.kind = ArgKind::Object;
                     return std::nullopt;
                 }
-                if (auto err = MethodArg::FromJson(argument, m->arg, call->argument)) return at + call->method + ": " + *err;
+                if (auto err = MethodArg::FromJson(argument, m->arg, call->argument))
+                    return at + call->method + ": " + *err;
                 return std::nullopt;
             });
     }

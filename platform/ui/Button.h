@@ -9,7 +9,8 @@
 //   "onClick": [ {"target": "Canvas/Menu:ChaptersMenu", "method": "Open"},
 //                {"target": "Canvas/Status:TextSetter", "method": "SetText", "argument": "Hello"},
 //                {"target": "Sparks", "method": "Emit", "argument": 30},
-//                {"target": "Canvas/Panel:ActiveToggle", "method": "ToggleObject", "argument": {"object": "Canvas/Help"}} ]
+//                {"target": "Canvas/Panel:ActiveToggle", "method": "ToggleObject", "argument": {"object":
+//                "Canvas/Help"}} ]
 // A target path without ":Type" means the first component of that object whose type registers the method.
 // The argument must suit the method (none, a whole number, a number, a text, or {"object": PATH}).
 //   button.onClick.AddListener(this, [this] { Close(); });   // dropped once `this` is destroyed

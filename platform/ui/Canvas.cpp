@@ -17,8 +17,6 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::ForceUpdateCanvases() {
-    UiLayout::Run();
-}
+void Canvas::ForceUpdateCanvases() { UiLayout::Run(); }
 
 }  // namespace lumeko

@@ -71,8 +71,10 @@ void FillQuad(DrawContext& ctx, const UiQuad& q, SDL_Color c) {
 }
 
 void Copy(DrawContext& ctx, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle) {
-    if (angle == 0) SDL_RenderCopyF(ctx.sdl, tex, src, &dst);
-    else SDL_RenderCopyExF(ctx.sdl, tex, src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    if (angle == 0)
+        SDL_RenderCopyF(ctx.sdl, tex, src, &dst);
+    else
+        SDL_RenderCopyExF(ctx.sdl, tex, src, &dst, angle, nullptr, SDL_FLIP_NONE);
 }
 
 }  // namespace

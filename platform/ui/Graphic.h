@@ -49,13 +49,23 @@ public:
 };
 
 /// Where a laid-out block sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// How an element fills a rectangle with something drawn: the screen rectangle, its angle, and whether it
 /// turns (SDL's top-left pixels). Shared by the UI's drawing code.
 struct UiQuad {
     SDL_FRect dst{};
-    double angle = 0;  // degrees clockwise on screen
+    double angle = 0;              // degrees clockwise on screen
     float scaleX = 1, scaleY = 1;  // world scale of the element (canvas scale included)
 };
 UiQuad QuadOf(const Component& element, DrawContext& ctx);

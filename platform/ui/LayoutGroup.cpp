@@ -47,7 +47,8 @@ void GridLayoutGroup::Grid(int count, float width, int& columns, int& rows) cons
     } else {
         float step = cellSize.x + spacing.x;
         // A little slack so that cells that fill the width exactly are not pushed to the next row by rounding.
-        columns = step > 0 ? static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 1e-3f) / step)) : count;
+        columns =
+            step > 0 ? static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 1e-3f) / step)) : count;
         columns = std::clamp(columns, 1, count);
     }
     columns = std::min(columns, count);

@@ -35,8 +35,10 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vec2 parent = parentSize();
-    if (axis == Axis::Horizontal) sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
-    else sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
+    if (axis == Axis::Horizontal)
+        sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {

@@ -37,8 +37,10 @@ Vec2 ScrollRect::Overshoot() const {
             cmax += extra * (1 - p);
         }
         float d = 0;
-        if (cmin > lo + 1e-3f) d = lo - cmin;
-        else if (cmax < hi - 1e-3f) d = hi - cmax;
+        if (cmin > lo + 1e-3f)
+            d = lo - cmin;
+        else if (cmax < hi - 1e-3f)
+            d = hi - cmax;
         (axis ? out.y : out.x) = d;
     }
     // Viewport units to the content's parent units (they differ only if something between is scaled).

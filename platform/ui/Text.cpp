@@ -19,8 +19,10 @@ void Text::DrawUi(DrawContext& ctx, float alpha) {
     r.family = font;
     r.pixelSize = px;
     r.style = fontStyle;
-    r.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::lround(q.dst.w))) : 0;
-    r.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? std::max(1, static_cast<int>(std::lround(q.dst.h))) : 0;
+    r.wrapWidth =
+        horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::lround(q.dst.w))) : 0;
+    r.maxHeight =
+        verticalOverflow == VerticalWrapMode::Truncate ? std::max(1, static_cast<int>(std::lround(q.dst.h))) : 0;
     r.lineSpacing = lineSpacing;
     r.align = h;
     TextImage image = ctx.text->Render(r);

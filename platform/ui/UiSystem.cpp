@@ -19,7 +19,6 @@
 
 namespace lumeko {
 
-
 namespace {
 
 void FindRootCanvases(GameObject& g, std::vector<Canvas*>& out) {
@@ -186,7 +185,8 @@ void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect c
     if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled()) {
         Bounds b = ScreenRectOf(g);
         int x0 = static_cast<int>(std::floor(b.min.x)), x1 = static_cast<int>(std::ceil(b.max.x));
-        int y0 = ctx.height - static_cast<int>(std::ceil(b.max.y)), y1 = ctx.height - static_cast<int>(std::floor(b.min.y));
+        int y0 = ctx.height - static_cast<int>(std::ceil(b.max.y)),
+            y1 = ctx.height - static_cast<int>(std::floor(b.min.y));
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
         SDL_Rect inter = r;
         if (clipped && !SDL_IntersectRect(&clip, &r, &inter)) return;
@@ -313,11 +313,20 @@ void UiSystem::UiEvents() {
         for (const PointerEvent& e : events) {
             if (e.kind != PointerEvent::Kind::Touch) continue;
             switch (e.phase) {
-                case TouchPhase::Began: Press(e.id, e.position); break;
-                case TouchPhase::Moved: Move(e.id, e.position); break;
-                case TouchPhase::Ended: Release(e.id, e.position, false); break;
-                case TouchPhase::Canceled: Release(e.id, e.position, true); break;
-                case TouchPhase::Stationary: break;
+                case TouchPhase::Began:
+                    Press(e.id, e.position);
+                    break;
+                case TouchPhase::Moved:
+                    Move(e.id, e.position);
+                    break;
+                case TouchPhase::Ended:
+                    Release(e.id, e.position, false);
+                    break;
+                case TouchPhase::Canceled:
+                    Release(e.id, e.position, true);
+                    break;
+                case TouchPhase::Stationary:
+                    break;
             }
         }
     }
@@ -349,7 +358,9 @@ void RegisterUiTypes() {
         .Field("pivot", &RectTransform::pivot)
         .Field("sizeDelta", &RectTransform::sizeDelta)
         .Field("anchoredPosition", &RectTransform::anchoredPosition);
-    r.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder).Field("referenceWidth", &Canvas::referenceWidth);
+    r.Add<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("referenceWidth", &Canvas::referenceWidth);
     r.Add<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
@@ -380,7 +391,9 @@ void RegisterUiTypes() {
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor);
     r.Add<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
-    r.Add<LayoutGroup>("LayoutGroup").Field("padding", &LayoutGroup::padding).Field("childAlignment", &LayoutGroup::childAlignment);
+    r.Add<LayoutGroup>("LayoutGroup")
+        .Field("padding", &LayoutGroup::padding)
+        .Field("childAlignment", &LayoutGroup::childAlignment);
     r.Add<GridLayoutGroup>("GridLayoutGroup")
         .Base<LayoutGroup>()
         .Field("cellSize", &GridLayoutGroup::cellSize)

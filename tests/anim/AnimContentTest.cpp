@@ -11,7 +11,7 @@ using Lines = std::vector<std::string>;
 const char* kContent = LUMEKO_TEST_DIR "/anim/fixtures/content";
 
 class AnimContentTest : public AnimFixture {
-  protected:
+protected:
     void SetUp() override {
         AnimFixture::SetUp();
         AnimationAssets::ClearCache();
@@ -61,8 +61,7 @@ TEST_F(AnimContentTest, AMissingClipFailsTheSceneLoadNamingTheFieldAndTheAsset) 
     ASSERT_TRUE(err);
     EXPECT_EQ(err->objectPath, "Broken");
     EXPECT_NE(err->field.find("Animation.clip"), std::string::npos) << err->ToString();
-    EXPECT_NE(err->message.find("no animation named \"Panel/Nowhere\""), std::string::npos)
-        << err->ToString();
+    EXPECT_NE(err->message.find("no animation named \"Panel/Nowhere\""), std::string::npos) << err->ToString();
     EXPECT_FALSE(GameObject::Find("Broken"));
 }
 
@@ -90,8 +89,7 @@ TEST_F(AnimContentTest, BadControllersAreRefusedWithTheField) {
     };
     for (const Case& c : cases) {
         auto r = AnimatorController::Parse(Json::parse(c.json), "bad.json", "bad", [](const std::string& n) {
-            return AnimationClip::ParseResult{
-                nullptr, ContentError{"content/anims/" + n + ".json", "", "", "missing"}};
+            return AnimationClip::ParseResult{nullptr, ContentError{"content/anims/" + n + ".json", "", "", "missing"}};
         });
         ASSERT_TRUE(r.error) << c.json;
         EXPECT_EQ(r.error->field, c.field) << c.json << ": " << r.error->ToString();

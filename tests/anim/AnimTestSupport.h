@@ -22,13 +22,13 @@ inline std::vector<std::string>& Events() {
 
 /// Stands for a sprite or an image: clips key its colour through the registered field.
 class Tint : public Component {
-  public:
+public:
     Color color = Color::White();
     float glow = 0;
 };
 
 class Receiver : public Component {
-  public:
+public:
     std::string label = "r";
     void Note(std::string text) { Events().push_back(label + " Note " + text); }
     void Count(int n) { Events().push_back(label + " Count " + std::to_string(n)); }
@@ -82,7 +82,7 @@ inline std::shared_ptr<const AnimatorController> Controller(const std::string& j
 }
 
 class AnimFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterAnimTestTypes();
         Events().clear();

@@ -35,7 +35,7 @@ const char* kMachine = R"({
 })";
 
 class AnimatorTest : public AnimFixture {
-  protected:
+protected:
     Animator& Make() {
         GameObject& g = GameObject::Create("Machine");
         Animator& a = g.AddComponent<Animator>();
@@ -55,15 +55,15 @@ TEST_F(AnimatorTest, EachParameterKindDrivesItsTransitions) {
     const Case cases[] = {
         {"nothing set stays in the entry state", [](Animator&) {}, "Idle", 0},
         {"bool true", [](Animator& a) { a.SetBool("open", true); }, "Open", 1},
-        {"bool set and cleared before the step",
-         [](Animator& a) { a.SetBool("open", true), a.SetBool("open", false); }, "Idle", 0},
+        {"bool set and cleared before the step", [](Animator& a) { a.SetBool("open", true), a.SetBool("open", false); },
+         "Idle", 0},
         {"int above the bound", [](Animator& a) { a.SetInteger("level", 6); }, "High", 2},
         {"int at the bound is not above it", [](Animator& a) { a.SetInteger("level", 5); }, "Idle", 0},
         {"int below", [](Animator& a) { a.SetInteger("level", -1); }, "Low", 3},
         {"the first transition that holds wins", [](Animator& a) { a.SetInteger("level", 42); }, "Slide", 0},
         {"trigger from any state", [](Animator& a) { a.SetTrigger("close"); }, "Closing", 4},
-        {"trigger reset before the step", [](Animator& a) { a.SetTrigger("close"), a.ResetTrigger("close"); },
-         "Idle", 0},
+        {"trigger reset before the step", [](Animator& a) { a.SetTrigger("close"), a.ResetTrigger("close"); }, "Idle",
+         0},
         {"any-state transitions win over the state's own",
          [](Animator& a) { a.SetBool("open", true), a.SetTrigger("close"); }, "Closing", 4},
         {"unknown parameter is ignored", [](Animator& a) { a.SetBool("nope", true); }, "Idle", 0},

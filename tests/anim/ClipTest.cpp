@@ -9,7 +9,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class ClipTest : public AnimFixture {
-  protected:
+protected:
     // Root "Box" with a child "Child" (a Tint) and a grandchild "Child/Grand"; the Animation on the root.
     Animation& Rig(const std::string& clipJson) {
         GameObject& root = GameObject::Create("Box");
@@ -90,9 +90,9 @@ TEST_F(ClipTest, EventsCallEveryReceiverWithTheArgumentItTakes) {
     Frames(30);
     auto log = Log::Captured();
     Log::StopCapture();
-    EXPECT_EQ(Events(), (Lines{"a Ping", "b Ping", "a Count 3", "b Count 3", "a Weigh 2.000000",
-                               "b Weigh 2.000000", "a Note hello", "b Note hello", "a Show Grand",
-                               "b Show Grand", "a Show Box", "b Show Box"}));
+    EXPECT_EQ(Events(),
+              (Lines{"a Ping", "b Ping", "a Count 3", "b Count 3", "a Weigh 2.000000", "b Weigh 2.000000",
+                     "a Note hello", "b Note hello", "a Show Grand", "b Show Grand", "a Show Box", "b Show Box"}));
     ASSERT_EQ(log.size(), 3u);
     EXPECT_NE(log[0].find("takes a whole number, the event gives a text"), std::string::npos) << log[0];
     EXPECT_NE(log[2].find("\"Nobody\" has no receiver on \"Box\""), std::string::npos) << log[2];
@@ -108,13 +108,11 @@ TEST_F(ClipTest, AnEventMayDestroyOrHideItsOwnObjectOrRestartItsClip) {
         a.Play();
         Frames(60);
         EXPECT_FALSE(box);
-        EXPECT_EQ(Events(), (Lines{"r DestroySelf", "r Ping"}))
-            << "the rest of that frame's events still run";
+        EXPECT_EQ(Events(), (Lines{"r DestroySelf", "r Ping"})) << "the rest of that frame's events still run";
     }
     Events().clear();
     {
-        Animation& a =
-            Rig(R"({"events": [{"time": 0.1, "method": "HideSelf"}, {"time": 0.1, "method": "Ping"}]})");
+        Animation& a = Rig(R"({"events": [{"time": 0.1, "method": "HideSelf"}, {"time": 0.1, "method": "Ping"}]})");
         a.gameObject().AddComponent<Receiver>();
         a.Play();
         Frames(20);
@@ -126,8 +124,8 @@ TEST_F(ClipTest, AnEventMayDestroyOrHideItsOwnObjectOrRestartItsClip) {
     }
     Events().clear();
     {
-        Animation& a = Rig(
-            R"({"length": 0.3, "events": [{"time": 0.1, "method": "Restart"}, {"time": 0.1, "method": "Ping"}]})");
+        Animation& a =
+            Rig(R"({"length": 0.3, "events": [{"time": 0.1, "method": "Restart"}, {"time": 0.1, "method": "Ping"}]})");
         a.gameObject().AddComponent<Receiver>();
         a.Play();
         Frames(13);  // 0.1 s: restart; 0.1 s later it restarts again

@@ -60,7 +60,7 @@ protected:
     std::string StoreGet(const std::string& key) {
         // Our own temp path and fixed keys: nothing from outside reaches the shell.
         return Capture(std::string(LUMEKO_BINARY_DIR "/app/store/lumeko-store --data-dir '") + dir.string() +
-                   "' --config '" LUMEKO_CONFIG_DIR "' get " + key + " 2>&1");
+                       "' --config '" LUMEKO_CONFIG_DIR "' get " + key + " 2>&1");
     }
 
     fs::path dir;

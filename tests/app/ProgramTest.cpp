@@ -22,9 +22,8 @@ struct Outcome {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lumeko-program-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("lumeko-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -38,8 +37,9 @@ protected:
     // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
     Outcome Lumeko(const std::string& args) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") + (dir / "data").string() +
-                          "' --content '" LUMEKO_TEST_DIR "/engine/fixtures/content' " + args + " 2> '" + errFile + "'";
+        std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") +
+                          (dir / "data").string() + "' --content '" LUMEKO_TEST_DIR "/engine/fixtures/content' " +
+                          args + " 2> '" + errFile + "'";
         int status = std::system(cmd.c_str());
         std::ifstream in(errFile);
         std::stringstream ss;
@@ -84,8 +84,10 @@ TEST_F(ProgramTest, ExitCodesAndMessages) {
          "fail.txt:2: expected scene \"Home\", saw \"Spinner\""},
         {"--scene Spinner --script " + Write("bad.txt", "wait soon\n"), 2,
          "bad.txt:1: expected a number of seconds, got \"soon\""},
-        {"--scene Spinner --script " + Write("unknown.txt", "\n\nfly 3\n"), 2, "unknown.txt:3: unknown command \"fly\""},
-        {"--scene Spinner --script " + Write("quote.txt", "dump \"open\n"), 2, "quote.txt:1: a quoted word is not closed"},
+        {"--scene Spinner --script " + Write("unknown.txt", "\n\nfly 3\n"), 2,
+         "unknown.txt:3: unknown command \"fly\""},
+        {"--scene Spinner --script " + Write("quote.txt", "dump \"open\n"), 2,
+         "quote.txt:1: a quoted word is not closed"},
         {"--scene \"Level 77\"", 2, "the build has no scene named \"Level 77\""},
         {"--size 12", 2, "--size takes WIDTHxHEIGHT"},
         {"--frobnicate", 2, "--frobnicate"},

@@ -17,7 +17,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 class ApplicationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         hooks.spawn = [this](const Args& argv) -> std::optional<std::string> {
             spawned.push_back(argv);
@@ -39,9 +39,7 @@ class ApplicationTest : public ::testing::Test {
     int minimised = 0;
 };
 
-TEST_F(ApplicationTest, VersionComesFromTheBuild) {
-    EXPECT_EQ(Application::version(), LUMEKO_EXPECTED_VERSION);
-}
+TEST_F(ApplicationTest, VersionComesFromTheBuild) { EXPECT_EQ(Application::version(), LUMEKO_EXPECTED_VERSION); }
 
 TEST_F(ApplicationTest, OpenUrlPassesTheAddressAsOneArgumentOfTheOpener) {
     struct Case {

@@ -12,7 +12,7 @@ namespace {
 
 /// An output that writes down what it is told, at which frame.
 class RecordingOutput final : public AudioOutput {
-  public:
+public:
     explicit RecordingOutput(std::vector<std::string>& log) : log_(log) {}
     const char* name() const override { return "recording"; }
     int Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float gain) override {
@@ -24,7 +24,7 @@ class RecordingOutput final : public AudioOutput {
     }
     void Stop(int voice) override { log_.push_back(Frame() + " stop " + std::to_string(voice)); }
 
-  private:
+private:
     static std::string Frame() { return "f" + std::to_string(Engine::Current().frameCount()); }
     static std::string Gain(float g) { return std::to_string(static_cast<int>(g * 100 + 0.5f)); }
     std::vector<std::string>& log_;
@@ -34,14 +34,13 @@ class RecordingOutput final : public AudioOutput {
 // Half a second of A4.
 std::shared_ptr<const AudioClip> HalfSecond() {
     auto r = AudioClip::Synthesize(
-        Json::parse(R"({"voices": [{"notes": [{"at": 0, "length": 0.45, "pitch": "A4"}]}]})"), "test.json",
-        "Beep");
+        Json::parse(R"({"voices": [{"notes": [{"at": 0, "length": 0.45, "pitch": "A4"}]}]})"), "test.json", "Beep");
     EXPECT_FALSE(r.error);
     return r.clip;
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { RegisterAudioTypes(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
@@ -53,8 +52,7 @@ class AudioSourceTest : public ::testing::Test {
     }
     std::vector<std::string> out;  // before the engine: its teardown stops the sources still playing
     Engine engine;
-    AudioSystem& audio =
-        engine.AddSubsystem(std::make_unique<AudioSystem>(std::make_unique<RecordingOutput>(out)));
+    AudioSystem& audio = engine.AddSubsystem(std::make_unique<AudioSystem>(std::make_unique<RecordingOutput>(out)));
 };
 
 using Lines = std::vector<std::string>;
@@ -149,8 +147,8 @@ TEST_F(AudioSourceTest, PlayOnAwakeAndDisablingOrHidingStops) {
     GameObject::Destroy(g);
     Frames(1);
     EXPECT_EQ(audio.activeSources(), 0u);
-    EXPECT_EQ(out, (Lines{"f0 start Beep loop gain 100", "f0 stop 0", "f0 start Beep loop gain 100",
-                          "f0 stop 1", "f0 start Beep loop gain 100", "f1 stop 2"}));
+    EXPECT_EQ(out, (Lines{"f0 start Beep loop gain 100", "f0 stop 0", "f0 start Beep loop gain 100", "f0 stop 1",
+                          "f0 start Beep loop gain 100", "f1 stop 2"}));
 }
 
 TEST(AudioSystemTest, HeadlessAndTheDummyDriverAreSilent) {

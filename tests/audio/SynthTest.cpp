@@ -7,9 +7,7 @@
 namespace lumeko::test {
 namespace {
 
-AudioClip::ParseResult Synth(const char* json) {
-    return AudioClip::Synthesize(Json::parse(json), "s.json", "s");
-}
+AudioClip::ParseResult Synth(const char* json) { return AudioClip::Synthesize(Json::parse(json), "s.json", "s"); }
 
 double Rms(const std::vector<float>& s, size_t from, size_t to) {
     double sum = 0;
@@ -42,8 +40,7 @@ TEST(SynthTest, NotesSequencesAndTempoPlaceTheSound) {
     const auto& s = r.clip->samples;
     EXPECT_EQ(r.clip->sampleCount(), 44100 + 4410);
     EXPECT_EQ(Rms(s, 0, 22050), 0) << "silent during the rest";
-    EXPECT_NEAR(Rms(s, 23000, 44000), 0.5 * 0.8, 0.01)
-        << "a square wave at the voice's volume times the sound's";
+    EXPECT_NEAR(Rms(s, 23000, 44000), 0.5 * 0.8, 0.01) << "a square wave at the voice's volume times the sound's";
     // A square wave at 440 Hz changes sign 880 times a second.
     int crossings = 0;
     for (size_t i = 22051; i < 44100; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);

@@ -10,7 +10,9 @@ using Lines = std::vector<std::string>;
 
 class PlayerStatusTest : public GameFixture {
 protected:
-    void SetUp() override { PlayerStatus::SetDayOfYearSource([this] { return day; }); }
+    void SetUp() override {
+        PlayerStatus::SetDayOfYearSource([this] { return day; });
+    }
     void TearDown() override { PlayerStatus::SetDayOfYearSource(nullptr); }
     PlayerStatus& status() { return PlayerStatus::Instance(); }
     int day = 100;

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kPass = "securetestpassphrasexy";
 
 class SecurePrefsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SettingsStore::SetMain(SettingsStore::OpenInMemory());
         Log::SetEcho(false);

@@ -87,8 +87,7 @@ TEST(Pbkdf2HmacSha1, MatchesRfc6070) {
         {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
         {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
          "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16,
-         "56fa6aa75548099dcc37d7f03425e0c3"},
+        {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
         // A key longer than a SHA-1 block is hashed first; a salt past 55 bytes spills into a second block;
         // a key of exactly one block is used as it is.
         {std::string(65, 'p') + "longer than one block", std::string(60, 's'), 3, 45,

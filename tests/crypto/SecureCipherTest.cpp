@@ -33,7 +33,7 @@ nlohmann::json Vectors() {
 
 // Failed reads log a line each; the sweeps below would flood the test output.
 class SecureCipherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::StartCapture();
@@ -137,8 +137,7 @@ TEST_F(SecureCipherTest, WrongPassPhraseNeverYieldsGarbage) {
         const std::string text = cipher.EncryptWithIv(value, "right pass phrase", iv);
 
         const std::string wrongKey = Pbkdf2HmacSha1("wrong pass phrase", iv, SecureCipher::kIterations, 8);
-        const std::optional<std::string> raw =
-            DesCbcPkcs7Decrypt(wrongKey, iv, Base64Decode(text)->substr(8));
+        const std::optional<std::string> raw = DesCbcPkcs7Decrypt(wrongKey, iv, Base64Decode(text)->substr(8));
         std::string plain = "not cleared";
         const bool ok = cipher.TryDecrypt(text, "wrong pass phrase", plain);
         if (raw) ++paddingPassed;

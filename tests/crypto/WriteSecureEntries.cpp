@@ -27,15 +27,13 @@ int main(int argc, char** argv) {
             const std::string key = "entry" + std::to_string(n) + (n % 3 == 0 ? "★" : "");
             ++n;
             lumeko::SecurePrefs::SetString(key, value, password);
-            std::cout << nlohmann::json{{"password", password}, {"key", key}, {"value", value}}.dump()
-                      << "\n";
+            std::cout << nlohmann::json{{"password", password}, {"key", key}, {"value", value}}.dump() << "\n";
         }
     }
     // Written twice: the second write must replace the first, under a fresh IV.
     lumeko::SecurePrefs::SetString("GemNumbers", "10", passwords[0]);
     lumeko::SecurePrefs::SetString("GemNumbers", "25", passwords[0]);
-    std::cout << nlohmann::json{{"password", passwords[0]}, {"key", "GemNumbers"}, {"value", "25"}}.dump()
-              << "\n";
+    std::cout << nlohmann::json{{"password", passwords[0]}, {"key", "GemNumbers"}, {"value", "25"}}.dump() << "\n";
     lumeko::SettingsStore::SetMain(nullptr);
     return 0;
 }

@@ -44,7 +44,7 @@ TEST_F(EventTest, OrderDuplicatesAndRemovalOfOneMatch) {
     event.Raise(nullptr, 1);
     EXPECT_EQ(out, (Lines{"a 1", "b 1", "a 1", "a other 1"}));
     out.clear();
-    event.Remove(&a, &Listener::On);  // takes away the latest match only
+    event.Remove(&a, &Listener::On);     // takes away the latest match only
     event.Remove(&b, &Listener::Other);  // no such handler: nothing
     event.Raise(nullptr, 2);
     EXPECT_EQ(out, (Lines{"a 2", "b 2", "a other 2"}));

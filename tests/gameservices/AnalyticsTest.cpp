@@ -37,11 +37,15 @@ TEST_F(Analytics, TheCatalogueTravelsInWireOrder) {
          "tryToUnlookHintSpot indexInHintArray=2 level=7 by=gem gemNeeded=3 userGems=14"},
         {AnalyticsEvents::TryToUnlookHintSpot(2, 7, PayBy::Video, 3, 14),
          "tryToUnlookHintSpot indexInHintArray=2 level=7 by=video userGems=14"},
-        {AnalyticsEvents::TryToDoubleEarnedGems("Level 7", 4, -1), "tryToDoubleEarnedGems level=Level 7 by=video gameGems=4 userGems=-1"},
-        {AnalyticsEvents::LevelEnded(2, 20, LevelResult::PerfectWin), "levelEnded chapter=2 level=20 result=perfectWin"},
-        {AnalyticsEvents::EarnExtraCoins(1, 2, 450, 500), "earnExtraCoins chapter=1 level=2 levelCoin=450 levelEarnCoinAmount=500"},
+        {AnalyticsEvents::TryToDoubleEarnedGems("Level 7", 4, -1),
+         "tryToDoubleEarnedGems level=Level 7 by=video gameGems=4 userGems=-1"},
+        {AnalyticsEvents::LevelEnded(2, 20, LevelResult::PerfectWin),
+         "levelEnded chapter=2 level=20 result=perfectWin"},
+        {AnalyticsEvents::EarnExtraCoins(1, 2, 450, 500),
+         "earnExtraCoins chapter=1 level=2 levelCoin=450 levelEarnCoinAmount=500"},
         {AnalyticsEvents::TryLevelSkip(1, 2, PayBy::Gem, 9), "tryLevelSkip chapter=1 level=2 by=gem userGems=9"},
-        {AnalyticsEvents::TryGetExtraCoins(1, 2, PayBy::Video, 0), "tryGetExtraCoins chapter=1 level=2 by=video userGems=0"},
+        {AnalyticsEvents::TryGetExtraCoins(1, 2, PayBy::Video, 0),
+         "tryGetExtraCoins chapter=1 level=2 by=video userGems=0"},
         {AnalyticsEvents::TryToUnlookChapter(3, PayBy::Gem, 10), "tryToUnlookChapter chapter=3 by=gem userGems=10"},
         {AnalyticsEvents::UnlookCapter(2), "UnlookCapter2"},
         {AnalyticsEvents::PlayLevelCauseGoHome(&level12, GoHomeCause::LevelIsLocked),
@@ -66,7 +70,8 @@ TEST_F(Analytics, TheOneParameterFormKeepsAnEmptyValueAndDropsAnEmptyName) {
     Install();
     EventHandler::Instance().logEvent("openGameObject", "gameObjetName", "");
     EventHandler::Instance().logEvent("watchARewardedAd", "", "");
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"attribution openGameObject gameObjetName=", "attribution watchARewardedAd"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"attribution openGameObject gameObjetName=", "attribution watchARewardedAd"}));
 }
 
 }  // namespace

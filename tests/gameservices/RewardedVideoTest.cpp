@@ -40,7 +40,8 @@ struct Subscriber {
     void OnReward(Object*, Reward r) {
         bool logged = false;
         for (const auto& l : journal()) logged = logged || l.find("watchARewardedAd") != std::string::npos;
-        calls->push_back(name + " " + AdsHandler::FormatAmount(r.amount) + " " + r.name + (logged ? " after" : " before"));
+        calls->push_back(name + " " + AdsHandler::FormatAmount(r.amount) + " " + r.name +
+                         (logged ? " after" : " before"));
     }
 };
 
@@ -62,7 +63,8 @@ TEST_F(RewardedVideo, AFinishedVideoRunsTheSubscribersInOrderBeforeWatchARewarde
     EXPECT_TRUE(Has(Journal(), "attribution watchARewardedAd"));
     auto lines = Log::Captured();
     auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
-    EXPECT_LT(at("HandleRewardedAdOpening event received OPENED"), at("HandleRewardedAdRewarded event received for 10 gems"));
+    EXPECT_LT(at("HandleRewardedAdOpening event received OPENED"),
+              at("HandleRewardedAdRewarded event received for 10 gems"));
     EXPECT_LT(at("HandleRewardedAdRewarded event received for 10 gems"), at("HandleRewardedAdClosed event received"));
     ads.ClaimRewards.Remove(&first, &Subscriber::OnReward);
     ads.ClaimRewards.Remove(&second, &Subscriber::OnReward);
@@ -165,8 +167,8 @@ struct ThreadNoter {
 TEST_F(RewardedVideo, CallbacksFromAnotherThreadAreHandledOnTheMainThread) {
     auto network = std::make_shared<ThreadedNetwork>();
     ServiceSet set;
-        set.ads = network;
-        ServiceLocator::Install(set);
+    set.ads = network;
+    ServiceLocator::Install(set);
     GameObject::Create("Ads").AddComponent<AdsInit>();
     Run(0.1);
     ThreadNoter noter;

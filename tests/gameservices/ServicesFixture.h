@@ -58,7 +58,8 @@ protected:
             std::string line = e.service + " " + e.name;
             if (e.parameters)
                 for (const auto& [k, v] : *e.parameters) line += " " + k + "=" + (v ? *v : "null");
-            else line += " (no map)";
+            else
+                line += " (no map)";
             out.push_back(line);
         }
         return out;

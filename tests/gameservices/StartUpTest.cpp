@@ -72,8 +72,8 @@ public:
 TEST_F(StartUp, TheCheckAnswersOnAnotherThreadAndIsHandledOnTheMainThread) {
     auto cloud = std::make_shared<ThreadedCloud>();
     ServiceSet set;
-        set.cloud = cloud;
-        ServiceLocator::Install(set);
+    set.cloud = cloud;
+    ServiceLocator::Install(set);
     ServicesInit::Instance();
     Run(1.0 / 60);
     ASSERT_TRUE(cloud->worker.joinable());
@@ -107,9 +107,9 @@ TEST_F(StartUp, ThePushControllerLogsThePromotionSettingsAndTheMessages) {
     holder.AddComponent<PushMessageController>();
     Log::StartCapture();
     Run(1.0 / 60);
-    EXPECT_EQ(Log::Captured(), (std::vector<std::string>{"ServicesInit (singleton)", "productId", "starter_pack",
-                                                        "productName", "", "promoDescription", "", "promoUntil", "",
-                                                        "promoEnable", "True"}));
+    EXPECT_EQ(Log::Captured(),
+              (std::vector<std::string>{"ServicesInit (singleton)", "productId", "starter_pack", "productName", "",
+                                        "promoDescription", "", "promoUntil", "", "promoEnable", "True"}));
     Log::StartCapture();
     std::ofstream(dir.path() / "push" / "a.json") << R"({"from": "", "messageId": "m-1"})";
     Run(0.6);
@@ -162,8 +162,9 @@ TEST_F(StartUp, TheFetchSequenceLogsItsSteps) {
 TEST_F(StartUp, ABadServicesFileIsNamedInTheLogAndTheDefaultsApply) {
     Install(R"({"games": {"signIn": "fail", "signInSecs": 1}})");
     auto lines = Log::Captured();
-    EXPECT_TRUE(Has(lines, "error: services.json: games.signInSecs: unknown key (known: signIn, signInSeconds, "
-                           "reports, reportSeconds); the defaults are used"));
+    EXPECT_TRUE(Has(lines,
+                    "error: services.json: games.signInSecs: unknown key (known: signIn, signInSeconds, "
+                    "reports, reportSeconds); the defaults are used"));
     EXPECT_TRUE(services->config.games.signInSucceeds);
 }
 

@@ -99,12 +99,17 @@ PileScene::PileScene(int bodies) {
         auto& rb = g.AddComponent<Rigidbody2D>();
         rb.SetMass(1.f + static_cast<float>(i % 3));
         switch (i % 3) {
-        case 0: g.AddComponent<CircleCollider2D>().SetRadius(0.6f + 0.1f * static_cast<float>(i % 4)); break;
-        case 1: g.AddComponent<BoxCollider2D>().SetSize({1.2f, 0.8f}); break;
-        default:
-            g.AddComponent<PolygonCollider2D>().SetPoints({{-0.7f, -0.6f}, {0.7f, -0.6f}, {0.7f, 0.6f}, {0, 0}, {-0.7f, 0.6f}});
-            rb.SetUseAutoMass(true);
-            break;
+            case 0:
+                g.AddComponent<CircleCollider2D>().SetRadius(0.6f + 0.1f * static_cast<float>(i % 4));
+                break;
+            case 1:
+                g.AddComponent<BoxCollider2D>().SetSize({1.2f, 0.8f});
+                break;
+            default:
+                g.AddComponent<PolygonCollider2D>().SetPoints(
+                    {{-0.7f, -0.6f}, {0.7f, -0.6f}, {0.7f, 0.6f}, {0, 0}, {-0.7f, 0.6f}});
+                rb.SetUseAutoMass(true);
+                break;
         }
     }
 }

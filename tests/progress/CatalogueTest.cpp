@@ -14,7 +14,8 @@ protected:
     LevelChapterController& cat() { return LevelChapterController::Instance(); }
     LevelRef At(int levelNumber) {
         const auto& chapters = cat().GetChaptersArray();
-        return chapters[static_cast<size_t>((levelNumber - 1) / 15)]->levelsArray[static_cast<size_t>((levelNumber - 1) % 15)];
+        return chapters[static_cast<size_t>((levelNumber - 1) / 15)]
+            ->levelsArray[static_cast<size_t>((levelNumber - 1) % 15)];
     }
     std::string Secure(const std::string& key) { return SecurePrefs::GetString(key, kTestPass); }
     std::string Raw(const std::string& key) { return store().GetString(SecurePrefs::GenerateMD5(key)); }

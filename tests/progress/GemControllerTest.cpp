@@ -65,9 +65,12 @@ TEST_F(GemControllerTest, CumulativeTotalIsStoredAfterItsEventAndBalanceBefore) 
     struct Probe : Object {
         Lines seen;
         void Cumulative(Object*, int) {
-            seen.push_back("cumulative stored " + std::to_string(SettingsStore::Main().GetInt("CumulativeNumberOfGems")));
+            seen.push_back("cumulative stored " +
+                           std::to_string(SettingsStore::Main().GetInt("CumulativeNumberOfGems")));
         }
-        void Earned(Object*, int) { seen.push_back("balance " + std::to_string(GemController::Instance().GetGemNumbers())); }
+        void Earned(Object*, int) {
+            seen.push_back("balance " + std::to_string(GemController::Instance().GetGemNumbers()));
+        }
     } probe;
     store().SetInt("CumulativeNumberOfGems", 7);
     gems().CumulativeNumberOfGemsIsChanged.Add(&probe, &Probe::Cumulative);

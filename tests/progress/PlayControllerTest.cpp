@@ -18,7 +18,8 @@ protected:
     }
     LevelRef At(int levelNumber) {
         const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
-        return chapters[static_cast<size_t>((levelNumber - 1) / 15)]->levelsArray[static_cast<size_t>((levelNumber - 1) % 15)];
+        return chapters[static_cast<size_t>((levelNumber - 1) / 15)]
+            ->levelsArray[static_cast<size_t>((levelNumber - 1) % 15)];
     }
     /// Launches and runs the frame at whose end the scene loads.
     void Launch(int levelNumber) {

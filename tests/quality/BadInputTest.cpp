@@ -3,9 +3,9 @@
 // code, never show the pass phrase, and lose nothing that was saved before.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -92,87 +92,215 @@ const std::string kCorruptBytes = [] {
 std::vector<Case> Cases() {
     std::vector<Case> c;
     // Content.
-    c.push_back({"SceneNotJson", Case::Game, {{"scenes/Home.json", R"({"objects": [{"name": "Board",)"}},
-                 GameArgs({}), nullptr, 1, {"content/scenes/Home.json", "not valid JSON"}});
-    c.push_back({"UnknownComponent", Case::Game,
+    c.push_back({"SceneNotJson",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Board",)"}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "not valid JSON"}});
+    c.push_back({"UnknownComponent",
+                 Case::Game,
                  {{"scenes/Home.json", R"({"objects": [{"name": "Board", "components": [{"type": "Sprocket"}]}]})"}},
-                 GameArgs({}), nullptr, 1, {"content/scenes/Home.json", "Board", "Sprocket", "unknown component type"}});
-    c.push_back({"BadFieldType", Case::Game,
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "Board", "Sprocket", "unknown component type"}});
+    c.push_back({"BadFieldType",
+                 Case::Game,
                  {{"scenes/Home.json",
                    R"({"objects": [{"name": "Board", "children": [{"name": "Wheel", "components": [
                         {"type": "Rotator", "degreesPerSecond": "fast"}]}]}]})"}},
-                 GameArgs({}), nullptr, 1, {"content/scenes/Home.json", "Board/Wheel", "Rotator.degreesPerSecond"}});
-    c.push_back({"UnknownObjectKey", Case::Game,
-                 {{"scenes/Home.json", R"({"objects": [{"name": "Board", "postion": [1, 2]}]})"}}, GameArgs({}),
-                 nullptr, 1, {"Board", "postion", "unknown key"}});
-    c.push_back({"MissingTemplate", Case::Game,
-                 {{"scenes/Home.json", R"({"objects": [{"template": "Prefabs/Nowhere"}]})"}}, GameArgs({}), nullptr,
-                 1, {"content/scenes/Home.json", "Prefabs/Nowhere"}});
-    c.push_back({"MissingManifest", Case::Game, {{"manifest.json", kDelete}}, GameArgs({}), nullptr, 1,
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "Board/Wheel", "Rotator.degreesPerSecond"}});
+    c.push_back(
+        {"WholeNumberOutOfRange",
+         Case::Game,
+         {{"scenes/Home.json",
+           R"({"objects": [{"name": "Label", "components": [{"type": "Text", "fontSize": 18446744073709551615}]}]})"}},
+         GameArgs({}),
+         nullptr,
+         1,
+         {"Label", "Text.fontSize", "out of range"}});
+    c.push_back({"UnknownObjectKey",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Board", "postion": [1, 2]}]})"}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"Board", "postion", "unknown key"}});
+    c.push_back({"MissingTemplate",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"template": "Prefabs/Nowhere"}]})"}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "Prefabs/Nowhere"}});
+    c.push_back({"MissingManifest",
+                 Case::Game,
+                 {{"manifest.json", kDelete}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
                  {"manifest.json", "cannot read"}});
-    c.push_back({"ManifestNotJson", Case::Game, {{"manifest.json", R"({"scenes": [)"}}, GameArgs({}), nullptr, 1,
+    c.push_back({"ManifestNotJson",
+                 Case::Game,
+                 {{"manifest.json", R"({"scenes": [)"}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
                  {"manifest.json", "not a valid JSON object"}});
-    c.push_back({"ListedSceneFileMissing", Case::Game, {{"scenes/Home.json", kDelete}}, GameArgs({}), nullptr, 1,
+    c.push_back({"ListedSceneFileMissing",
+                 Case::Game,
+                 {{"scenes/Home.json", kDelete}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
                  {"content/scenes/Home.json", "cannot read the file"}});
     // The store.
-    c.push_back({"CorruptStoreFile", Case::Game, {}, GameArgs({}),
-                 [](const Paths& p) { WriteAll(p.data / SettingsStore::kFileName, kCorruptBytes); }, 0,
-                 {"settings.sqlite3", "moved aside"}, Kept::MovedAside});
+    c.push_back({"CorruptStoreFile",
+                 Case::Game,
+                 {},
+                 GameArgs({}),
+                 [](const Paths& p) { WriteAll(p.data / SettingsStore::kFileName, kCorruptBytes); },
+                 0,
+                 {"settings.sqlite3", "moved aside"},
+                 Kept::MovedAside});
     // Secure entries, read by the support tool.
-    c.push_back({"TamperedSecureEntry", Case::StoreTool, {}, {"--data-dir", "{data}", "secure-get", "GemNumbers"},
+    c.push_back({"TamperedSecureEntry",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{data}", "secure-get", "GemNumbers"},
                  [](const Paths& p) {
                      AlterGems(p, [](std::string s) {
                          s[s.size() / 2] = s[s.size() / 2] == 'A' ? 'B' : 'A';
                          return s;
                      });
                  },
-                 1, {"GemNumbers", "cannot be decrypted"}, Kept::AllButGems});
-    c.push_back({"TruncatedSecureEntry", Case::StoreTool, {}, {"--data-dir", "{data}", "secure-get", "GemNumbers"},
-                 [](const Paths& p) { AlterGems(p, [](std::string s) { return s.substr(0, 10); }); }, 1,
-                 {"GemNumbers", "cannot be decrypted"}, Kept::AllButGems});
-    c.push_back({"SecureEntryNotBase64", Case::StoreTool, {}, {"--data-dir", "{data}", "secure-get", "GemNumbers"},
-                 [](const Paths& p) { AlterGems(p, [](std::string s) { return "%%" + s; }); }, 1,
-                 {"GemNumbers", "not Base64"}, Kept::AllButGems});
+                 1,
+                 {"GemNumbers", "cannot be decrypted"},
+                 Kept::AllButGems});
+    c.push_back({"TruncatedSecureEntry",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{data}", "secure-get", "GemNumbers"},
+                 [](const Paths& p) { AlterGems(p, [](std::string s) { return s.substr(0, 10); }); },
+                 1,
+                 {"GemNumbers", "cannot be decrypted"},
+                 Kept::AllButGems});
+    c.push_back({"SecureEntryNotBase64",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{data}", "secure-get", "GemNumbers"},
+                 [](const Paths& p) { AlterGems(p, [](std::string s) { return "%%" + s; }); },
+                 1,
+                 {"GemNumbers", "not Base64"},
+                 Kept::AllButGems});
     // services.json is a tester's file: a bad one is refused whole, named, and the game runs on defaults.
-    c.push_back({"BadServicesJson", Case::Game, {}, GameArgs({}),
+    c.push_back({"BadServicesJson",
+                 Case::Game,
+                 {},
+                 GameArgs({}),
                  [](const Paths& p) { WriteAll(p.data / "services.json", R"({"ads": {"videoSeconds": "long"}})"); },
-                 0, {"services.json", "ads.videoSeconds"}});
+                 0,
+                 {"services.json", "ads.videoSeconds"}});
     // Command lines.
     c.push_back({"BadSize", Case::Game, {}, GameArgs({"--size", "12by7"}), nullptr, 2, {"--size", "12by7"}});
-    c.push_back({"BadFrames", Case::Game, {}, {"--headless", "--data-dir", "{data}", "--frames", "ten"}, nullptr, 2,
+    c.push_back({"BadFrames",
+                 Case::Game,
+                 {},
+                 {"--headless", "--data-dir", "{data}", "--frames", "ten"},
+                 nullptr,
+                 2,
                  {"--frames", "ten"}});
     c.push_back({"UnknownOption", Case::Game, {}, GameArgs({"--bogus"}), nullptr, 2, {"--bogus"}});
-    c.push_back({"UnknownScene", Case::Game, {}, GameArgs({"--scene", "Nowhere"}), nullptr, 2,
+    c.push_back({"UnknownScene",
+                 Case::Game,
+                 {},
+                 GameArgs({"--scene", "Nowhere"}),
+                 nullptr,
+                 2,
                  {"no scene named \"Nowhere\"", "\"Home\""}});
-    c.push_back({"MissingScriptFile", Case::Game, {}, GameArgs({"--script", "{root}/none.txt"}), nullptr, 2,
+    c.push_back({"MissingScriptFile",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/none.txt"}),
+                 nullptr,
+                 2,
                  {"--script", "none.txt"}});
-    c.push_back({"BadBuildSettings", Case::Game, {}, GameArgs({"--config", "{root}/config"}),
-                 [](const Paths& p) { WriteAll(p.root / "config" / "settings.json", "{\"securePrefsPass\": 7}"); }, 1,
+    c.push_back({"BadBuildSettings",
+                 Case::Game,
+                 {},
+                 GameArgs({"--config", "{root}/config"}),
+                 [](const Paths& p) { WriteAll(p.root / "config" / "settings.json", "{\"securePrefsPass\": 7}"); },
+                 1,
                  {"settings.json"}});
-    c.push_back({"StoreToolNoCommand", Case::StoreTool, {}, {"--data-dir", "{data}"}, nullptr, 2,
-                 {"subcommand"}});
-    c.push_back({"StoreToolUnknownCommand", Case::StoreTool, {}, {"--data-dir", "{data}", "frobnicate"}, nullptr, 2,
+    c.push_back({"StoreToolNoCommand", Case::StoreTool, {}, {"--data-dir", "{data}"}, nullptr, 2, {"subcommand"}});
+    c.push_back({"StoreToolUnknownCommand",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{data}", "frobnicate"},
+                 nullptr,
+                 2,
                  {"frobnicate"}});
-    c.push_back({"StoreToolMissingDataDir", Case::StoreTool, {}, {"--data-dir", "{root}/nowhere", "list"}, nullptr, 1,
+    c.push_back({"StoreToolMissingDataDir",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{root}/nowhere", "list"},
+                 nullptr,
+                 1,
                  {"nowhere", "does not exist"}});
-    c.push_back({"StoreToolBadInt", Case::StoreTool, {}, {"--data-dir", "{data}", "set", "--int", "LevelReached", "7x"},
-                 nullptr, 1, {"--int", "7x"}});
+    c.push_back({"StoreToolBadInt",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{data}", "set", "--int", "LevelReached", "7x"},
+                 nullptr,
+                 1,
+                 {"--int", "7x"}});
     // Scripts.
-    const auto script = [](const char* text) {
-        return [text](const Paths& p) { WriteAll(p.root / "s.txt", text); };
-    };
-    c.push_back({"ScriptUnknownCommand", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
-                 script("frames 2\njump 3\n"), 2, {"s.txt:2", "unknown command \"jump\""}});
-    c.push_back({"ScriptUnclosedQuote", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
-                 script("expect scene \"Home\n"), 2, {"s.txt:1", "not closed"}});
-    c.push_back({"ScriptBadArgument", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
-                 script("# wait a while\n\nwait soon\n"), 2, {"s.txt:3", "expected a number of seconds", "soon"}});
-    c.push_back({"ScriptWrongArity", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
-                 script("frames 1 2\n"), 2, {"s.txt:1", "frames", "got 2"}});
-    c.push_back({"ScriptFailedExpectation", Case::Game, {}, GameArgs({"--script", "{root}/s.txt"}),
-                 script("frames 1\nexpect scene Other\n"), 1, {"s.txt:2", "expected scene \"Other\", saw \"Home\""}});
+    const auto script = [](const char* text) { return [text](const Paths& p) { WriteAll(p.root / "s.txt", text); }; };
+    c.push_back({"ScriptUnknownCommand",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 2\njump 3\n"),
+                 2,
+                 {"s.txt:2", "unknown command \"jump\""}});
+    c.push_back({"ScriptUnclosedQuote",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 script("expect scene \"Home\n"),
+                 2,
+                 {"s.txt:1", "not closed"}});
+    c.push_back({"ScriptBadArgument",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 script("# wait a while\n\nwait soon\n"),
+                 2,
+                 {"s.txt:3", "expected a number of seconds", "soon"}});
+    c.push_back({"ScriptWrongArity",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 1 2\n"),
+                 2,
+                 {"s.txt:1", "frames", "got 2"}});
+    c.push_back({"ScriptFailedExpectation",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 1\nexpect scene Other\n"),
+                 1,
+                 {"s.txt:2", "expected scene \"Other\", saw \"Home\""}});
     return c;
 }
+
+// Test names and failure messages show the case by its name, not as bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class BadInputTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -212,8 +340,10 @@ protected:
 TEST_P(BadInputTest, SaysWhatIsWrongAndKeepsWhatWasSaved) {
     const Case& c = GetParam();
     for (const auto& [file, text] : c.content) {
-        if (text == std::string(kDelete)) fs::remove(p.content / file);
-        else WriteAll(p.content / file, text);
+        if (text == std::string(kDelete))
+            fs::remove(p.content / file);
+        else
+            WriteAll(p.content / file, text);
     }
     if (c.prepare) c.prepare(p);
     std::string gemsBefore;
@@ -231,9 +361,11 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndKeepsWhatWasSaved) {
 
     EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\n" << r.err;
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    for (const std::string& words : c.says) EXPECT_NE(said.find(words), std::string::npos) << "no \"" << words << "\" in:\n" << said;
+    for (const std::string& words : c.says)
+        EXPECT_NE(said.find(words), std::string::npos) << "no \"" << words << "\" in:\n" << said;
     EXPECT_FALSE(pass.empty());
-    for (const std::string* text : {&r.out, &r.err, &log}) EXPECT_EQ(text->find(pass), std::string::npos) << "the pass phrase was shown";
+    for (const std::string* text : {&r.out, &r.err, &log})
+        EXPECT_EQ(text->find(pass), std::string::npos) << "the pass phrase was shown";
 
     // What was saved before the run.
     if (c.kept == Kept::MovedAside) {

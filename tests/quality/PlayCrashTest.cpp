@@ -85,8 +85,7 @@ TEST(PlayCrash, KilledSessionLosesNoReturnedWrite) {
     const std::string pass = settings.settings->Get("securePrefsPass").value_or("");
     ASSERT_FALSE(pass.empty());
 
-    const unsigned seed =
-        std::getenv("LUMEKO_CRASH_SEED") ? std::atoi(std::getenv("LUMEKO_CRASH_SEED")) : 20240612u;
+    const unsigned seed = std::getenv("LUMEKO_CRASH_SEED") ? std::atoi(std::getenv("LUMEKO_CRASH_SEED")) : 20240612u;
     std::mt19937 random(seed);
     // One kill in five lands during start-up (settings, store, content, scene load), the rest up to 25 ms
     // after the first reported write, among the frames.
@@ -100,11 +99,11 @@ TEST(PlayCrash, KilledSessionLosesNoReturnedWrite) {
         SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed));
         const bool duringStart = run % 5 == 0;
         const int delay = duringStart ? early(random) : late(random);
-        const quality::Child child = quality::StartWithPipe(
-            {LUMEKO_PLAY_WRITER, std::to_string(run), "--headless", "--data-dir", dataDir, "--content",
-             LUMEKO_TEST_DIR "/quality/fixtures/play", "--scene", "Play", "--script",
-             LUMEKO_TEST_DIR "/quality/fixtures/play/session.txt"},
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+        const quality::Child child =
+            quality::StartWithPipe({LUMEKO_PLAY_WRITER, std::to_string(run), "--headless", "--data-dir", dataDir,
+                                    "--content", LUMEKO_TEST_DIR "/quality/fixtures/play", "--scene", "Play",
+                                    "--script", LUMEKO_TEST_DIR "/quality/fixtures/play/session.txt"},
+                                   {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
         ASSERT_GT(child.pid, 0);
         const std::string out = RunUntil(child, std::chrono::microseconds(delay), !duringStart);
 

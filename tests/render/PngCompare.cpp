@@ -4,21 +4,9 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: lumeko_png_compare A.png B.png\n");
-        return 2;
-    }
-    SDL_Surface* pics[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        SDL_Surface* loaded = IMG_Load(argv[i + 1]);
-        if (!loaded) {
-            std::fprintf(stderr, "cannot read %s: %s\n", argv[i + 1], IMG_GetError());
-            return 2;
-        }
-        pics[i] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-        SDL_FreeSurface(loaded);
-    }
+namespace {
+
+int Compare(SDL_Surface* const pics[2]) {
     if (pics[0]->w != pics[1]->w || pics[0]->h != pics[1]->h) {
         std::fprintf(stderr, "sizes differ: %dx%d and %dx%d\n", pics[0]->w, pics[0]->h, pics[1]->w, pics[1]->h);
         return 1;
@@ -39,4 +27,28 @@ int main(int argc, char** argv) {
     }
     std::printf("%dx%d: the same pixels\n", pics[0]->w, pics[0]->h);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: lumeko_png_compare A.png B.png\n");
+        return 2;
+    }
+    SDL_Surface* pics[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SDL_Surface* loaded = IMG_Load(argv[i + 1]);
+        if (!loaded) {
+            std::fprintf(stderr, "cannot read %s: %s\n", argv[i + 1], IMG_GetError());
+            if (i == 1) SDL_FreeSurface(pics[0]);
+            return 2;
+        }
+        pics[i] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+    }
+    const int result = Compare(pics);
+    SDL_FreeSurface(pics[0]);
+    SDL_FreeSurface(pics[1]);
+    return result;
 }

@@ -21,10 +21,12 @@ namespace {
 // A flat square picture, 100 SVG pixels: one world unit at the default 100 pixels a unit.
 Sprite Square(const char* fill) {
     std::string error;
-    auto s = Sprite::FromSvg(std::string("square ") + fill,
-                             std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill=")") +
-                                 fill + "\"/></svg>",
-                             error);
+    auto s = Sprite::FromSvg(
+        std::string("square ") + fill,
+        std::string(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill=")") +
+            fill + "\"/></svg>",
+        error);
     EXPECT_TRUE(s) << error;
     return s ? *s : Sprite();
 }

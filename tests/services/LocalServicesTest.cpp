@@ -56,7 +56,9 @@ public:
     void OnRewardedVideoFinished(double amount, const std::string& name) override {
         calls.push_back("finished " + std::to_string(static_cast<int>(amount)) + " " + name);
     }
-    void OnRewardedVideoClosed(bool finished) override { calls.push_back(finished ? "closed finished" : "closed early"); }
+    void OnRewardedVideoClosed(bool finished) override {
+        calls.push_back(finished ? "closed finished" : "closed early");
+    }
     void OnRewardedVideoExpired() override { calls.push_back("expired"); }
     void OnRewardedVideoClicked() override { calls.push_back("clicked"); }
     std::vector<std::string> calls;
@@ -161,8 +163,9 @@ TEST(LocalAdNetworkTest, AnswersThePermissionRequest) {
         f.ads->RequestPermissions(p);
         f.worker->Advance(0);
         int expected = granted ? 0 : -1;
-        EXPECT_EQ(p->results, (std::vector<std::pair<AdPermission, int>>{{AdPermission::WriteExternalStorage, expected},
-                                                                        {AdPermission::AccessCoarseLocation, expected}}));
+        EXPECT_EQ(p->results,
+                  (std::vector<std::pair<AdPermission, int>>{{AdPermission::WriteExternalStorage, expected},
+                                                             {AdPermission::AccessCoarseLocation, expected}}));
     }
 }
 
@@ -211,7 +214,8 @@ TEST(LocalGamesServiceTest, FailsWhenSetTo) {
     std::vector<std::string> warnings;
     ServicesConfig::Games failing;
     failing.signInSucceeds = false;
-    auto games = std::make_shared<LocalGamesService>(worker, failing, TwoAchievements(), fs::path(), overlays, warnings);
+    auto games =
+        std::make_shared<LocalGamesService>(worker, failing, TwoAchievements(), fs::path(), overlays, warnings);
     games->Initialize(GamesClientConfig::Default());
     games->Activate();
     std::optional<bool> answer;
@@ -310,9 +314,11 @@ TEST(RewardedVideoPlaybackTest, CountsDownInWholeSeconds) {
 }
 
 TEST(EventJournalTest, LinesKeepOrderAbsentValuesAndAbsentMaps) {
-    JournalEntry e{"analytics", "playLevelCauseGoHome", EventValueMap{{"chapter", std::nullopt}, {"level", std::nullopt}, {"cause", "doubleBackTriger"}}};
-    EXPECT_EQ(EventJournal::ToLine(e),
-              R"({"service":"analytics","name":"playLevelCauseGoHome","parameters":[["chapter",null],["level",null],["cause","doubleBackTriger"]]})");
+    JournalEntry e{"analytics", "playLevelCauseGoHome",
+                   EventValueMap{{"chapter", std::nullopt}, {"level", std::nullopt}, {"cause", "doubleBackTriger"}}};
+    EXPECT_EQ(
+        EventJournal::ToLine(e),
+        R"({"service":"analytics","name":"playLevelCauseGoHome","parameters":[["chapter",null],["level",null],["cause","doubleBackTriger"]]})");
     JournalEntry login{"attribution", "af_login", std::nullopt};
     EXPECT_EQ(EventJournal::ToLine(login), R"({"service":"attribution","name":"af_login","parameters":null})");
     auto back = EventJournal::FromLine(EventJournal::ToLine(e));

@@ -87,8 +87,8 @@ TEST(ServicesConfigTest, LoadFallsBackToTheDefaultsAndSaysWhy) {
 }
 
 TEST(RemoteConfigTest, ParsesFlatValuesAndRefusesWhatIsNotAnObject) {
-    RemoteConfigResult r =
-        ParseRemoteConfig(R"({"promoEnable": true, "productId": "gems_50", "count": 12, "ratio": 0.5, "nested": {"a": 1}, "none": null})");
+    RemoteConfigResult r = ParseRemoteConfig(
+        R"({"promoEnable": true, "productId": "gems_50", "count": 12, "ratio": 0.5, "nested": {"a": 1}, "none": null})");
     ASSERT_TRUE(r) << r.error;
     const RemoteConfigValues& v = *r.values;
     EXPECT_EQ(v.at("promoEnable"), "true");
@@ -104,7 +104,8 @@ TEST(RemoteConfigTest, ParsesFlatValuesAndRefusesWhatIsNotAnObject) {
 
 TEST(RemoteConfigTest, KeysWithoutValueReadAsTheTypesDefault) {
     testing::TempDir dir;
-    std::ofstream(dir.path() / "remote-config.json") << R"({"promoEnable": "TRUE", "productName": "Starter pack", "one": 1, "two": 2})";
+    std::ofstream(dir.path() / "remote-config.json")
+        << R"({"promoEnable": "TRUE", "productName": "Starter pack", "one": 1, "two": 2})";
     std::vector<std::string> warnings;
     LocalRemoteConfig config(std::make_shared<ThreadWorker>(), dir.path() / "remote-config.json", warnings);
     EXPECT_TRUE(warnings.empty());

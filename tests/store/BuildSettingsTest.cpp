@@ -13,13 +13,11 @@ namespace {
 
 // Sets an environment variable for the life of one test.
 class ScopedEnv {
-  public:
-    ScopedEnv(std::string name, const char* value) : name_(std::move(name)) {
-        setenv(name_.c_str(), value, 1);
-    }
+public:
+    ScopedEnv(std::string name, const char* value) : name_(std::move(name)) { setenv(name_.c_str(), value, 1); }
     ~ScopedEnv() { unsetenv(name_.c_str()); }
 
-  private:
+private:
     std::string name_;
 };
 

@@ -60,8 +60,7 @@ std::string RunUntil(pid_t pid, int readEnd, std::chrono::microseconds delay, bo
             started = true;
             deadline = Clock::now() + delay;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) break;
         pollfd p{readEnd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -104,8 +103,7 @@ TEST(SettingsStoreCrash, KilledWriterLosesNoReturnedWrite) {
     constexpr int kKills = 200;
     testing::TempDir dir;
     const std::string dataDir = dir.path().string();
-    const unsigned seed =
-        std::getenv("LUMEKO_CRASH_SEED") ? std::atoi(std::getenv("LUMEKO_CRASH_SEED")) : 20240611u;
+    const unsigned seed = std::getenv("LUMEKO_CRASH_SEED") ? std::atoi(std::getenv("LUMEKO_CRASH_SEED")) : 20240611u;
     std::mt19937 random(seed);
     // A quarter of the kills land while the store is still opening (and, the first time, creating its file);
     // the rest up to 20 ms after the first write has been reported, among the writes.
@@ -125,8 +123,7 @@ TEST(SettingsStoreCrash, KilledWriterLosesNoReturnedWrite) {
         const std::string out = RunUntil(pid, readEnd, std::chrono::microseconds(delay), !duringOpen);
 
         std::size_t lines = 0;
-        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos;
-             start = end + 1) {
+        for (std::size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
             const std::string line = out.substr(start, end - start);
             const auto equals = line.find('=');
             ASSERT_NE(equals, std::string::npos) << line;

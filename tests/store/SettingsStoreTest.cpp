@@ -49,7 +49,7 @@ std::vector<std::filesystem::path> SetAside(const std::filesystem::path& dir) {
 }
 
 class LogCapture {
-  public:
+public:
     LogCapture() {
         Log::SetEcho(false);
         Log::StartCapture();
@@ -173,8 +173,7 @@ TEST(SettingsStore, UnusableFileIsMovedAsideAndReplaced) {
         void (*prepare)(const std::filesystem::path& file);
         const char* reason;  // part of the logged line
     } cases[] = {
-        {"garbage", [](const std::filesystem::path& f) { WriteFile(f, std::string(5000, '\x5a')); },
-         "not a database"},
+        {"garbage", [](const std::filesystem::path& f) { WriteFile(f, std::string(5000, '\x5a')); }, "not a database"},
         {"another program's database",
          [](const std::filesystem::path& f) { Sql(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
          "not a settings store"},
@@ -185,16 +184,13 @@ TEST(SettingsStore, UnusableFileIsMovedAsideAndReplaced) {
          },
          "schema version 7"},
         {"entries table without our columns",
-         [](const std::filesystem::path& f) {
-             Sql(f, "CREATE TABLE entries(key TEXT); PRAGMA user_version = 1");
-         },
+         [](const std::filesystem::path& f) { Sql(f, "CREATE TABLE entries(key TEXT); PRAGMA user_version = 1"); },
          "wrong schema"},
         {"damaged pages",
          [](const std::filesystem::path& f) {
              {
                  auto store = SettingsStore::Open(f.parent_path());
-                 for (int i = 0; i < 300; ++i)
-                     store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+                 for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
                  store->Flush();
              }
              // An invalid page type at the start of every page after the first: the tree no longer holds.
@@ -203,8 +199,8 @@ TEST(SettingsStore, UnusableFileIsMovedAsideAndReplaced) {
              WriteFile(f, bytes);
          },
          "malformed"},
-        {"a folder in its place",
-         [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "unable to open"},
+        {"a folder in its place", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "unable to open"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

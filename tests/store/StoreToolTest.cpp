@@ -28,14 +28,11 @@ struct Result {
 // Runs the tool with these arguments; extraEnv entries ("NAME=value") are added to the environment.
 Result RunTool(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) {
     testing::TempDir capture;
-    const std::string outFile = (capture.path() / "out").string(),
-                      errFile = (capture.path() / "err").string();
+    const std::string outFile = (capture.path() / "out").string(), errFile = (capture.path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> argv = {const_cast<char*>(LUMEKO_STORE_TOOL)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -61,7 +58,7 @@ Result RunTool(const std::vector<std::string>& args, const std::vector<std::stri
 }
 
 class StoreToolTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::ofstream(config.path() / "settings.json") << R"({"securePrefsPass": "tooltestpass"})";
     }
@@ -133,14 +130,12 @@ TEST_F(StoreToolTest, ListShowsLogicalNamesOfSecureEntries) {
     // Under another pass phrase the entries are listed, but as what they are: undecryptable.
     const Result wrong = Run({"list"}, {"LUMEKO_SETTING_securePrefsPass=wrongpass"});
     ASSERT_EQ(wrong.exitCode, 0) << wrong.err;
-    EXPECT_NE(wrong.out.find(hint + "\tsecure HintSpotUnlocked1509\t(not readable) "), std::string::npos)
-        << wrong.out;
+    EXPECT_NE(wrong.out.find(hint + "\tsecure HintSpotUnlocked1509\t(not readable) "), std::string::npos) << wrong.out;
     EXPECT_EQ(wrong.out.find("\tsecure ?"), std::string::npos) << wrong.out;
 }
 
 TEST_F(StoreToolTest, PassPhraseComesFromTheEnvironmentOverride) {
-    ASSERT_EQ(Run({"secure-set", "GemNumbers", "7"}, {"LUMEKO_SETTING_securePrefsPass=releasepass"}).exitCode,
-              0);
+    ASSERT_EQ(Run({"secure-set", "GemNumbers", "7"}, {"LUMEKO_SETTING_securePrefsPass=releasepass"}).exitCode, 0);
     const Result withFile = Run({"secure-get", "GemNumbers"});
     EXPECT_EQ(withFile.exitCode, 1);
     EXPECT_NE(withFile.err.find("cannot be decrypted"), std::string::npos) << withFile.err;
@@ -174,8 +169,7 @@ TEST_F(StoreToolTest, BadUseFailsClearlyAndCreatesNothing) {
         EXPECT_NE(r.exitCode, 0) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const Result noSettings =
-        RunTool({"--data-dir", data.path().string(), "--config", missingDir, "secure-get", "x"});
+    const Result noSettings = RunTool({"--data-dir", data.path().string(), "--config", missingDir, "secure-get", "x"});
     EXPECT_EQ(noSettings.exitCode, 1);
     EXPECT_NE(noSettings.err.find("settings.json"), std::string::npos) << noSettings.err;
 }

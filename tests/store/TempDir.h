@@ -9,7 +9,7 @@
 namespace lumeko::testing {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lumeko-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -23,7 +23,7 @@ class TempDir {
 
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

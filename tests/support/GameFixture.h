@@ -51,8 +51,10 @@ private:
     struct Watcher : Base {
         Watcher(EventLog* log, std::string name) : log(log), name(std::move(name)) {}
         void On(Object*, A value) {
-            if constexpr (std::is_same_v<A, bool>) log->lines.push_back(name + " " + (value ? "true" : "false"));
-            else log->lines.push_back(name + " " + std::to_string(value));
+            if constexpr (std::is_same_v<A, bool>)
+                log->lines.push_back(name + " " + (value ? "true" : "false"));
+            else
+                log->lines.push_back(name + " " + std::to_string(value));
         }
         EventLog* log;
         std::string name;

@@ -181,7 +181,8 @@ TEST_F(EventsTest, BadBindingsAreContentErrors) {
     };
     for (const Case& c : cases) {
         std::string scene = std::string(R"({"objects": [{"name": "Log", "components": [{"type": "Recorder"}]},
-          {"name": "B", "components": [{"type": "Button", "onClick": [)") + c.call + "]}]}]}";
+          {"name": "B", "components": [{"type": "Button", "onClick": [)") +
+                            c.call + "]}]}]}";
         auto result = SceneBuilder::BuildSceneText(*engine, scene, "bad.json");
         ASSERT_TRUE(result.error) << c.call;
         EXPECT_EQ(result.error->field, "Button.onClick") << c.call;
@@ -237,7 +238,8 @@ TEST_F(EventsTest, DraggingAScrollViewCancelsThePressAndMovesTheContent) {
     // Outside the viewport's clip the item cannot be pressed even where its rectangle reaches.
     content->anchoredPosition = {0, 250};  // the item's rectangle now lies above the view
     Frames();
-    EXPECT_NE(ui->HitTest(InputSystem::FromTopLeft({270, 300}, 960)), At("Canvas/View/Content/Item").GetComponent<Image>());
+    EXPECT_NE(ui->HitTest(InputSystem::FromTopLeft({270, 300}, 960)),
+              At("Canvas/View/Content/Item").GetComponent<Image>());
 }
 
 TEST_F(EventsTest, ColourIsAPropertyOfEveryGraphicAndSprite) {
@@ -250,7 +252,9 @@ TEST_F(EventsTest, ColourIsAPropertyOfEveryGraphicAndSprite) {
         const char* type;
         Color want;
     };
-    const Case cases[] = {{"Canvas/I", "Image", {1, 0, 0, 128 / 255.f}}, {"Canvas/T", "Text", {0, 1, 0, 1}}, {"S", "SpriteRenderer", {0, 0, 1, 1}}};
+    const Case cases[] = {{"Canvas/I", "Image", {1, 0, 0, 128 / 255.f}},
+                          {"Canvas/T", "Text", {0, 1, 0, 1}},
+                          {"S", "SpriteRenderer", {0, 0, 1, 1}}};
     for (const Case& c : cases) {
         Component* comp = At(c.path).GetComponent(c.type);
         ASSERT_TRUE(comp) << c.path;

@@ -164,9 +164,8 @@ TEST_F(LayoutTest, ScrollContentIsClampedToCoverTheViewport) {
         float contentHeight, offset, clamped;
     };
     const Case cases[] = {
-        {1000, 0, 0},      {1000, 350, 350},   {1000, 700, 700}, {1000, 701, 700},
-        {1000, 5000, 700}, {1000, -40, 0},     {200, 50, 0},     {200, -50, 0},
-        {300, 10, 0},
+        {1000, 0, 0},   {1000, 350, 350}, {1000, 700, 700}, {1000, 701, 700}, {1000, 5000, 700},
+        {1000, -40, 0}, {200, 50, 0},     {200, -50, 0},    {300, 10, 0},
     };
     for (const Case& c : cases) {
         content.sizeDelta = {0, c.contentHeight};
