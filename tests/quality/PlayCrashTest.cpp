@@ -22,11 +22,13 @@
 #include "platform/store/SettingsStore.h"
 #include "tests/quality/Process.h"
 #include "tests/store/TempDir.h"
+#include "tests/support/StoreCheck.h"
 
 namespace lumeko {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::QuickCheck;
 
 // Reads the writer's lines until `delay` has passed (counted from its first reported write when
 // afterFirstWrite is set, so that a slow start, as under sanitizers, does not make every kill an early
@@ -59,21 +61,6 @@ std::string RunUntil(const quality::Child& child, std::chrono::microseconds dela
     close(child.stdoutFd);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the session stopped by itself, status " << status;
     return out;
-}
-
-std::string QuickCheck(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string answer = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return answer;
 }
 
 TEST(PlayCrash, KilledSessionLosesNoReturnedWrite) {

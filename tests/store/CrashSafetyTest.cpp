@@ -20,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/store/TempDir.h"
+#include "tests/support/StoreCheck.h"
 
 extern char** environ;
 
@@ -27,6 +28,7 @@ namespace lumeko {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::QuickCheck;
 
 // Starts the writer with stdout on a pipe; returns its pid and the pipe's reading end.
 pid_t StartWriter(const std::string& dataDir, int run, int& readEnd) {
@@ -82,21 +84,6 @@ long StoredValue(SettingsStore& store, const std::string& key) {
     if (key[0] == 'i') return store.GetInt(key, -1);
     const std::string text = store.GetString(key);
     return text.rfind("value-", 0) == 0 ? std::atol(text.c_str() + 6) : -1;
-}
-
-std::string QuickCheck(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string answer = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            answer = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return answer;
 }
 
 TEST(SettingsStoreCrash, KilledWriterLosesNoReturnedWrite) {
