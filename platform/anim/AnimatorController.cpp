@@ -46,15 +46,15 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
     if (json.contains("parameters")) {
         const Json& params = json["parameters"];
         if (!params.is_object()) return fail("parameters", "expected {\"name\": \"bool\" | \"int\" | \"trigger\"}");
-        for (const auto& [pname, spec] : params.items()) {
+        for (const auto& [pname, declared] : params.items()) {
             const std::string field = "parameters." + pname;
             AnimatorParameter p;
             p.name = pname;
             // "name": "bool", or "name": {"type": "int", "default": 3}
-            Json type = spec;
-            if (spec.is_object()) {
-                if (!HasOnly(spec, {"type", "default"}, unknown)) return fail(field + "." + unknown, "unknown key");
-                type = spec.contains("type") ? spec["type"] : Json();
+            Json type = declared;
+            if (declared.is_object()) {
+                if (!HasOnly(declared, {"type", "default"}, unknown)) return fail(field + "." + unknown, "unknown key");
+                type = declared.contains("type") ? declared["type"] : Json();
             }
             if (type == "bool")
                 p.type = AnimatorParameterType::Bool;
@@ -64,8 +64,8 @@ AnimatorController::ParseResult AnimatorController::Parse(const Json& json, cons
                 p.type = AnimatorParameterType::Trigger;
             else
                 return fail(field, "expected the type \"bool\", \"int\" or \"trigger\"");
-            if (spec.is_object() && spec.contains("default")) {
-                const Json& d = spec["default"];
+            if (declared.is_object() && declared.contains("default")) {
+                const Json& d = declared["default"];
                 if (p.type == AnimatorParameterType::Int) {
                     if (!d.is_number_integer()) return fail(field + ".default", "expected a whole number");
                     p.defaultValue = d.get<int>();
