@@ -243,13 +243,7 @@ void Engine::DestroyNow(Object& object) {
     }
     auto* c = dynamic_cast<Component*>(&object);
     if (!c || c->destroying_) return;
-    c->destroying_ = true;
-    if (c->enableSent_) {
-        c->enableSent_ = false;
-        c->OnDisable();
-    }
-    if (c->awoken_) c->OnDestroy();
-    ForgetComponent(*c);
+    RetireComponent(*c);
     auto& list = c->owner_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -259,18 +253,21 @@ void Engine::DestroyNow(Object& object) {
     }
 }
 
+void Engine::RetireComponent(Component& c) {
+    c.destroying_ = true;
+    if (c.enableSent_) {
+        c.enableSent_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    ForgetComponent(c);
+}
+
 void Engine::SendDestroyHooks(GameObject& g) {
     g.dying_ = true;
     for (size_t i = 0; i < g.components_.size(); ++i) {
         Component* c = g.components_[i].get();
-        if (c->destroying_) continue;
-        c->destroying_ = true;
-        if (c->enableSent_) {
-            c->enableSent_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_) c->OnDestroy();
-        ForgetComponent(*c);
+        if (!c->destroying_) RetireComponent(*c);
     }
     for (size_t i = 0; i < g.children_.size(); ++i) SendDestroyHooks(*g.children_[i]);
 }

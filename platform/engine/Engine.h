@@ -142,6 +142,8 @@ private:
     void EnterWorld(GameObject& object);  // marks a detached tree as in the world and runs Awake/OnEnable
     void RegisterComponent(Component& c);
     void ForgetComponent(Component& c);
+    /// OnDisable (if it was enabled) and OnDestroy (if it woke), then out of every list; memory stays.
+    void RetireComponent(Component& c);
     void Activate(GameObject& object);    // hooks for components that became active-and-enabled
     void Deactivate(GameObject& object);  // the reverse
     void EnableComponent(Component& c);

@@ -19,6 +19,14 @@ bool Later(const Item& a, const Item& b) {
     return a.due != b.due ? a.due > b.due : a.seq > b.seq;
 }
 
+template <class Item>
+Item PopEarliest(std::vector<Item>& items) {
+    std::pop_heap(items.begin(), items.end(), Later<Item>);
+    Item item = std::move(items.back());
+    items.pop_back();
+    return item;
+}
+
 // Drives a GameTimeWorker from the frame loop without owning it: the services own their worker.
 class GameTimeWorkerPump final : public Subsystem {
 public:
@@ -70,9 +78,7 @@ void ThreadWorker::Run() {
             wake_.wait_for(lock, std::chrono::duration<double>(wait));
             continue;
         }
-        std::pop_heap(items_.begin(), items_.end(), Later<Item>);
-        Item item = std::move(items_.back());
-        items_.pop_back();
+        Item item = PopEarliest(items_);
         // Outside the lock: the work may queue more work.
         lock.unlock();
         item.work();
@@ -107,9 +113,7 @@ void GameTimeWorker::RunDue(double now) {
     std::unique_lock lock(mutex_);
     now_ = std::max(now_, now);
     while (!stopped_ && !items_.empty() && items_.front().due <= now_ + kSlack) {
-        std::pop_heap(items_.begin(), items_.end(), Later<Item>);
-        Item item = std::move(items_.back());
-        items_.pop_back();
+        Item item = PopEarliest(items_);
         lock.unlock();
         item.work();
         lock.lock();
