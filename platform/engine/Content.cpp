@@ -8,9 +8,11 @@ namespace lumeko {
 
 std::string ContentError::ToString() const {
     std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
     if (!objectPath.empty()) out += ": " + objectPath;
     if (!field.empty()) out += ": " + field;
     out += ": " + message;
+    if (!suggestion.empty()) out += " (did you mean \"" + suggestion + "\"?)";
     return out;
 }
 

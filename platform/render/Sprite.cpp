@@ -1,4 +1,5 @@
 #include "platform/render/Sprite.h"
+#include "platform/engine/ContentHints.h"
 
 #include <SDL_image.h>
 
@@ -170,7 +171,8 @@ std::optional<Sprite> Sprite::FromSvg(std::string name, std::string svg, std::st
 Sprite Sprite::Load(const Content& content, std::string_view name, std::string& error) {
     auto file = content.Find("sprites", name);
     if (!file || file->extension() != ".svg") {
-        error = "no sprite \"" + std::string(name) + "\" in content/sprites";
+        error =
+            "no sprite \"" + std::string(name) + "\" in content/sprites" + DidYouMean(name, content.Names("sprites"));
         return {};
     }
     auto& library = Library();

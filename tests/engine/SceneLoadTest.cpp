@@ -110,7 +110,8 @@ TEST_F(SceneLoadTest, BadContentTable) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"{", "t.json: not valid JSON"},
+        {"{", "t.json:1:2: not valid JSON: the text ends too early"},
+        {"{\"objects\": [\n  {\"name\": \"A\",, }]}", "t.json:2:16: not valid JSON: unexpected ','"},
         {"[]", "t.json: objects: a scene file is an object with a list \"objects\""},
         {R"({"objects": [], "extra": 1})", "t.json: extra: unknown key"},
         {R"({"objects": [{"tag": "x"}]})", "t.json: name: an object needs a name"},
@@ -118,7 +119,13 @@ TEST_F(SceneLoadTest, BadContentTable) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "t.json: A: Nope: unknown component type"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speedy": 1}]}]})",
-         "t.json: A: Recorder.speedy: unknown field"},
+         "t.json: A: Recorder.speedy: unknown field (did you mean \"speed\"?)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "zzz": 1}]}]})",
+         "t.json: A: Recorder.zzz: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "recorder"}]}]})",
+         "t.json: A: recorder: unknown component type (did you mean \"Recorder\"?)"},
+        {R"({"objects": [{"name": "A", "postion": [1, 2]}]})",
+         "t.json: A: postion: unknown key (did you mean \"position\"?)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
          "t.json: A: Recorder.label: expected a string"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Nowhere"}]}]})",
