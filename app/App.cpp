@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/ContentCheck.h"
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
 #include "platform/anim/AnimationSystem.h"
@@ -58,6 +59,11 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_flag("--fixed-step", o.fixedStep, "Fixed 1/60 s frames in a window too, as headless runs have");
     cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
+    cli.add_flag("--validate", o.validate,
+                 "Load every scene, template, animation, sound and sprite of the content folder, print every error "
+                 "and stop (exit code 1 on any)");
+    cli.add_flag("--list-types", o.listTypes,
+                 "Print every component type content may name, with its fields, their kinds and defaults, and stop");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -93,7 +99,33 @@ App::~App() {
     Log::SetFile({});
 }
 
+int App::RunContentTool() {
+    RegisterAllTypes();
+    if (options_.listTypes) {
+        std::cout << ListTypes();
+        return 0;
+    }
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed});
+    std::vector<ContentError> errors;
+    if (engine_->contentError())
+        errors.push_back(*engine_->contentError());
+    else
+        errors = ValidateContent(*engine_);
+    if (errors.empty()) {
+        const Content& c = engine_->content();
+        std::cout << options_.contentDir.string() << ": " << c.SceneNames().size() << " scenes, "
+                  << c.Names("resources").size() << " templates, " << c.Names("anims").size() << " animations, "
+                  << c.Names("sounds").size() << " sounds, " << c.Names("sprites").size() << " sprites: no errors\n";
+        return 0;
+    }
+    std::cout << FormatContentErrors(errors);
+    std::cerr << "lumeko: " << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
+              << options_.contentDir.string() << "\n";
+    return 1;
+}
+
 std::optional<int> App::Start() {
+    if (options_.validate || options_.listTypes) return RunContentTool();
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {

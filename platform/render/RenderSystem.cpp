@@ -42,7 +42,8 @@ void RenderSystem::Collect(GameObject& object) {
             r->visible_ = false;
             continue;
         }
-        items_.push_back({r, SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, items_.size(), false});
+        items_.push_back(
+            {r, SortingLayers::IndexOf(r->sortingLayerName, &object), r->sortingOrder, items_.size(), false});
     }
     for (const auto& child : object.children()) Collect(*child);
 }
