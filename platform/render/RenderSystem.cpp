@@ -85,6 +85,7 @@ void RenderSystem::Render() {
     }
     for (auto& overlay : overlays_) overlay(ctx);
     if (present_) display_->Present();
+    ++framesDrawn_;
 
     std::vector<GameObject*> turnedVisible;
     for (Item& it : items_) {

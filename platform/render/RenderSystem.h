@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +49,8 @@ public:
         int drawn = 0;      // draws over all cameras
     };
     const Stats& lastFrame() const { return stats_; }
+    /// Frames drawn so far: until the first, the display holds no picture of the game.
+    std::int64_t framesDrawn() const { return framesDrawn_; }
     /// Present after drawing (on by default). Benchmarks of drawing alone turn it off.
     void SetPresent(bool present) { present_ = present; }
 
@@ -71,6 +74,7 @@ private:
     std::vector<Item> items_;
     std::vector<Item*> sorted_;
     Stats stats_;
+    std::int64_t framesDrawn_ = 0;
     bool present_ = true;
 };
 
