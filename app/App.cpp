@@ -59,6 +59,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_flag("--fixed-step", o.fixedStep, "Fixed 1/60 s frames in a window too, as headless runs have");
     cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
+    cli.add_flag("--debug-physics", o.debugPhysics,
+                 "Draw colliders, triggers, body centres and velocities, a world-unit grid and the phone safe area "
+                 "over the game, screenshots included (F3 toggles it in a window)");
     cli.add_flag("--validate", o.validate,
                  "Load every scene, template, animation, sound and sprite of the content folder, print every error "
                  "and stop (exit code 1 on any)");

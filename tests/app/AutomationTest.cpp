@@ -32,7 +32,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
-    Outcome Run(const std::string& script) {
+    Outcome Run(const std::string& script, const std::string& options = "") {
         std::string scriptFile = (dir / "script.txt").string();
         std::ofstream(scriptFile) << script;
         std::string errFile = (dir / "stderr.txt").string();
@@ -40,7 +40,7 @@ protected:
             std::string("SDL_AUDIODRIVER=dummy " LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") +
             (dir / "data").string() +
             "' --content '" LUMEKO_TEST_DIR "/app/fixtures/bench-content' --scene Bench --script '" + scriptFile +
-            "' 2> '" + errFile + "'";
+            "' " + options + " 2> '" + errFile + "'";
         int status = std::system(cmd.c_str());
         std::ifstream in(errFile);
         std::stringstream ss;
@@ -49,6 +49,64 @@ protected:
     }
     fs::path dir;
 };
+
+// The picture as RGB24, or nullptr.
+SDL_Surface* LoadRgb(const std::string& png) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* pic = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    return pic;
+}
+
+SDL_Color PixelAt(const SDL_Surface* pic, int x, int y) {
+    const Uint8* p = static_cast<const Uint8*>(pic->pixels) + y * pic->pitch + x * 3;
+    return {p[0], p[1], p[2], 255};
+}
+
+TEST_F(AutomationTest, ThePhysicsOverlayDrawsTheSafeAreaAndTheCollidersIntoScreenshots) {
+    std::string plain = (dir / "plain.png").string(), debug = (dir / "debug.png").string();
+    // After the first physics step: the overlay shows the world as the solver has it, colliders included.
+    ASSERT_EQ(Run("frames 2\nscreenshot \"" + plain + "\"\n").code, 0);
+    Outcome r = Run("frames 2\nscreenshot \"" + debug + "\"\n", "--debug-physics");
+    ASSERT_EQ(r.code, 0) << r.err;
+    SDL_Surface* without = LoadRgb(plain);
+    SDL_Surface* with = LoadRgb(debug);
+    ASSERT_TRUE(without && with);
+    // 540 x 960 with an orthographic size of 20: 24 pixels a unit, the world's origin at (270, 480).
+    struct Probe {
+        const char* what;
+        int x, y;
+        bool (*looks)(SDL_Color);
+    } probes[] = {
+        // A 20:9 phone shows 18 of the 22.5 units across: the frame at x = -9 and 9.
+        {"the narrow phone's frame on the left", 54, 300,
+         [](SDL_Color c) { return c.r > 200 && c.g < 140 && c.b > 180; }},
+        {"the narrow phone's frame on the right", 486, 300,
+         [](SDL_Color c) { return c.r > 200 && c.g < 140 && c.b > 180; }},
+        // The target is a trigger from (4.5, -16) to (9.5, -13): its top edge in yellow.
+        {"the trigger's outline", 420, 792, [](SDL_Color c) { return c.r > 200 && c.g > 170 && c.b < 140; }},
+        // The ball starts at (-8, 12) with a radius of 1: its outline's top in green.
+        {"the ball's outline", 78, 169, [](SDL_Color c) { return c.g > 200 && c.r < 180 && c.b < 180; }},
+    };
+    // Lines are a pixel or two wide: look within two pixels of where each should be.
+    auto near = [](const SDL_Surface* pic, int x, int y, bool (*looks)(SDL_Color)) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (looks(PixelAt(pic, x + dx, y + dy))) return true;
+        return false;
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_FALSE(near(without, p.x, p.y, p.looks));
+        EXPECT_TRUE(near(with, p.x, p.y, p.looks));
+    }
+    // What a 20:9 phone loses at the sides is shaded: darker than the same place without the overlay.
+    SDL_Color lostWithout = PixelAt(without, 20, 300), lostWith = PixelAt(with, 20, 300);
+    EXPECT_LT(lostWith.b, lostWithout.b);
+    SDL_FreeSurface(without);
+    SDL_FreeSurface(with);
+}
 
 TEST_F(AutomationTest, AScreenshotAsTheFirstCommandShowsTheFirstDrawnFrame) {
     std::string png = (dir / "first.png").string();
