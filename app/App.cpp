@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/ContentCheck.h"
+#include "app/ContentWatch.h"
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
 #include "platform/anim/AnimationSystem.h"
@@ -62,6 +63,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_flag("--debug-physics", o.debugPhysics,
                  "Draw colliders, triggers, body centres and velocities, a world-unit grid and the phone safe area "
                  "over the game, screenshots included (F3 toggles it in a window)");
+    cli.add_flag("--watch", o.watch,
+                 "Reload the current scene when a file of the content changes; on an error keep the last good "
+                 "scene and show the error");
     cli.add_flag("--validate", o.validate,
                  "Load every scene, template, animation, sound and sprite of the content folder, print every error "
                  "and stop (exit code 1 on any)");
@@ -199,6 +203,7 @@ std::optional<int> App::Start() {
         auto runner = std::make_unique<ScriptRunner>(*engine_);
         if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
         AddGameServicesScriptCommands(*runner);
+        ContentWatch::AddScriptCommands(*runner);
         if (auto err = runner->ParseFile(options_.script)) {
             std::cerr << "lumeko: bad script: " << *err << "\n";
             return 2;
@@ -216,6 +221,7 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
         return 1;
     }
+    if (options_.watch) engine_->AddSubsystem(std::make_unique<ContentWatch>(*engine_, options_.contentDir));
     return std::nullopt;
 }
 

@@ -30,6 +30,7 @@ struct AppOptions {
     int height = 960;
     long long frames = -1;      // headless: stop after this many frames (-1: when the script ends or the game quits)
     bool debugPhysics = false;  // draw the physics overlay from the start (F3 toggles it in a window)
+    bool watch = false;         // reload the scene when a content file changes, keeping the last good one
     bool validate = false;      // check the content folder and stop: 0 when it is sound, 1 with a table of errors
     bool listTypes = false;     // print the component types content may name, with their fields, and stop
 };
