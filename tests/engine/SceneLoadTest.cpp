@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/engine/Builtins.h"
 #include "platform/engine/SceneBuilder.h"
@@ -154,6 +158,47 @@ TEST_F(SceneLoadTest, BadContentTable) {
         EXPECT_EQ(result.error->ToString(), c.message) << c.text;
         EXPECT_TRUE(result.roots.empty());
     }
+}
+
+TEST(SceneReload, AReloadReadsTheFolderAfreshAndAFailedOneKeepsTheSceneAndItsTemplates) {
+    namespace fs = std::filesystem;
+    RegisterTestTypes();
+    fs::path dir = fs::temp_directory_path() / ("lumeko-reload-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "resources" / "Prefabs");
+    auto write = [&](const fs::path& file, const std::string& text) { std::ofstream(dir / file) << text; };
+    write("manifest.json", R"({"scenes": [{"name": "Bench", "file": "scenes/Bench.json"}]})");
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 1}]})");
+    const std::string scene = R"({"objects": [{"template": "Prefabs/Thing"},
+        {"name": "Holder", "components": [{"type": "Recorder", "target": {"template": "Prefabs/Thing"}}]}]})";
+    write("scenes/Bench.json", scene);
+
+    Engine engine{Engine::Options{dir, 1}};
+    ASSERT_FALSE(engine.LoadSceneNow("Bench"));
+    GameObject* holder = GameObject::Find("Holder");
+    GameObject* prototype = holder->GetComponent<Recorder>()->target.Get();
+    ASSERT_TRUE(prototype);
+
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": "x"}]})");
+    auto err = engine.ReloadScene();
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->ToString().find("Recorder.count: expected a whole number"), std::string::npos) << err->ToString();
+    EXPECT_EQ(GameObject::Find("Holder"), holder) << "the last good scene runs on";
+    EXPECT_EQ(holder->GetComponent<Recorder>()->target.Get(), prototype) << "and the template it points at lives";
+    std::string error;
+    EXPECT_EQ(engine.LoadTemplate("Prefabs/Thing", error), prototype);
+
+    // A new file is found too: the folder is indexed again.
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 2}]})");
+    write("resources/Prefabs/Extra.json", R"({"name": "Extra"})");
+    write("scenes/Bench.json", scene.substr(0, scene.rfind(']')) + R"(, {"template": "Prefabs/Extra"}]})");
+    ASSERT_FALSE(engine.ReloadScene());
+    EXPECT_NE(GameObject::Find("Holder"), nullptr);
+    EXPECT_EQ(GameObject::Find("Thing")->GetComponent<Recorder>()->count, 2);
+    EXPECT_TRUE(GameObject::Find("Extra"));
+    EXPECT_NE(GameObject::Find("Holder")->GetComponent<Recorder>()->target.Get(), nullptr);
+    fs::remove_all(dir);
 }
 
 TEST_F(SceneLoadTest, DumpCarriesPlacementAndRegisteredFields) {
