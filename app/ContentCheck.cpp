@@ -333,6 +333,35 @@ std::string FormatContentErrors(const std::vector<ContentError>& errors) {
     return out;
 }
 
+namespace {
+
+// Asks an enum field for its names the way content learns them: by the error a value that is no name gets.
+class NoContent final : public LoadContext {
+public:
+    void RequestReference(std::string, Binder) override {}
+    GameObject* LoadTemplate(std::string_view, std::string& error) override {
+        error = "no templates here";
+        return nullptr;
+    }
+    const Content& content() const override { return content_; }
+
+private:
+    Content content_;
+};
+
+std::string NamesOfEnumField(const TypeInfo& type, const FieldInfo& field) {
+    static const std::string kPrefix = "expected one of ";
+    NoContent context;
+    std::unique_ptr<Component> fresh = type.make();
+    auto error = field.set(*fresh, Json("\x01"), context);
+    if (!error || !error->starts_with(kPrefix)) return {};
+    std::string names = error->substr(kPrefix.size());
+    for (size_t at; (at = names.find(", ")) != std::string::npos;) names.replace(at, 2, "|");
+    return names;
+}
+
+}  // namespace
+
 std::string ListTypes() {
     auto types = TypeRegistry::Global().All();
     std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
@@ -349,8 +378,12 @@ std::string ListTypes() {
                    std::string(kind.size() < 9 ? 9 - kind.size() : 1, ' ') + value + "\n";
         };
         row("enabled", "bool", "true");
-        for (const FieldInfo& f : t->fields)
-            row(f.name, f.kind, defaults.contains(f.name) ? defaults[f.name].dump() : "");
+        for (const FieldInfo& f : t->fields) {
+            std::string value = defaults.contains(f.name) ? defaults[f.name].dump() : "";
+            if (f.kind == "enum")
+                if (std::string names = NamesOfEnumField(*t, f); !names.empty()) value += "  (" + names + ")";
+            row(f.name, f.kind, value);
+        }
         if (!t->methods.empty()) {
             std::string methods;
             for (const MethodInfo& m : t->methods) {

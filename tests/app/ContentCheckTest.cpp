@@ -103,7 +103,8 @@ TEST(ContentCheck, TheTypeListShowsEveryFieldWithItsKindAndDefault) {
     std::string block = out.substr(circle, out.find("\n", out.find("radius", circle)) - circle);
     EXPECT_NE(block.find("radius      float    0.5"), std::string::npos) << block;
     EXPECT_NE(block.find("isTrigger   bool     false"), std::string::npos) << block;
-    EXPECT_NE(out.find("  bodyType         enum     \"Dynamic\""), std::string::npos);
+    EXPECT_NE(out.find("  bodyType         enum     \"Dynamic\"  (Dynamic|Kinematic|Static)"), std::string::npos)
+        << "an enum's names";
     EXPECT_NE(out.find("  methods: Play, PlayClip(string), Stop"), std::string::npos) << "Animation's methods";
 }
 
