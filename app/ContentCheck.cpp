@@ -56,19 +56,20 @@ void SuggestFromExpected(ContentError& e, const Json& doc, const std::string& po
     if (!e.suggestion.empty() || pointer.empty()) return;
     size_t expected = e.message.find("expected ");
     if (expected == std::string::npos) return;
-    Json::json_pointer at;
+    std::string value;
     try {
-        at = Json::json_pointer(pointer);
+        Json::json_pointer at(pointer);
+        if (!doc.contains(at) || !doc.at(at).is_string()) return;
+        value = doc.at(at).get<std::string>();
     } catch (const Json::exception&) {
         return;
     }
-    if (!doc.contains(at) || !doc[at].is_string()) return;
     std::vector<std::string> names;
     static const std::regex kWord("[A-Za-z][A-Za-z0-9_]*");
     std::string listed = e.message.substr(expected + 9);
     for (auto it = std::sregex_iterator(listed.begin(), listed.end(), kWord); it != std::sregex_iterator(); ++it)
         if (it->str() != "one" && it->str() != "of" && it->str() != "or") names.push_back(it->str());
-    e.suggestion = NearestName(doc[at].get<std::string>(), names);
+    e.suggestion = NearestName(value, names);
 }
 
 // One scene or template file: where each object's keys and component fields are, by object path, and the

@@ -169,6 +169,9 @@ std::optional<ContentError> ParseContentJson(const std::string& text, const std:
         else
             err.message += std::string(": unexpected '") + text[at] + "'";
         return err;
+    } catch (const nlohmann::json::exception&) {
+        // The text is well formed but holds what no JSON value can be: a number beyond any double.
+        return ContentError{file, "", "", "not valid JSON: a number is out of range"};
     }
 }
 

@@ -115,6 +115,8 @@ TEST_F(SceneLoadTest, BadContentTable) {
         const char* message;
     } cases[] = {
         {"{", "t.json:1:2: not valid JSON: the text ends too early"},
+        {"{\"objects\": [{\"name\": \"A\", \"position\": [1e309, 0]}]}",
+         "t.json: not valid JSON: a number is out of range"},
         {"{\"objects\": [\n  {\"name\": \"A\",, }]}", "t.json:2:16: not valid JSON: unexpected ','"},
         {"[]", "t.json: objects: a scene file is an object with a list \"objects\""},
         {R"({"objects": [], "extra": 1})", "t.json: extra: unknown key"},
