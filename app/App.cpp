@@ -217,11 +217,20 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: the build has no scene named \"" << options_.scene << "\" (it has " << names << ")\n";
         return 2;
     }
-    if (auto err = engine_->LoadSceneNow(options_.scene)) {
+    auto err = engine_->LoadSceneNow(options_.scene);
+    if (options_.watch) {
+        // A designer who starts on a broken scene fixes it with the game running: the error shows until then.
+        auto& watch =
+            engine_->AddSubsystem(std::make_unique<ContentWatch>(*engine_, options_.contentDir, options_.scene));
+        if (err) {
+            std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString()
+                      << " (watching the content for a fix)\n";
+            watch.ShowError(err->ToString());
+        }
+    } else if (err) {
         std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
         return 1;
     }
-    if (options_.watch) engine_->AddSubsystem(std::make_unique<ContentWatch>(*engine_, options_.contentDir));
     return std::nullopt;
 }
 

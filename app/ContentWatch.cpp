@@ -22,8 +22,12 @@ constexpr int kErrorOrder = 30000;
 
 }  // namespace
 
-ContentWatch::ContentWatch(Engine& engine, std::filesystem::path dir)
-    : engine_(engine), dir_(std::move(dir)), snapshot_(Take()), nextPoll_(std::chrono::steady_clock::now()) {
+ContentWatch::ContentWatch(Engine& engine, std::filesystem::path dir, std::string scene)
+    : engine_(engine),
+      dir_(std::move(dir)),
+      scene_(std::move(scene)),
+      snapshot_(Take()),
+      nextPoll_(std::chrono::steady_clock::now()) {
     Log::Info("watch: watching " + dir_.string() + " (" + std::to_string(snapshot_.size()) + " files)");
 }
 
@@ -70,13 +74,14 @@ void ContentWatch::Reload(const std::vector<std::filesystem::path>& changed) {
     for (const auto& file : changed) Sprite::Forget(file);
     std::string what = engine_.content().Display(changed.front());
     if (changed.size() > 1) what += " and " + std::to_string(changed.size() - 1) + " more";
-    lastError_ = engine_.ReloadScene();
+    if (!engine_.activeSceneName().empty()) scene_ = engine_.activeSceneName();
+    lastError_ = engine_.ReloadScene(scene_);
     if (lastError_) {
-        Log::Error("watch: " + what + " changed; the scene \"" + engine_.activeSceneName() +
+        Log::Error("watch: " + what + " changed; the scene \"" + scene_ +
                    "\" stays as it was: " + lastError_->ToString());
         ShowError(lastError_->ToString());
     } else {
-        Log::Info("watch: " + what + " changed; reloaded the scene \"" + engine_.activeSceneName() + "\"");
+        Log::Info("watch: " + what + " changed; reloaded the scene \"" + scene_ + "\"");
         if (GameObject* shown = engine_.FindPath(kErrorObject)) shown->SetActive(false);
     }
 }

@@ -25,7 +25,11 @@ public:
     /// The name of the object that shows a failed reload's error (a root of its own that survives loads).
     static constexpr const char* kErrorObject = "Content Error";
 
-    ContentWatch(Engine& engine, std::filesystem::path dir);
+    /// Watches `dir` for the scene `scene` (the one the game started in, loaded or not); once the game moves
+    /// to another scene, that one is reloaded.
+    ContentWatch(Engine& engine, std::filesystem::path dir, std::string scene);
+    /// Shows a load error (the start's, when the first scene could not be loaded).
+    void ShowError(const std::string& text);
 
     void EndFrame() override;
 
@@ -42,10 +46,10 @@ private:
     using Snapshot = std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
     Snapshot Take() const;
     void Reload(const std::vector<std::filesystem::path>& changed);
-    void ShowError(const std::string& text);
 
     Engine& engine_;
     std::filesystem::path dir_;
+    std::string scene_;
     Snapshot snapshot_;
     std::chrono::steady_clock::time_point nextPoll_;
     std::int64_t attempts_ = 0;

@@ -369,15 +369,15 @@ void Engine::RequestSceneLoad(std::string name, bool async) {
     }
 }
 
-std::optional<ContentError> Engine::ReloadScene() {
+std::optional<ContentError> Engine::ReloadScene(const std::string& name) {
     std::optional<ContentError> error;
     Content fresh = Content::Load(content_.root(), error);
     if (error) {
         Log::Error(error->ToString());
         return error;
     }
-    if (!fresh.HasScene(activeScene_)) {
-        ContentError e{"content/manifest.json", "", "scenes", "the build has no scene named \"" + activeScene_ + "\""};
+    if (!fresh.HasScene(name)) {
+        ContentError e{"content/manifest.json", "", "scenes", "the build has no scene named \"" + name + "\""};
         Log::Error(e.ToString());
         return e;
     }
@@ -385,7 +385,6 @@ std::optional<ContentError> Engine::ReloadScene() {
     std::swap(content_, fresh);
     auto kept = std::move(templates_);
     templates_.clear();
-    std::string name = activeScene_;
     if (auto err = LoadSceneNow(name)) {
         std::swap(content_, fresh);
         for (auto& [path, t] : templates_) t.reset();

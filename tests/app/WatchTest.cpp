@@ -47,6 +47,28 @@ bool WaitForFile(const fs::path& file, pid_t game) {
 
 class WatchTest : public ::testing::Test {
 protected:
+    // Starts the game on the copy, headless, watching, with `script`; returns its process.
+    pid_t Start(const std::string& script) {
+        const std::string d = dir.string();
+        std::ofstream(dir / "script.txt") << script;
+        // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
+        std::string cmd = "SDL_AUDIODRIVER=dummy exec " LUMEKO_BINARY_DIR
+                          "/app/lumeko --headless --watch --data-dir '" +
+                          d + "/data' --content '" + content.string() + "' --scene Bench --script '" + d +
+                          "/script.txt' 2> '" + d + "/stderr.txt'";
+        pid_t game = fork();
+        if (game == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return game;
+    }
+    int ExitCode(pid_t game) {
+        int status = 0;
+        if (waitpid(game, &status, 0) != game || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lumeko-watch-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -60,46 +82,38 @@ protected:
 
 TEST_F(WatchTest, AnEditReloadsTheSceneAndABrokenEditKeepsTheLastGoodSceneWithTheErrorShown) {
     const std::string d = dir.string();
-    std::ofstream(dir / "script.txt")
-        << "frames 30\n"
-           "expect text Canvas/Label \"Roll the ball into the box\"\n"
-           "dump \"" +
-               d +
-               "/ready.json\"\n"
-               "reloaded 20\n"
-               "expect text Canvas/Label \"Into the box, quickly\"\n"
-               "expect position World/Ball -8 12 0.001\n"
-               "expect missing \"Content Error\"\n"
-               "dump \"" +
-               d +
-               "/edited.json\"\n"
-               "reloaded 20\n"
-               "expect text Canvas/Label \"Into the box, quickly\"\n"
-               "expect active \"Content Error\" true\n"
-               "expect text \"Content Error/Panel/Message\" "
-               "\"content/scenes/Bench.json: World/Ball: CircleCollider2D.raduis: unknown "
-               "field (did you mean \\\"radius\\\"?)\"\n"
-               "screenshot \"" +
-               d +
-               "/error.png\"\n"
-               "dump \"" +
-               d +
-               "/broken.json\"\n"
-               "reloaded 20\n"
-               "expect active \"Content Error\" false\n"
-               "expect text Canvas/Label \"Fixed\"\n";
+    const std::string script =
+        "frames 30\n"
+        "expect text Canvas/Label \"Roll the ball into the box\"\n"
+        "dump \"" +
+        d +
+        "/ready.json\"\n"
+        "reloaded 20\n"
+        "expect text Canvas/Label \"Into the box, quickly\"\n"
+        "expect position World/Ball -8 12 0.001\n"
+        "expect missing \"Content Error\"\n"
+        "dump \"" +
+        d +
+        "/edited.json\"\n"
+        "reloaded 20\n"
+        "expect text Canvas/Label \"Into the box, quickly\"\n"
+        "expect active \"Content Error\" true\n"
+        "expect text \"Content Error/Panel/Message\" "
+        "\"content/scenes/Bench.json: World/Ball: CircleCollider2D.raduis: unknown "
+        "field (did you mean \\\"radius\\\"?)\"\n"
+        "screenshot \"" +
+        d +
+        "/error.png\"\n"
+        "dump \"" +
+        d +
+        "/broken.json\"\n"
+        "reloaded 20\n"
+        "expect active \"Content Error\" false\n"
+        "expect text Canvas/Label \"Fixed\"\n";
     const fs::path scene = content / "scenes" / "Bench.json";
     const std::string original = Read(scene);
-    // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
-    std::string cmd = "SDL_AUDIODRIVER=dummy exec " LUMEKO_BINARY_DIR "/app/lumeko --headless --watch --data-dir '" +
-                      d + "/data' --content '" + content.string() + "' --scene Bench --script '" + d +
-                      "/script.txt' 2> '" + d + "/stderr.txt'";
-    pid_t game = fork();
+    pid_t game = Start(script);
     ASSERT_GE(game, 0);
-    if (game == 0) {
-        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
 
     ASSERT_TRUE(WaitForFile(dir / "ready.json", game)) << Read(dir / "stderr.txt");
     Save(scene, Replaced(original, "Roll the ball into the box", "Into the box, quickly"));
@@ -109,10 +123,7 @@ TEST_F(WatchTest, AnEditReloadsTheSceneAndABrokenEditKeepsTheLastGoodSceneWithTh
     ASSERT_TRUE(WaitForFile(dir / "broken.json", game)) << Read(dir / "stderr.txt");
     Save(scene, Replaced(original, "Roll the ball into the box", "Fixed"));
 
-    int status = 0;
-    ASSERT_EQ(waitpid(game, &status, 0), game);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << Read(dir / "stderr.txt");
+    EXPECT_EQ(ExitCode(game), 0) << Read(dir / "stderr.txt");
 
     std::string log = Read(dir / "data" / "lumeko.log");
     EXPECT_NE(log.find("watch: content/scenes/Bench.json changed; reloaded the scene \"Bench\""), std::string::npos)
@@ -122,6 +133,27 @@ TEST_F(WatchTest, AnEditReloadsTheSceneAndABrokenEditKeepsTheLastGoodSceneWithTh
               std::string::npos)
         << log;
     EXPECT_TRUE(fs::exists(dir / "error.png"));
+}
+
+TEST_F(WatchTest, AGameStartedOnABrokenSceneShowsTheErrorAndLoadsTheSceneOnceItIsFixed) {
+    const fs::path scene = content / "scenes" / "Bench.json";
+    const std::string original = Read(scene);
+    Save(scene, Replaced(original, "\"radius\": 1", "\"raduis\": 1"));
+    pid_t game = Start(
+        "expect active \"Content Error\" true\n"
+        "expect missing World/Ball\n"
+        "dump \"" +
+        dir.string() +
+        "/ready.json\"\n"
+        "reloaded 20\n"
+        "expect active \"Content Error\" false\n"
+        "expect scene Bench\n"
+        "expect position World/Ball -8 12 0.001\n");
+    ASSERT_GE(game, 0);
+    ASSERT_TRUE(WaitForFile(dir / "ready.json", game)) << Read(dir / "stderr.txt");
+    Save(scene, original);
+    EXPECT_EQ(ExitCode(game), 0) << Read(dir / "stderr.txt");
+    EXPECT_NE(Read(dir / "stderr.txt").find("(watching the content for a fix)"), std::string::npos);
 }
 
 }  // namespace

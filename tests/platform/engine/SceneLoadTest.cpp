@@ -238,7 +238,7 @@ TEST(SceneReload, AReloadReadsTheFolderAfreshAndAFailedOneKeepsTheSceneAndItsTem
     ASSERT_TRUE(prototype);
 
     write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": "x"}]})");
-    auto err = engine.ReloadScene();
+    auto err = engine.ReloadScene("Bench");
     ASSERT_TRUE(err);
     EXPECT_NE(err->ToString().find("Recorder.count: expected a whole number"), std::string::npos) << err->ToString();
     EXPECT_EQ(GameObject::Find("Holder"), holder) << "the last good scene runs on";
@@ -250,7 +250,7 @@ TEST(SceneReload, AReloadReadsTheFolderAfreshAndAFailedOneKeepsTheSceneAndItsTem
     write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 2}]})");
     write("resources/Prefabs/Extra.json", R"({"name": "Extra"})");
     write("scenes/Bench.json", scene.substr(0, scene.rfind(']')) + R"(, {"template": "Prefabs/Extra"}]})");
-    ASSERT_FALSE(engine.ReloadScene());
+    ASSERT_FALSE(engine.ReloadScene("Bench"));
     EXPECT_NE(GameObject::Find("Holder"), nullptr);
     EXPECT_EQ(GameObject::Find("Thing")->GetComponent<Recorder>()->count, 2);
     EXPECT_TRUE(GameObject::Find("Extra"));
