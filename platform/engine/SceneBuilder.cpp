@@ -89,7 +89,15 @@ public:
     }
 
     bool ResolveScene(const std::vector<std::unique_ptr<GameObject>>& roots) {
-        return Resolve([&](std::string_view path) -> GameObject* {
+        auto paths = [&] {
+            std::vector<std::string> out;
+            for (const auto& r : roots) {
+                out.push_back(r->name());
+                CollectPaths(*r, r->name(), out);
+            }
+            return out;
+        };
+        return Resolve(paths, [&](std::string_view path) -> GameObject* {
             size_t slash = path.find('/');
             std::string_view first = path.substr(0, slash);
             for (const auto& r : roots) {
@@ -102,7 +110,12 @@ public:
     }
 
     bool ResolveTemplate(GameObject& root) {
-        return Resolve([&](std::string_view path) { return root.FindChild(path); });
+        auto paths = [&] {
+            std::vector<std::string> out{"."};
+            CollectPaths(root, "", out);
+            return out;
+        };
+        return Resolve(paths, [&](std::string_view path) { return root.FindChild(path); });
     }
 
     std::nullptr_t Fail(std::string message, std::string suggestion = {}) {
@@ -120,8 +133,19 @@ private:
         std::string field;
     };
 
-    template <class Lookup>
-    bool Resolve(Lookup&& lookup) {
+    // Every object below `g`, by its path from `prefix`.
+    static void CollectPaths(const GameObject& g, const std::string& prefix, std::vector<std::string>& out) {
+        for (int i = 0; i < g.transform().childCount(); ++i) {
+            const GameObject& c = g.transform().GetChild(i).gameObject();
+            std::string p = prefix.empty() ? c.name() : prefix + "/" + c.name();
+            out.push_back(p);
+            CollectPaths(c, p, out);
+        }
+    }
+
+    template <class Paths, class Lookup>
+    bool Resolve(Paths&& allPaths, Lookup&& lookup) {
+        std::optional<std::vector<std::string>> known;  // gathered at the first path that is not found
         for (auto& r : refs_) {
             objectPath_ = r.objectPath;
             field_ = r.field;
@@ -132,9 +156,10 @@ private:
                 path = path.substr(0, colon);
             }
             GameObject* found = lookup(path);
-            if (!found)
-                Fail("no object at \"" + std::string(path) + "\"");
-            else if (auto err = r.bind(*found, comp))
+            if (!found) {
+                if (!known) known = allPaths();
+                Fail("no object at \"" + std::string(path) + "\"", NearestName(path, *known));
+            } else if (auto err = r.bind(*found, comp))
                 Fail(*err);
         }
         refs_.clear();
@@ -280,16 +305,7 @@ private:
     // The child path of `root` nearest to a mistyped one.
     static std::string NearestChild(const GameObject& root, const std::string& wrong) {
         std::vector<std::string> paths;
-        std::function<void(const GameObject&, const std::string&)> walk = [&](const GameObject& g,
-                                                                              const std::string& prefix) {
-            for (int i = 0; i < g.transform().childCount(); ++i) {
-                const GameObject& c = g.transform().GetChild(i).gameObject();
-                std::string p = prefix.empty() ? c.name() : prefix + "/" + c.name();
-                paths.push_back(p);
-                walk(c, p);
-            }
-        };
-        walk(root, "");
+        CollectPaths(root, "", paths);
         return NearestName(wrong, paths);
     }
 

@@ -52,6 +52,8 @@ TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
          "unknown component type"},
         {"content/scenes/Broken.json", 11, 62, "World/Panel", "Animation.clip", "Panel/Fade", "no animation named"},
         {"content/scenes/Broken.json", 11, 108, "World/Panel", "AudioSource.clip", "Coin", "no sound named"},
+        {"content/scenes/Broken.json", 11, 149, "World/Panel", "ActiveToggle.target", "World/Ball",
+         "no object at \"World/Bal\""},
         {"content/scenes/Broken.json", 12, 8, "World", "template", "Prefabs/Spring", "no resource \"Prefabs/Sprng\""},
         // Set through an override of a template copy: the copy's path, the override's place.
         {"content/scenes/Broken.json", 13, 102, "World/Spring/Coil", "BoxCollider2D.size", "", "must be above 0"},
@@ -86,7 +88,7 @@ TEST(ContentCheck, TheProgramPrintsTheTableAndFailsOnBrokenContentAndPassesOnThe
     std::string out =
         Capture(std::string(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '") + kBroken + "' 2>&1", code);
     EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("lumeko: 18 errors in"), std::string::npos) << out;
+    EXPECT_NE(out.find("lumeko: 19 errors in"), std::string::npos) << out;
     EXPECT_NE(out.find("CircleColider2D"), std::string::npos) << out;
 
     out = Capture(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '" LUMEKO_CONTENT_DIR "' 2>&1", code);
