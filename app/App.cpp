@@ -35,6 +35,11 @@
 
 namespace lumeko {
 
+namespace {
+constexpr const char* kCannotSaveMessage =
+    "Your progress cannot be saved right now. What you have saved before is safe, and the game keeps trying.";
+}  // namespace
+
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lumeko";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -181,6 +186,9 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
         return 1;
     }
+    // Once a run, when the store cannot be written at start or a save fails later: the store's log line
+    // has the reason, the player needs to know only that what they do now may not be kept.
+    SettingsStore::Main().OnCannotSave([](const std::string&) { ShowAlert(kCannotSaveMessage); });
     return std::nullopt;
 }
 
