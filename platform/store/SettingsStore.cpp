@@ -316,7 +316,7 @@ std::string Explained(const std::filesystem::path& file, std::string reason) {
     }
     if (found.empty() && fs::exists(file, ec) && access(file.c_str(), R_OK | W_OK) != 0)
         found.push_back(file.filename().string() + " cannot be written (" + std::strerror(errno) + ")");
-    if (found.empty() && access(file.parent_path().c_str(), W_OK) != 0)
+    if (access(file.parent_path().c_str(), W_OK) != 0)
         found.push_back("the folder cannot be written (" + std::string(std::strerror(errno)) + ")");
     struct statvfs disk {};
     if (found.empty() && statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0)

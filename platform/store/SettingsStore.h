@@ -114,7 +114,7 @@ private:
     sqlite3* db_;
     std::filesystem::path file_;
     std::unique_ptr<Statements> statements_;
-    std::filesystem::path target_;  // while the file cannot be written: the file the store belongs in
+    std::filesystem::path target_;                // while the file cannot be written: the file the store belongs in
     std::set<std::string, std::less<>> changed_;  // keys changed while the file could not be written
     bool clearedAll_ = false;
     bool readOnly_ = false;
