@@ -203,8 +203,8 @@ std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*&
     db = nullptr;
     int rc = access == Access::ReadWrite
                  ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                 : sqlite3_open_v2(FileUri(file, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(),
-                                   &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                 : sqlite3_open_v2(FileUri(file, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](OpenFailure failure) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -296,6 +296,12 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     return aside;
 }
 
+std::string Inaccessible(const std::filesystem::path& path) {
+    if (access(path.c_str(), R_OK) != 0) return std::string(" cannot be read (") + std::strerror(errno) + ")";
+    if (access(path.c_str(), W_OK) != 0) return std::string(" cannot be written (") + std::strerror(errno) + ")";
+    return {};
+}
+
 // SQLite's reasons name no file ("unable to open database file", "disk I/O error"): say which file or
 // condition, so that the log line points support at what to fix.
 std::string Explained(const std::filesystem::path& file, std::string reason) {
@@ -311,11 +317,11 @@ std::string Explained(const std::filesystem::path& file, std::string reason) {
             found.push_back(name + " is a link to nothing");
         else if (fs::is_directory(path, ec))
             found.push_back(name + " is a folder");
-        else if (access(path.c_str(), R_OK | W_OK) != 0)
-            found.push_back(name + " cannot be written (" + std::strerror(errno) + ")");
+        else if (std::string why = Inaccessible(path); !why.empty())
+            found.push_back(name + why);
     }
-    if (found.empty() && fs::exists(file, ec) && access(file.c_str(), R_OK | W_OK) != 0)
-        found.push_back(file.filename().string() + " cannot be written (" + std::strerror(errno) + ")");
+    if (found.empty() && fs::exists(file, ec))
+        if (std::string why = Inaccessible(file); !why.empty()) found.push_back(file.filename().string() + why);
     if (access(file.parent_path().c_str(), W_OK) != 0)
         found.push_back("the folder cannot be written (" + std::string(std::strerror(errno)) + ")");
     struct statvfs disk {};

@@ -134,7 +134,7 @@ std::vector<Fault> Faults() {
                      }
                      return std::string();
                  },
-                 [file](Fixture& f) { fs::remove(file(f, "-shm")); }, "settings.sqlite3-shm cannot be written"});
+                 [file](Fixture& f) { fs::remove(file(f, "-shm")); }, "settings.sqlite3-shm cannot be read"});
     c.push_back({"FolderOfAnotherOwner",
                  [](Fixture& f) {
                      if (IsRoot())
@@ -268,7 +268,8 @@ TEST_P(StoreFaultTest, ProgressIsShownTheFileIsKeptAndSavingResumes) {
             !before.count("settings.sqlite3-wal") && wal != after.end() && wal->second == "file ")
             after.erase(wal);
         std::string names;
-        for (const auto& [name, what] : after) names += " " + name + (before.count(name) && before.at(name) == what ? "" : "*");
+        for (const auto& [name, what] : after)
+            names += " " + name + (before.count(name) && before.at(name) == what ? "" : "*");
         EXPECT_TRUE(after == before) << "the store's files changed (* changed or new):" << names;
     }
 
@@ -278,6 +279,30 @@ TEST_P(StoreFaultTest, ProgressIsShownTheFileIsKeptAndSavingResumes) {
     EXPECT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(Tool({"get", "LevelReached"}).out, "8\n");
     EXPECT_EQ(Tool({"secure-get", "GemNumbers"}).out, fault.reason ? "250\n" : "9\n");
+}
+
+TEST_F(StoreFaultTest, AStoreThatCannotBeReadIsAnErrorForEveryCommand) {
+    const fs::path file = f.data / SettingsStore::kFileName;
+    fs::permissions(file, fs::perms::none);
+    if (IsRoot()) {
+        if (access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no " << kSetpriv << " to run as another user";
+        ChownTree(f.data, kOtherUid);
+        ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
+        f.otherUser = true;
+    }
+    const std::map<std::string, std::string> before = StoreFiles(f.data);
+    const std::vector<std::vector<std::string>> commands = {{"list"},
+                                                            {"get", "LevelReached"},
+                                                            {"secure-get", "GemNumbers"},
+                                                            {"set", "Music", "1"},
+                                                            {"secure-set", "GemNumbers", "1"}};
+    for (const std::vector<std::string>& command : commands) {
+        const quality::ProcessResult r = Tool(command);
+        EXPECT_EQ(r.exitCode, 1) << command[0] << ":\n" << r.out << r.err;
+        EXPECT_EQ(r.out, "") << command[0];
+        EXPECT_NE(r.err.find("settings.sqlite3 cannot be"), std::string::npos) << command[0] << ":\n" << r.err;
+    }
+    EXPECT_TRUE(StoreFiles(f.data) == before) << "the store's files changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StoreFaultTest, ::testing::ValuesIn(Faults()),
