@@ -58,7 +58,7 @@ Content Content::Load(const std::filesystem::path& dir, std::optional<ContentErr
     for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        fs::path rel = fs::relative(it->path(), dir);
+        fs::path rel = it->path().lexically_relative(dir);
         auto first = rel.begin();
         if (first == rel.end() || std::next(first) == rel.end()) continue;  // files at the top level
         std::string folder = first->string();
