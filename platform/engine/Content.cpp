@@ -1,8 +1,10 @@
 #include "platform/engine/Content.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
+#include "platform/engine/JsonDepth.h"
 
 namespace lumeko {
 
@@ -20,12 +22,17 @@ Content Content::Load(const std::filesystem::path& dir, std::optional<ContentErr
     c.root_ = dir;
     error.reset();
     fs::path manifest = dir / "manifest.json";
-    std::ifstream in(manifest);
+    std::ifstream in(manifest, std::ios::binary);
     if (!in) {
         error = ContentError{"manifest.json", "", "", "cannot read " + manifest.string()};
         return {};
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!JsonDepthWithin(text)) {
+        error = ContentError{"manifest.json", "", "", kJsonTooDeep};
+        return {};
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = ContentError{"manifest.json", "", "", "not a valid JSON object"};
         return {};

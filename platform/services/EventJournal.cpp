@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
 
 namespace lumeko {
@@ -61,6 +62,7 @@ std::string EventJournal::ToLine(const JournalEntry& entry) {
 }
 
 std::optional<JournalEntry> EventJournal::FromLine(const std::string& line) {
+    if (!JsonDepthWithin(line)) return std::nullopt;
     Json j = Json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("service") || !j["service"].is_string() || !j.contains("name") ||
         !j["name"].is_string())

@@ -89,6 +89,18 @@ const std::string kCorruptBytes = [] {
     return s;
 }();
 
+// An object nesting `levels` children deep, with `leaf` as the innermost object.
+std::string Nested(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+    text += leaf;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+std::string NestedScene(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+    return R"({"objects": [)" + Nested(levels, leaf) + "]}";
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> c;
     // Content.
@@ -159,6 +171,59 @@ std::vector<Case> Cases() {
                  nullptr,
                  1,
                  {"content/scenes/Home.json", "cannot read the file"}});
+    // Nesting: about 7,000 levels (260 KB) once ran the loader's stack out.
+    c.push_back({"DeepScene",
+                 Case::Game,
+                 {{"scenes/Home.json", NestedScene(7000)}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "nested deeper than 128 levels"}});
+    c.push_back({"DeepTemplate",
+                 Case::Game,
+                 {{"resources/Prefabs/Spinner.json", Nested(7000)}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/resources/Prefabs/Spinner.json", "nested deeper than 128 levels"}});
+    // Each file shallow enough, the objects of a scene and its template together too deep.
+    c.push_back({"DeepObjectsAcrossTemplates",
+                 Case::Game,
+                 {{"scenes/Home.json", NestedScene(40, R"({"template": "Prefabs/Spinner"})")},
+                  {"resources/Prefabs/Spinner.json", Nested(40)}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "objects nested deeper than 64 levels"}});
+    const std::string deepJson = "{\"curves\": " + std::string(7000, '[') + std::string(7000, ']') + "}";
+    c.push_back({"DeepAnimation",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Panel", "components": [
+                      {"type": "Animation", "clip": "Deep"}]}]})"},
+                  {"anims/Deep.json", deepJson}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/anims/Deep.json", "nested deeper than 128 levels"}});
+    c.push_back({"DeepSound",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Speaker", "components": [
+                      {"type": "AudioSource", "clip": "Deep"}]}]})"},
+                  {"sounds/Deep.json", deepJson}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/sounds/Deep.json", "nested deeper than 128 levels"}});
+    c.push_back({"DeepServicesJson",
+                 Case::Game,
+                 {},
+                 GameArgs({}),
+                 [](const Paths& p) {
+                     WriteAll(p.data / "services.json",
+                              "{\"ads\": " + std::string(7000, '[') + std::string(7000, ']') + "}");
+                 },
+                 0,
+                 {"services.json", "nested deeper than 128 levels"}});
     // The store.
     c.push_back({"CorruptStoreFile",
                  Case::Game,
