@@ -302,6 +302,16 @@ std::vector<Case> Cases() {
                  [](const Paths& p) { WriteAll(p.root / "config" / "settings.json", "{\"securePrefsPass\": 7}"); },
                  1,
                  {"settings.json"}});
+    c.push_back({"DuplicateBuildSetting",
+                 Case::Game,
+                 {},
+                 GameArgs({"--config", "{root}/config"}),
+                 [](const Paths& p) {
+                     WriteAll(p.root / "config" / "settings.json",
+                              "{\"securePrefsPass\": \"" + Pass() + "\",\n \"securePrefsPass\": \"other\"}");
+                 },
+                 1,
+                 {"settings.json", "\"securePrefsPass\" is given twice"}});
     c.push_back({"StoreToolNoCommand", Case::StoreTool, {}, {"--data-dir", "{data}"}, nullptr, 2, {"subcommand"}});
     c.push_back({"StoreToolUnknownCommand",
                  Case::StoreTool,
@@ -354,6 +364,21 @@ std::vector<Case> Cases() {
                  script("frames 1 2\n"),
                  2,
                  {"s.txt:1", "frames", "got 2"}});
+    // A bad line of a megabyte is quoted by its start only (every case checks the length of lines).
+    c.push_back({"ScriptHugeUnknownCommand",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 [](const Paths& p) { WriteAll(p.root / "s.txt", "frames 1\n" + std::string(1 << 20, 'j') + "\n"); },
+                 2,
+                 {"s.txt:2", "unknown command \"jjjjjjjjjj", "jjj...\""}});
+    c.push_back({"ScriptHugeArgument",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 [](const Paths& p) { WriteAll(p.root / "s.txt", "wait " + std::string(1 << 20, '7') + "x\n"); },
+                 2,
+                 {"s.txt:1", "expected a number of seconds", "777..."}});
     c.push_back({"ScriptFailedExpectation",
                  Case::Game,
                  {},
@@ -428,6 +453,10 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndKeepsWhatWasSaved) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     for (const std::string& words : c.says)
         EXPECT_NE(said.find(words), std::string::npos) << "no \"" << words << "\" in:\n" << said;
+    // Messages quote bad input by its start: no line may grow with the input.
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 600u) << "a line of " << line.size() << " bytes: " << line.substr(0, 200);
     EXPECT_FALSE(pass.empty());
     for (const std::string* text : {&r.out, &r.err, &log})
         EXPECT_EQ(text->find(pass), std::string::npos) << "the pass phrase was shown";

@@ -1,14 +1,17 @@
 // Where the real game keeps saved progress when no --data-dir is given: never in the working directory,
-// a relative XDG_DATA_HOME ignored, and a working directory that was deleted is no reason to abort.
+// a relative XDG_DATA_HOME ignored, and a working directory that was deleted is no reason to abort. And the
+// files the game appends to in that folder do not grow without end.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "tests/quality/Process.h"
 #include "tests/store/TempDir.h"
 
@@ -82,6 +85,44 @@ TEST(DataFolder, WithoutAHomeTheGameRefusesAndSaysWhy) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find("data director"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(cwd)) << "the game wrote into its working directory";
+}
+
+TEST(DataFolder, TheLogAndTheEventJournalAreRotatedAtOneMegabyte) {
+    testing::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    // What earlier runs left: just over the limit.
+    const std::string oldLog = std::string((1 << 20) + 10, 'L') + "\n";
+    const std::string oldJournal =
+        std::string(1 << 20, ' ') + R"({"service":"analytics","name":"old","parameters":null})" + "\n";
+    std::ofstream(data / "lumeko.log", std::ios::binary) << oldLog;
+    std::ofstream(data / "events.jsonl", std::ios::binary) << oldJournal;
+    std::ofstream(data / "lumeko.log.1", std::ios::binary) << "the oldest log";
+
+    std::ofstream(dir.path() / "s.txt") << "frames 2\n";
+    const quality::ProcessResult r = quality::RunProcess(
+        {LUMEKO_GAME, "--headless", "--data-dir", data.string(), "--script", (dir.path() / "s.txt").string()},
+        {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+
+    std::ifstream rotated(data / "lumeko.log.1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(rotated), {}), oldLog) << "the full log moves aside whole";
+    EXPECT_LT(fs::file_size(data / "lumeko.log"), 64u * 1024) << "a fresh log begins";
+    EXPECT_GT(fs::file_size(data / "lumeko.log"), 0u);
+    std::ifstream journal(data / "events.jsonl.1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(journal), {}), oldJournal);
+    EXPECT_TRUE(fs::exists(data / "events.jsonl"));
+    EXPECT_LT(fs::file_size(data / "events.jsonl"), 64u * 1024);
+
+    // Within one run too: a game that logs a megabyte starts a fresh file.
+    ASSERT_TRUE(Log::SetFile(data / "lumeko.log"));
+    Log::SetEcho(false);
+    for (int i = 0; i < 20000; ++i) Log::Info(std::string(100, 'x'));
+    Log::SetEcho(true);
+    Log::SetFile({});
+    EXPECT_LT(fs::file_size(data / "lumeko.log.1"), (1u << 20) + 200);
+    EXPECT_GE(fs::file_size(data / "lumeko.log.1"), 1u << 20);
+    EXPECT_LT(fs::file_size(data / "lumeko.log"), 1u << 20);
 }
 
 }  // namespace
