@@ -575,10 +575,12 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries(bool* ok) {
 bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
     const bool unsaved = Unsaved();
     if (unsaved && rc == SQLITE_DONE) {
-        if (key.empty())
-            clearedAll_ = true, changed_.clear();
-        else
+        if (key.empty()) {  // DeleteAll
+            clearedAll_ = true;
+            changed_.clear();
+        } else {
             changed_.emplace(key);
+        }
     }
     if (rc == SQLITE_DONE && !unsaved) {
         problem_.clear();
