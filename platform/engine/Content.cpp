@@ -8,11 +8,21 @@
 
 namespace lumeko {
 
+namespace {
+// Paths, fields and messages quote names from the file: a name of a megabyte must not make a line of one.
+std::string Shortened(const std::string& text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
+}
+}  // namespace
+
 std::string ContentError::ToString() const {
     std::string out = file;
-    if (!objectPath.empty()) out += ": " + objectPath;
-    if (!field.empty()) out += ": " + field;
-    out += ": " + message;
+    if (!objectPath.empty()) out += ": " + Shortened(objectPath, 200);
+    if (!field.empty()) out += ": " + Shortened(field, 200);
+    out += ": " + Shortened(message, 300);
     return out;
 }
 

@@ -143,6 +143,14 @@ std::vector<Case> Cases() {
                  nullptr,
                  1,
                  {"Board", "postion", "unknown key"}});
+    c.push_back(
+        {"HugeUnknownObjectKey",
+         Case::Game,
+         {{"scenes/Home.json", R"({"objects": [{"name": "Board", ")" + std::string(1 << 20, 'k') + R"(": 1}]})"}},
+         GameArgs({}),
+         nullptr,
+         1,
+         {"Board", "kkkkkkkk...", "unknown key"}});
     c.push_back({"MissingTemplate",
                  Case::Game,
                  {{"scenes/Home.json", R"({"objects": [{"template": "Prefabs/Nowhere"}]})"}},
