@@ -273,6 +273,9 @@ TEST(SettingsStore, FailedWriteReturnsFalseLogsAndKeepsTheOldValue) {
     limited.rlim_cur = 256 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
 
+    int told = 0;
+    store->OnCannotSave([&](const std::string&) { ++told; });
+    EXPECT_EQ(told, 0) << "nothing to tell while saving works";
     LogCapture log;
     const bool written = store->SetString("save", std::string(1 << 20, 's'));
 
@@ -286,8 +289,11 @@ TEST(SettingsStore, FailedWriteReturnsFalseLogsAndKeepsTheOldValue) {
     EXPECT_NE(lines[0].find("\"save\""), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find("sss"), std::string::npos) << "the value must not be logged";
 
+    EXPECT_EQ(told, 1) << "a save failing during play tells the player";
+    EXPECT_FALSE(store->SaveProblem().empty());
     EXPECT_EQ(store->GetString("save"), "old");
     EXPECT_TRUE(store->SetString("save", "new"));
+    EXPECT_TRUE(store->SaveProblem().empty());
     store.reset();
     EXPECT_EQ(SettingsStore::Open(dir.path())->GetString("save"), "new");
 }
