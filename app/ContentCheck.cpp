@@ -271,16 +271,12 @@ std::vector<ContentError> ValidateContent(Engine& engine) {
     for (const std::string& name : content.Names("anims")) {
         std::string text;
         ReadText(*content.Find("anims", name), text);
-        Json doc = Json::parse(text, nullptr, false);
-        std::optional<ContentError> err;
-        if (doc.is_discarded()) {
-            Json ignored;
-            err = ParseContentJson(text, content.Display(*content.Find("anims", name)), ignored);
-        } else if (doc.is_object() && doc.contains("states")) {
-            err = AnimationAssets::LoadController(content, name).error;
-        } else {
-            err = AnimationAssets::LoadClip(content, name).error;
-        }
+        Json doc;
+        std::optional<ContentError> err = ParseContentJson(text, content.Display(*content.Find("anims", name)), doc);
+        // A file with "states" is a controller, any other a clip.
+        if (!err)
+            err = doc.is_object() && doc.contains("states") ? AnimationAssets::LoadController(content, name).error
+                                                            : AnimationAssets::LoadClip(content, name).error;
         if (err) AddAssetError(content, "anims", name, *err, out);
     }
     for (const std::string& name : content.Names("sounds")) {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/engine/JsonDepth.h"
+
 namespace lumeko {
 
 namespace {
@@ -154,6 +156,7 @@ TextPosition PositionAt(std::string_view text, std::size_t offset) {
 }
 
 std::optional<ContentError> ParseContentJson(const std::string& text, const std::string& file, nlohmann::json& out) {
+    if (!JsonDepthWithin(text)) return ContentError{file, "", "", kJsonTooDeep};
     try {
         out = nlohmann::json::parse(text);
         return std::nullopt;

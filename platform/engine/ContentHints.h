@@ -27,7 +27,7 @@ struct TextPosition {
 TextPosition PositionAt(std::string_view text, std::size_t offset);
 
 /// Parses a content file's text. Malformed JSON is an error on `file` with the line and column where the
-/// parser stopped and what it found there.
+/// parser stopped and what it found there; so is text that nests deeper than any reader may walk.
 std::optional<ContentError> ParseContentJson(const std::string& text, const std::string& file, nlohmann::json& out);
 
 /// The byte offset of every value of well-formed JSON text, by JSON pointer ("/objects/0/components/1/radius");

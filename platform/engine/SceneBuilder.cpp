@@ -1,11 +1,13 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/engine/ContentHints.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace lumeko {
@@ -13,6 +15,26 @@ namespace lumeko {
 namespace {
 const std::vector<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
                                               "scale", "components", "children", "template", "overrides"};
+
+// Objects nest at most this deep, templates inside templates included: building, copying and destroying a
+// tree recurse once a level. The game's own trees are under ten deep.
+constexpr int kMaxObjectDepth = 64;
+constexpr const char* kObjectsTooDeep = "objects nested deeper than 64 levels";
+// Objects being built on this thread, across the files of nested templates.
+thread_local int gBuildDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++gBuildDepth; }
+    ~DepthGuard() { --gBuildDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+int Height(const GameObject& g) {
+    int below = 0;
+    for (const auto& child : g.children()) below = std::max(below, Height(*child));
+    return below + 1;
+}
 }  // namespace
 
 class SceneBuilderImpl final : public LoadContext {
@@ -36,6 +58,8 @@ public:
     std::unique_ptr<GameObject> BuildObject(const Json& node, const std::string& parentPath) {
         objectPath_ = parentPath;
         field_.clear();
+        const DepthGuard depth;
+        if (gBuildDepth > kMaxObjectDepth) return Fail(kObjectsTooDeep);
         if (!node.is_object()) return Fail("expected an object");
         std::unique_ptr<GameObject> g;
         if (node.contains("template")) {
@@ -49,6 +73,7 @@ public:
                 return Fail(err, content().Find("resources", name) ? std::string()
                                                                    : NearestName(name, content().Names("resources")));
             }
+            if (gBuildDepth - 1 + Height(*proto) > kMaxObjectDepth) return Fail(kObjectsTooDeep);
             g = SceneBuilder::CopyTree(*proto);
             field_.clear();
         } else {
@@ -344,6 +369,11 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
                                                        const std::string& file) {
     SceneResult result;
     SceneBuilderImpl b(engine, file);
+    if (!JsonDepthWithin(text)) {
+        result.error = ContentError{file, "", "", kJsonTooDeep};
+        result.errors.push_back(*result.error);
+        return result;
+    }
     Json doc;
     if (auto err = ParseContentJson(text, file, doc)) {
         result.error = err;
@@ -391,6 +421,11 @@ SceneBuilder::TemplateResult SceneBuilder::BuildTemplate(Engine& engine, const s
     std::string text;
     if (!ReadFile(file, text)) {
         result.error = ContentError{name, "", "", "cannot read the file"};
+        return result;
+    }
+    if (!JsonDepthWithin(text)) {
+        result.error = ContentError{name, "", "", kJsonTooDeep};
+        result.errors.push_back(*result.error);
         return result;
     }
     Json doc;
