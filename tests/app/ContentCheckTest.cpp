@@ -37,6 +37,7 @@ TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
     using Row = std::tuple<std::string, int, int, std::string, std::string, std::string, std::string>;
     // file, line, column, object, field, suggestion, a part of the message
     const std::vector<Row> expected = {
+        {"content/anims/Deep.json", 0, 0, "", "", "", "nested deeper than 128 levels"},
         {"content/anims/Pulse.json", 2, 3, "", "lenght", "length", "unknown key"},
         {"content/resources/Prefabs/Lamp.json", 3, 63, "Lamp", "SpriteRenderer.sortingOrder", "",
          "expected a whole number"},
@@ -88,7 +89,7 @@ TEST(ContentCheck, TheProgramPrintsTheTableAndFailsOnBrokenContentAndPassesOnThe
     std::string out =
         Capture(std::string(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '") + kBroken + "' 2>&1", code);
     EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("lumeko: 19 errors in"), std::string::npos) << out;
+    EXPECT_NE(out.find("lumeko: 20 errors in"), std::string::npos) << out;
     EXPECT_NE(out.find("CircleColider2D"), std::string::npos) << out;
 
     out = Capture(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '" LUMEKO_CONTENT_DIR "' 2>&1", code);
