@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/config/BuildSettings.h"
+#include "platform/config/ProgramFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/services/OverlayWidgets.h"
@@ -26,11 +27,11 @@
 #include "services/ServicesScriptCommands.h"
 #include "ui/AlertDialog.h"
 
-#ifndef LUMEKO_CONTENT_DIR
-#define LUMEKO_CONTENT_DIR "content"
+#ifndef LUMEKO_CONTENT_FROM_BUILD
+#define LUMEKO_CONTENT_FROM_BUILD "../content"
 #endif
-#ifndef LUMEKO_CONFIG_DIR
-#define LUMEKO_CONFIG_DIR "config"
+#ifndef LUMEKO_CONFIG_FROM_BUILD
+#define LUMEKO_CONFIG_FROM_BUILD "../config"
 #endif
 
 namespace lumeko {
@@ -45,7 +46,9 @@ std::filesystem::path DefaultDataDir() {
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
     AppOptions o;
     CLI::App cli{"Lumeko: a physics puzzle game", "lumeko"};
-    std::string dataDir, contentDir = LUMEKO_CONTENT_DIR, configDir = LUMEKO_CONFIG_DIR, size = "540x960";
+    std::string dataDir, size = "540x960";
+    std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
+    std::string configDir = FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
     cli.add_option("--data-dir", dataDir, "Where saved progress and the log live (default: the XDG data home)");
     cli.add_option("--scene", o.scene, "The scene to start in")->capture_default_str();
     cli.add_flag("--headless", o.headless, "No window, no audio device, fixed 1/60 s frames, deterministic");
@@ -195,7 +198,7 @@ bool App::Frame() {
         if (script_->status() == ScriptRunner::Status::Failed) std::cerr << "lumeko: " << script_->failure() << "\n";
     }
     if (!options_.screenshot.empty() && !screenshotTaken_) {
-        bool due = script_ ? done : engine_->time() + 1e-9 >= 1.0;
+        bool due = script_ ? done : engine_->unscaledTime() + 1e-9 >= 1.0;
         if (due) {
             screenshotTaken_ = true;
             std::string error;
