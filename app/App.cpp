@@ -33,6 +33,9 @@
 #ifndef LUMEKO_CONFIG_FROM_BUILD
 #define LUMEKO_CONFIG_FROM_BUILD "../config"
 #endif
+#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
+#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
+#endif
 
 namespace lumeko {
 
@@ -61,6 +64,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_flag("--fixed-step", o.fixedStep, "Fixed 1/60 s frames in a window too, as headless runs have");
     cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
+    bool devContent = false;
+    cli.add_flag("--dev-content", devContent,
+                 "Add the development scenes (the engine demo, the item gallery, test scenes) to the content");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -80,6 +86,15 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     o.contentDir = contentDir;
     o.configDir = configDir;
+    if (devContent) {
+        o.devContentDir = FindProgramFolder("devcontent", LUMEKO_DEVCONTENT_FROM_BUILD);
+        if (!std::filesystem::is_regular_file(o.devContentDir / "manifest.json")) {
+            std::cerr << "lumeko: --dev-content: this program has no development content beside it (looked for "
+                      << std::filesystem::absolute(o.devContentDir).string() << "/manifest.json)\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
     return o;
 }
 
@@ -124,7 +139,7 @@ std::optional<int> App::Start() {
     RegisterAllTypes();
     // The services sit below the menus, so they reach the game's alert through this hook.
     SetServiceAlertPresenter([](const std::string& message) { ShowAlert(message); });
-    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed});
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
     if (engine_->contentError()) {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
         return 1;

@@ -24,6 +24,8 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
     startWall_ = WallSeconds();
     if (!options_.contentDir.empty()) {
         content_ = Content::Load(options_.contentDir, contentError_);
+        if (!contentError_ && !options_.devContentDir.empty())
+            content_.AddSet(options_.devContentDir, "devcontent", contentError_);
         if (contentError_) Log::Error(contentError_->ToString());
     }
 }

@@ -55,6 +55,7 @@ public:
     struct Options {
         std::filesystem::path contentDir;  // empty: no content (tests that build scenes in code)
         std::uint64_t seed = 1;
+        std::filesystem::path devContentDir{};  // a development set added to the content (empty: none)
     };
 
     explicit Engine(Options options);

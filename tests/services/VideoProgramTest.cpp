@@ -41,9 +41,10 @@ protected:
         for (size_t at; (at = text.find("$OUT")) != std::string::npos;) text.replace(at, 4, dir.string());
         std::ofstream(dir / script) << text;
         // Every word is ours: fixed options and this test's own temporary paths.
-        std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --scene VideoTest --content '") +
-                          LUMEKO_CONTENT_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" +
-                          (dir / script).string() + "' 2> '" + (dir / "stderr.txt").string() + "'";
+        std::string cmd =
+            std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --dev-content --scene VideoTest --content '") +
+            LUMEKO_CONTENT_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / script).string() +
+            "' 2> '" + (dir / "stderr.txt").string() + "'";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -64,7 +65,7 @@ protected:
         for (const Json& o : tree["objects"])
             if (o["name"] == "Services")
                 for (const Json& c : o["components"])
-                    if (c["type"] == "RewardedVideoOffer") return c["fields"];
+                    if (c["type"] == "RewardedVideoOffer") return c;
         return {};
     }
 
