@@ -23,7 +23,8 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
     AddCommand("wait", {1, 1, NonNegativeNumber, [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
                             double seconds = 0;
                             ParseNumber(l.arg(0), seconds);
-                            return r.engine().unscaledTime() - s.startTime + 1e-9 >= seconds ? Step::Ok() : Step::Again();
+                            return r.engine().unscaledTime() - s.startTime + 1e-9 >= seconds ? Step::Ok()
+                                                                                             : Step::Again();
                         }});
     AddCommand("frames", {1, 1,
                           [](const ScriptLine& l) -> std::optional<std::string> {
