@@ -1,18 +1,14 @@
 // The engine: the world of scene objects, the frame loop, scenes, delayed calls, the main-thread queue.
 //
 // One engine is current at a time (tests make one per case). The platform calls Frame() once per frame;
-// nothing here owns the process's loop. The frame order:
-//   1 input (subsystems)          2 the main-thread queue      3 Start for components before their first update
-//   4 UI events (subsystems)      5 fixed steps of 0.02 s: FixedUpdate, then the subsystems' fixed step
-//   6 Update                      7 due delayed calls          8 animation (subsystems)
-//   9 LateUpdate                  10 render (subsystems)       11 end of frame: destructions, then a scene load
-// Awake and OnEnable run at once when a component comes into the world on an active object; for a loaded
-// scene, once the whole scene is built. Main thread only, except Post().
+// nothing here owns the process's loop. What one frame does, step by step and in order, is written once, in
+// docs/engine.md ("One frame"); the subsystems' hooks below are named after those steps.
 //
 // Game time can be stopped (SetTimeStopped), as a phone pauses a game under a full-screen video: every step
 // still runs, but with no frame time, so Time::time() stands still, there are no fixed steps (no physics),
 // Update and animation see a deltaTime of 0 and no delayed call falls due. The unscaled clock
 // (unscaledTime, unscaledDeltaTime) runs on for what plays over the game: service overlays, automation.
+// Main thread only, except Post().
 #pragma once
 
 #include <deque>
