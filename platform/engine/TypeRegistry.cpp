@@ -225,7 +225,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index id) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [id, info] : byId_) out.push_back(info.get());
+    for (const auto& [id, info] : byId_)
+        if (info->registered) out.push_back(info.get());
     std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }

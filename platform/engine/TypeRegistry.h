@@ -155,7 +155,7 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     /// The record of a C++ type, registered or only used; nullptr when neither.
     const TypeInfo* Find(std::type_index id) const;
-    /// Every record, registered or not, sorted by name.
+    /// Every registered type (what content can name), sorted by name.
     std::vector<const TypeInfo*> All() const;
 
 private:

@@ -42,6 +42,7 @@ TEST_F(TypeRegistryTest, AnUnregisteredTypeNeverAnswersToAContentName) {
     EXPECT_EQ(b->name, "registrytest_b::Coil") << "its C++ name, for messages only";
     EXPECT_FALSE(g.GetComponent("Coil")) << "the b::Coil on the object is not the registered \"Coil\"";
     EXPECT_FALSE(g.GetComponent("registrytest_b::Coil")) << "nor does content reach it by its C++ name";
+    for (const TypeInfo* t : r.All()) EXPECT_NE(t->id, b->id) << "the list of content types leaves it out";
 
     // Content naming "Coil" gets the registered type, with its fields.
     SceneBuilder::SceneResult built = SceneBuilder::BuildSceneText(
