@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -11,6 +14,31 @@ namespace lumeko {
 namespace {
 
 constexpr int kChannels = 32;
+
+// Without a sound card the system's audio library prints nine lines of its own errors on stderr before SDL
+// gives up; the game says it in one line ("sounds are silent"), so they go to /dev/null while the device
+// opens. Start-up only, before any worker thread writes there.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 class MixerOutput final : public AudioOutput {
 public:
@@ -94,6 +122,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -23,7 +23,8 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
     AddCommand("wait", {1, 1, NonNegativeNumber, [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
                             double seconds = 0;
                             ParseNumber(l.arg(0), seconds);
-                            return r.engine().time() - s.startTime + 1e-9 >= seconds ? Step::Ok() : Step::Again();
+                            return r.engine().unscaledTime() - s.startTime + 1e-9 >= seconds ? Step::Ok()
+                                                                                             : Step::Again();
                         }});
     AddCommand("frames", {1, 1,
                           [](const ScriptLine& l) -> std::optional<std::string> {
@@ -171,7 +172,7 @@ void ScriptRunner::Input() {
         }
         const ScriptLine& line = lines_[pc_];
         if (state_.first) {
-            state_.startTime = engine_.time();
+            state_.startTime = engine_.unscaledTime();
             state_.startFrame = engine_.frameCount();
         }
         Step step = commands_.at(line.words[0]).run(line, state_, *this);

@@ -387,9 +387,11 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
     }
     std::vector<ContentError> errors;
     for (const auto& [key, value] : doc.items()) {
+        // "scene": the name a dump was taken from, for the reader; the manifest names scenes.
+        if (key == "scene" && value.is_string()) continue;
         if (key != "objects") {
-            errors.push_back(ContentError{file, "", key, "unknown key"});
-            errors.back().suggestion = NearestName(key, {"objects"});
+            errors.push_back(ContentError{file, "", key, key == "scene" ? "expected a text" : "unknown key"});
+            if (key != "scene") errors.back().suggestion = NearestName(key, {"objects", "scene"});
         }
     }
     for (const Json& node : doc["objects"])

@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
 
@@ -77,9 +78,5 @@ private:
     std::int64_t framesDrawn_ = 0;
     bool present_ = true;
 };
-
-/// Registers SpriteRenderer, MeshFilter, MeshRenderer, ParticleSystem, Camera and Renderer with their
-/// fields and bindable methods. Safe to call more than once.
-void RegisterRenderTypes();
 
 }  // namespace lumeko

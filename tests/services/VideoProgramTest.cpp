@@ -96,9 +96,10 @@ protected:
         for (size_t at; (at = text.find("$OUT")) != std::string::npos;) text.replace(at, 4, dir.string());
         std::ofstream(dir / script) << text;
         // Every word is ours: fixed options and this test's own temporary paths.
-        std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --scene VideoTest --content '") +
-                          LUMEKO_CONTENT_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" +
-                          (dir / script).string() + "' 2> '" + (dir / "stderr.txt").string() + "'";
+        std::string cmd =
+            std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --dev-content --scene VideoTest --content '") +
+            LUMEKO_CONTENT_DIR + "' --data-dir '" + (dir / "data").string() + "' --script '" + (dir / script).string() +
+            "' 2> '" + (dir / "stderr.txt").string() + "'";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -119,7 +120,7 @@ protected:
         for (const Json& o : tree["objects"])
             if (o["name"] == "Services")
                 for (const Json& c : o["components"])
-                    if (c["type"] == "RewardedVideoOffer") return c["fields"];
+                    if (c["type"] == "RewardedVideoOffer") return c;
         return {};
     }
 
@@ -182,6 +183,30 @@ TEST_F(VideoProgram, AVideoClosedEarlyGivesNothingAndLeavesNoSubscriber) {
     std::string log = Read(dir / "data" / "lumeko.log");
     EXPECT_NE(log.find("video offer: no reward"), std::string::npos);
 }
+
+// Networks report a watched video's reward and its close in either order: one reward, exactly once, in each.
+class VideoCallbackOrder : public VideoProgram, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(VideoCallbackOrder, AWatchedVideoRewardsOnceInEitherOrder) {
+    const std::string order = GetParam();
+    std::ofstream(dir / "data" / "services.json") << Json{{"ads", {{"callbackOrder", order}}}}.dump();
+    ASSERT_EQ(Run("watch-to-the-end.txt"), 0) << Read(dir / "stderr.txt");
+    Json offer = Offer();
+    ASSERT_FALSE(offer.is_null());
+    EXPECT_EQ(offer["requests"], 1);
+    EXPECT_EQ(offer["rewardsGranted"], 1);
+    std::vector<std::string> journal = Journal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "attribution watchARewardedAd"), 1);
+    std::string log = Read(dir / "data" / "lumeko.log");
+    EXPECT_EQ(log.find("video offer: no reward"), std::string::npos) << log;
+    // The order asked for is the order the game heard.
+    size_t rewarded = log.find("HandleRewardedAdRewarded event received"), closed = log.find("HandleRewardedAdClosed");
+    ASSERT_NE(rewarded, std::string::npos);
+    ASSERT_NE(closed, std::string::npos);
+    EXPECT_EQ(closed < rewarded, order == "closeFirst") << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, VideoCallbackOrder, ::testing::Values("rewardFirst", "closeFirst"));
 
 TEST_F(VideoProgram, AskingBeforeAVideoHasLoadedShowsTheAlert) {
     ASSERT_EQ(Run("no-video.txt"), 0) << Read(dir / "stderr.txt");

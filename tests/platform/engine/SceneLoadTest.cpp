@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fstream>
+
 #include "platform/engine/Builtins.h"
 #include "platform/engine/SceneBuilder.h"
 #include "platform/engine/SceneDump.h"
 #include "tests/platform/engine/TestComponents.h"
+#include "tests/support/TempDir.h"
 
 namespace lumeko::test {
 namespace {
@@ -266,11 +269,25 @@ TEST_F(SceneLoadTest, DumpCarriesPlacementAndRegisteredFields) {
     const Json& board = dump["objects"][1];
     EXPECT_EQ(board["name"], "Board");
     EXPECT_EQ(board["position"], Json::array({1.0, 2.0, 0.0}));
-    EXPECT_EQ(board["components"][0]["fields"]["target"], "Board/Wheel");
-    EXPECT_EQ(board["components"][0]["fields"]["peer"], "Board/Wheel:Recorder");
+    EXPECT_EQ(board["components"][0]["target"], "Board/Wheel");
+    EXPECT_EQ(board["components"][0]["peer"], "Board/Wheel:Recorder");
     const Json& wheel = board["children"][0];
     EXPECT_NEAR(wheel["rotation"][2].get<float>(), 90.f, 1e-3f) << "two seconds at 45 degrees a second";
-    EXPECT_EQ(dump["objects"][2]["activeSelf"], false);
+    EXPECT_EQ(dump["objects"][2]["active"], false);
+}
+
+TEST_F(SceneLoadTest, ADumpLoadsBackAsTheSameScene) {
+    ASSERT_FALSE(engine.LoadSceneNow("Small"));
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+    GameObject::Find("Board")->FindChild("SpringA")->transform().SetLocalScale({2, 3, 1});
+    Json dump = DumpWorld(engine);
+    testing::TempDir dir;
+    std::ofstream(dir.path() / "Dumped.json") << dump.dump(2);
+    engine.content().AddScene("Dumped", dir.path() / "Dumped.json");
+    ASSERT_FALSE(engine.LoadSceneNow("Dumped")) << dump.dump(2);
+    Json again = DumpWorld(engine);
+    EXPECT_EQ(again["scene"], "Dumped");
+    EXPECT_EQ(again["objects"], dump["objects"]) << "every object, placement, flag, field and reference";
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(RenderTest, SeededParticlesRepeat) {
 // LUMEKO_UPDATE_GOLDEN=1 and look at the new picture before keeping it.
 TEST_F(RenderTest, AHeadlessFrameMatchesTheStoredPicture) {
     engine = nullptr;
-    engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 3});
+    engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 3, LUMEKO_DEVCONTENT_DIR});
     std::string error;
     input = &engine->AddSubsystem(std::make_unique<InputSystem>());
     render = &engine->AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(200, 400, error)));
