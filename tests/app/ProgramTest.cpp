@@ -38,7 +38,7 @@ protected:
     Outcome Lumeko(const std::string& args) {
         std::string errFile = (dir / "stderr.txt").string();
         std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") +
-                          (dir / "data").string() + "' --content '" LUMEKO_TEST_DIR "/engine/fixtures/content' " +
+                          (dir / "data").string() + "' --content '" LUMEKO_TEST_DIR "/platform/engine/fixtures/content' " +
                           args + " 2> '" + errFile + "'";
         int status = std::system(cmd.c_str());
         std::ifstream in(errFile);
