@@ -6,6 +6,7 @@
 #include "platform/engine/Builtins.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "level/LevelTypes.h"
 #include "progress/ProgressTypes.h"
 #include "services/GameServicesTypes.h"
 #include "ui/GameUiTypes.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     RegisterGameServicesTypes();
     RegisterProgressTypes();
     RegisterGameUiTypes();
+    RegisterLevelTypes();
 }
 
 }  // namespace lumeko
