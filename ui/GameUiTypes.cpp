@@ -92,6 +92,7 @@ void RegisterGameUiTypes() {
     r.Add<exit_button>("exit_button").Method("exit", &exit_button::exit);
     r.Add<ExitButton>("ExitButton").Method("exit", &ExitButton::exit);
     r.Add<RetryButton>("RetryButton").Method("retry", &RetryButton::retry);
+    r.Add<TapHandlerHomeController>("TapHandlerHomeController");
     r.Add<HandClicked>("HandClicked").Method("OnClick", &HandClicked::OnClick);
 
     // The tutorial.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/PlayerStatus.h"
+#include "level/TapHandler.h"
 #include "platform/application/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -72,6 +73,8 @@ void exit_button::exit() {
 void ExitButton::exit() { Application::Quit(); }
 
 void RetryButton::retry() { SceneManager::LoadScene(kPracticeScene); }
+
+void TapHandlerHomeController::Start() { TapHandler::Instance().ResetTapHandler(); }
 
 void HandClicked::OnClick(int step) {
     if (step != 1) return;

@@ -68,6 +68,12 @@ public:
     void retry();
 };
 
+/// Clears tap state left over from a level when the home scene starts.
+class TapHandlerHomeController : public Component {
+protected:
+    void Start() override;
+};
+
 class HandClicked : public Component {
 public:
     /// Step 1 starts the first level of the first chapter; other steps do nothing.
