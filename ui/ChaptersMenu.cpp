@@ -52,6 +52,7 @@ void ChaptersMenu::FillChapterList(const std::vector<ChapterRef>& chapterArray) 
     for (const ChapterRef& chapter : chapterArray) {
         if (!chapter) continue;
         GameObject& item = GameObject::Instantiate(*chapterItemPrefab, &list, false);
+        item.SetName(chapter->chapterName);  // a path that testers and scripts can name
         ChapterController* controller = item.GetComponent<ChapterController>();
         if (!controller) {
             Log::Error("chapter menu: the chapter item template has no ChapterController");
@@ -83,6 +84,7 @@ void ChaptersMenu::FillLevelList(int chapterNumber, GameObject& chapterLevelList
     for (const LevelRef& level : chapter.levelsArray) {
         if (!level) continue;
         GameObject& item = GameObject::Instantiate(*levelItemPrefab, &chapterLevelList, false);
+        item.SetName(level->LevelName);
         LevelController* controller = item.GetComponent<LevelController>();
         if (!controller) {
             Log::Error("chapter menu: the level item template has no LevelController");
