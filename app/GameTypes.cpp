@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "objects/ObjectsTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/application/ApplicationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     RegisterGameServicesTypes();
     RegisterProgressTypes();
     RegisterGameUiTypes();
+    RegisterObjectsTypes();
     RegisterLevelTypes();
 }
 
