@@ -72,6 +72,7 @@ void RegisterGameUiTypes() {
 
     // Music, sound and panels.
     r.Add<MusicPlayer>("MusicPlayer")
+        .Field("musicClip", &MusicPlayer::musicClip)
         .Method("PlayMusic", &MusicPlayer::PlayMusic)
         .Method("StopMusic", &MusicPlayer::StopMusic)
         .Method("ChangeMusicMute", &MusicPlayer::ChangeMusicMute);

@@ -1,7 +1,10 @@
 #include "ui/Music.h"
 
 #include "core/PlayerStatus.h"
+#include "platform/audio/SoundAssets.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
 
@@ -42,18 +45,31 @@ void MusicPlayer::OnDestroy() {
 
 void MusicPlayer::Instance_musicMuteChanged(Object*, bool) { ChangeMusicMute(); }
 
+bool MusicPlayer::EnsureClip() {
+    if (!audioSource) return false;
+    if (audioSource->clip || musicClip.empty()) return static_cast<bool>(audioSource->clip);
+    AudioClip::ParseResult r = SoundAssets::Load(Engine::Current().content(), musicClip);
+    if (r.error) {
+        Log::Error("music: " + r.error->ToString());
+        musicClip.clear();  // said once
+        return false;
+    }
+    audioSource->clip = {musicClip, r.clip};
+    return true;
+}
+
 void MusicPlayer::ChangeMusicMute() {
     if (!audioSource) return;
     bool music = PlayerStatus::Instance().music();
     audioSource->mute = !music;
-    if (music)
+    if (music && EnsureClip())
         audioSource->Play();
     else
         audioSource->Stop();
 }
 
 void MusicPlayer::PlayMusic() {
-    if (audioSource && PlayerStatus::Instance().music()) audioSource->Play();
+    if (audioSource && PlayerStatus::Instance().music() && EnsureClip()) audioSource->Play();
 }
 
 void MusicPlayer::StopMusic() {

@@ -2,6 +2,8 @@
 // and the generic buttons that open and close panels.
 #pragma once
 
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -15,6 +17,10 @@ class GameObject;
 /// copies that come with a later load of the home scene remove themselves.
 class MusicPlayer : public Component {
 public:
+    /// The track (content/sounds), rendered the first time the music is on: a player who keeps it off
+    /// never waits for it at start-up. Its source in the scene carries no clip of its own.
+    std::string musicClip;
+
     static MusicPlayer* Instance();
 
     /// Pause and resume around a level's physics; nothing with music off.
@@ -29,6 +35,8 @@ protected:
 
 private:
     void Instance_musicMuteChanged(Object* sender, bool music);
+    /// Gives the source its track when it has none yet; false when there is none to play.
+    bool EnsureClip();
 
     Ref<AudioSource> audioSource;
     bool subscribed_ = false;
