@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             catalogue.SetLevelKeysNumber(level, isWon ? 3 : 0);
             catalogue.SetLevelReceivedKeysNumber(level, isWon ? 2 + level % 2 : 0);
         }
-        for (int chapter = 1; chapter <= 10; ++chapter) catalogue.SetIsChapterUnlooked(chapter, chapter <= (won + 14) / 15);
+        for (int chapter = 1; chapter <= 10; ++chapter)
+            catalogue.SetIsChapterUnlooked(chapter, chapter <= (won + 14) / 15);
         lumeko::SettingsStore::Main().SetInt("TutorSection_0", 1);
     }
     lumeko::SettingsStore::SetMain(nullptr);
