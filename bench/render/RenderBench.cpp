@@ -1,8 +1,8 @@
-// Costs of what the player sees, headless at the default 540 x 960:
-// - BM_HeadlessFrame: one whole frame of the demo scene (input, UI events and layout, updates, animation,
-//   particles, drawing the world and the UI, visibility), with the picture caches warm;
-// - BM_HeadlessFrame_Limit: the least a frame that covers the screen can cost here: one opaque copy of a
-//   full-screen texture and the present, on the same software renderer;
+// Costs of what the player sees, headless, at a phone's 540 x 960 and 1080 x 1920:
+// - BM_HeadlessFrame/W/H: one whole frame of the demo scene while it plays (input, UI events and layout,
+//   updates, animation, particles, drawing the world and the UI, visibility), with the picture caches warm;
+// - BM_HeadlessFrame_Limit/W/H: copying a whole screen of pixels once (memcpy into the display's surface),
+//   the cost of a frame that would redraw every pixel at no cost per pixel;
 // - BM_SceneLoad: loading the demo scene in place of itself (reading, building, waking, destroying the old).
 #include <benchmark/benchmark.h>
 
@@ -17,9 +17,10 @@
 namespace lumeko {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+#include <cstring>
+#include <vector>
 
-std::unique_ptr<Engine> DemoWorld() {
+std::unique_ptr<Engine> DemoWorld(int width = 540, int height = 960) {
     RegisterEngineTypes();
     RegisterUiTypes();
     RegisterAnimTypes();
@@ -27,38 +28,43 @@ std::unique_ptr<Engine> DemoWorld() {
     AnimationSystem::Of(*engine);
     std::string error;
     engine->AddSubsystem(std::make_unique<InputSystem>());
-    auto& render =
-        engine->AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(kWidth, kHeight, error)));
+    auto& render = engine->AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(width, height, error)));
     engine->AddSubsystem(std::make_unique<UiSystem>(&render));
     if (auto err = engine->LoadSceneNow("Demo")) return nullptr;
     return engine;
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    auto engine = DemoWorld();
+    auto engine = DemoWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!engine) {
         state.SkipWithError("cannot load the demo scene");
         return;
     }
     for (int i = 0; i < 120; ++i) engine->Frame(1.0 / 60.0);  // caches warm, particles at their steady count
-    for (auto _ : state) engine->Frame(1.0 / 60.0);
+    std::int64_t repainted = 0;
+    for (auto _ : state) {
+        engine->Frame(1.0 / 60.0);
+        repainted += engine->GetSubsystem<RenderSystem>()->lastFrame().repainted;
+    }
     state.counters["draws"] = engine->GetSubsystem<RenderSystem>()->lastFrame().drawn;
+    // The share of the screen redrawn in an average frame.
+    state.counters["redrawn"] = static_cast<double>(repainted) / static_cast<double>(state.iterations()) /
+                                static_cast<double>(state.range(0) * state.range(1));
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessFrame_Limit(benchmark::State& state) {
     std::string error;
-    auto display = HeadlessDisplay::Create(kWidth, kHeight, error);
-    SDL_Renderer* r = display->renderer();
-    SDL_Texture* screen = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
-    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto display = HeadlessDisplay::Create(w, h, error);
+    SDL_Surface* screen = display->target();
+    std::vector<Uint8> frame(static_cast<size_t>(screen->pitch) * static_cast<size_t>(h), 0x40);
     for (auto _ : state) {
-        SDL_RenderCopy(r, screen, nullptr, nullptr);
-        display->Present();
+        std::memcpy(screen->pixels, frame.data(), frame.size());
+        benchmark::ClobberMemory();
     }
-    SDL_DestroyTexture(screen);
 }
-BENCHMARK(BM_HeadlessFrame_Limit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFrame_Limit)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state) {
     auto engine = DemoWorld();
