@@ -331,7 +331,7 @@ void Compositor::Paint(const Step& s, pixman_image_t* dest, pixman_region32_t& c
         pixman_image_composite32(s.replace ? PIXMAN_OP_SRC : OpOf(s.blend), solid, nullptr, dest, 0, 0, 0, 0, s.box.x1,
                                  s.box.y1, s.box.x2 - s.box.x1, s.box.y2 - s.box.y1);
         pixman_image_unref(solid);
-    } else {
+    } else if (!PaintTurned(s, clip)) {
         PaintPicture(s, dest);
     }
     pixman_image_set_clip_region32(dest, nullptr);
@@ -443,62 +443,198 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
             std::swap(v[1], v[2]);
             area = -area;
         }
-        const float xs[3] = {v[0].position.x, v[1].position.x, v[2].position.x};
-        const float ys[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
-        pixman_box32_t tb = BoxAround(xs, ys, 3);
-        // Edge i runs from vertex i+1 to i+2; a pixel centre exactly on an edge belongs to the triangle
-        // only on its top or left side, so that two triangles sharing an edge never both draw it.
-        auto edge = [&](int i, float px, float py) {
-            const SDL_FPoint& a = v[(i + 1) % 3].position;
-            const SDL_FPoint& b = v[(i + 2) % 3].position;
-            return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-        };
+        // Every value is computed from the pixel's own position (never stepped along a row), so that a
+        // pixel comes out the same whichever part of the triangle is redrawn.
+        // Edge i runs from vertex i+1 to i+2: E_i(x, y) = ex*y + ey*x + ec, positive inside. A pixel centre
+        // exactly on an edge belongs to the triangle only on its top or left side, so that two triangles
+        // sharing an edge never both draw it.
+        float ex[3], ey[3], ec[3];
         bool topLeft[3];
         for (int i = 0; i < 3; ++i) {
             const SDL_FPoint& a = v[(i + 1) % 3].position;
             const SDL_FPoint& b = v[(i + 2) % 3].position;
             float dx = b.x - a.x, dy = b.y - a.y;
+            ex[i] = dx;
+            ey[i] = -dy;
+            ec[i] = dy * a.x - dx * a.y;
             topLeft[i] = (dy == 0 && dx < 0) || dy > 0;
         }
+        // Each channel is a plane over the triangle: the vertices' values weighted by the edges opposite.
+        float plane[4][3];  // r g b a: per x, per y, constant
+        const bool flat = SameColor(v[0].color, v[1].color) && SameColor(v[0].color, v[2].color);
+        for (int c = 0; c < 4; ++c) {
+            float val[3];
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Color& k = v[i].color;
+                val[i] = c == 0 ? k.r : c == 1 ? k.g : c == 2 ? k.b : k.a;
+            }
+            plane[c][0] = (val[0] * ey[0] + val[1] * ey[1] + val[2] * ey[2]) / area;
+            plane[c][1] = (val[0] * ex[0] + val[1] * ex[1] + val[2] * ex[2]) / area;
+            plane[c][2] = (val[0] * ec[0] + val[1] * ec[1] + val[2] * ec[2]) / area;
+        }
+        const float xs[3] = {v[0].position.x, v[1].position.x, v[2].position.x};
+        const float ys[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
+        pixman_box32_t tb = BoxAround(xs, ys, 3);
+        auto blend = [&](Uint32 d, const float* src, float sa) {
+            const float dst[3] = {static_cast<float>((d >> 16) & 255), static_cast<float>((d >> 8) & 255),
+                                  static_cast<float>(d & 255)};
+            Uint32 out = 0xFF000000u;
+            for (int k = 0; k < 3; ++k) {
+                float o;
+                if (s.blend == BlendMode::Additive)
+                    o = dst[k] + src[k] * sa;
+                else if (s.blend == BlendMode::Multiply)
+                    o = dst[k] * (src[k] / 255.f * sa + 1 - sa);
+                else
+                    o = src[k] * sa + dst[k] * (1 - sa);
+                o = std::clamp(o, 0.f, 255.f);
+                out |= static_cast<Uint32>(o + 0.5f) << (16 - 8 * k);
+            }
+            return out;
+        };
+        const float flatColor[3] = {static_cast<float>(v[0].color.r), static_cast<float>(v[0].color.g),
+                                    static_cast<float>(v[0].color.b)};
+        const float flatAlpha = static_cast<float>(v[0].color.a) / 255.f;
         for (int r = 0; r < count; ++r) {
             pixman_box32_t b = Intersect(rects[r], tb);
             for (int py = b.y1; py < b.y2; ++py) {
+                const float cy = static_cast<float>(py) + 0.5f;
+                // The row's span from the three edges, a pixel wider each way; the exact test decides.
+                float lo = static_cast<float>(b.x1), hi = static_cast<float>(b.x2);
+                for (int i = 0; i < 3; ++i) {
+                    float rest = ex[i] * cy + ec[i];
+                    if (ey[i] > 0)
+                        lo = std::max(lo, -rest / ey[i] - 1.5f);
+                    else if (ey[i] < 0)
+                        hi = std::min(hi, -rest / ey[i] + 1.5f);
+                    else if (rest < 0)
+                        hi = lo;
+                }
+                if (hi <= lo) continue;
+                const int x1 = std::max(b.x1, static_cast<int>(lo)), x2 = std::min(b.x2, static_cast<int>(hi) + 1);
                 auto* row = reinterpret_cast<Uint32*>(origin + py * target_->pitch);
-                for (int px = b.x1; px < b.x2; ++px) {
-                    float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
-                    float w[3];
+                for (int px = x1; px < x2; ++px) {
+                    const float cx = static_cast<float>(px) + 0.5f;
                     bool inside = true;
                     for (int i = 0; i < 3 && inside; ++i) {
-                        w[i] = edge(i, cx, cy);
-                        inside = w[i] > 0 || (w[i] == 0 && topLeft[i]);
+                        float e = ey[i] * cx + ex[i] * cy + ec[i];
+                        inside = e > 0 || (e == 0 && topLeft[i]);
                     }
                     if (!inside) continue;
-                    float f[3] = {w[0] / area, w[1] / area, w[2] / area};
-                    auto mix = [&](Uint8 SDL_Color::*ch) {
-                        return f[0] * (v[0].color.*ch) + f[1] * (v[1].color.*ch) + f[2] * (v[2].color.*ch);
-                    };
-                    float sa = mix(&SDL_Color::a) / 255.f;
-                    float src[3] = {mix(&SDL_Color::r), mix(&SDL_Color::g), mix(&SDL_Color::b)};
-                    Uint32 d = row[px];
-                    float dst[3] = {static_cast<float>((d >> 16) & 255), static_cast<float>((d >> 8) & 255),
-                                    static_cast<float>(d & 255)};
-                    Uint32 out = 0xFF000000u;
-                    for (int k = 0; k < 3; ++k) {
-                        float o;
-                        if (s.blend == BlendMode::Additive)
-                            o = dst[k] + src[k] * sa;
-                        else if (s.blend == BlendMode::Multiply)
-                            o = dst[k] * (src[k] / 255.f * sa + 1 - sa);
-                        else
-                            o = src[k] * sa + dst[k] * (1 - sa);
-                        o = std::clamp(o, 0.f, 255.f);
-                        out |= static_cast<Uint32>(o + 0.5f) << (16 - 8 * k);
+                    if (flat) {
+                        row[px] = blend(row[px], flatColor, flatAlpha);
+                        continue;
                     }
-                    row[px] = out;
+                    float src[3];
+                    for (int c = 0; c < 3; ++c)
+                        src[c] = std::clamp(plane[c][0] * cx + plane[c][1] * cy + plane[c][2], 0.f, 255.f);
+                    float sa = std::clamp(plane[3][0] * cx + plane[3][1] * cy + plane[3][2], 0.f, 255.f) / 255.f;
+                    row[px] = blend(row[px], src, sa);
                 }
             }
         }
     }
+}
+
+// A turned picture, the bodies of a physics world as they tumble: sampled bilinearly in integer arithmetic
+// over the pixels the turned rectangle touches only. Pixman's general path for turned pictures costs several
+// times more. Tinted pictures, text and multiplying blends go to pixman (false).
+bool Compositor::PaintTurned(const Step& s, pixman_region32_t& clip) {
+    const Picture& p = *s.source;
+    if (IsUpright(s.angle) || p.coverage || s.blend == BlendMode::Multiply) return false;
+    if (s.color.r != 255 || s.color.g != 255 || s.color.b != 255) return false;
+    const double a = static_cast<double>(s.angle) * M_PI / 180.0;
+    const double cs = std::cos(a), sn = std::sin(a);
+    const double ox = static_cast<double>(s.x) + s.cx, oy = static_cast<double>(s.y) + s.cy;
+    const double sx = p.width / static_cast<double>(s.w), sy = p.height / static_cast<double>(s.h);
+    // Picture coordinates of a destination point, in 1/65536 pixel, as linear functions of the point.
+    double m[2][3] = {{cs * sx, sn * sx, (-cs * ox - sn * oy + s.cx) * sx},
+                      {-sn * sy, cs * sy, (sn * ox - cs * oy + s.cy) * sy}};
+    if (s.flip & SDL_FLIP_HORIZONTAL)
+        for (int k = 0; k < 3; ++k) m[0][k] = (k == 2 ? p.width : 0) - m[0][k];
+    if (s.flip & SDL_FLIP_VERTICAL)
+        for (int k = 0; k < 3; ++k) m[1][k] = (k == 2 ? p.height : 0) - m[1][k];
+    std::int64_t f[2][3];
+    for (int r = 0; r < 2; ++r) {
+        f[r][0] = std::llround(m[r][0] * 65536.0);
+        f[r][1] = std::llround(m[r][1] * 65536.0);
+        // At the pixel's centre, less half a texel: the texel grid's origin for bilinear weights.
+        f[r][2] = std::llround(m[r][2] * 65536.0) + (f[r][0] + f[r][1]) / 2 - 32768;
+    }
+    const int pw = p.width, ph = p.height;
+    const auto* bits = reinterpret_cast<const Uint32*>(pixman_image_get_data(p.image));
+    const int stride = pixman_image_get_stride(p.image) / 4;
+    auto texel = [&](int x, int y) -> Uint32 {
+        return x < 0 || y < 0 || x >= pw || y >= ph ? 0u : bits[y * stride + x];
+    };
+    const Uint32 alpha = s.color.a;
+    const bool add = s.blend == BlendMode::Additive;
+    auto* origin = static_cast<Uint8*>(target_->pixels) + area_.y * target_->pitch + area_.x * 4;
+    int count = 0;
+    const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
+    for (int r = 0; r < count; ++r) {
+        const pixman_box32_t& b = rects[r];
+        for (int py = b.y1; py < b.y2; ++py) {
+            // The row's span where both coordinates lie within a texel of the picture, a pixel wider each way.
+            double lo = b.x1, hi = b.x2;
+            for (int c = 0; c < 2; ++c) {
+                double k = static_cast<double>(f[c][0]), rest = static_cast<double>(f[c][1]) * py + f[c][2];
+                double limit = (c == 0 ? pw : ph) * 65536.0;
+                if (k == 0) {
+                    if (rest <= -65536.0 || rest >= limit) hi = lo;
+                    continue;
+                }
+                double e1 = (-65536.0 - rest) / k, e2 = (limit - rest) / k;
+                lo = std::max(lo, std::min(e1, e2) - 1);
+                hi = std::min(hi, std::max(e1, e2) + 1);
+            }
+            if (hi <= lo) continue;
+            const int x1 = std::max(b.x1, static_cast<int>(std::floor(lo)));
+            const int x2 = std::min(b.x2, static_cast<int>(std::ceil(hi)));
+            auto* row = reinterpret_cast<Uint32*>(origin + py * target_->pitch);
+            for (int px = x1; px < x2; ++px) {
+                const std::int64_t u = f[0][0] * px + f[0][1] * py + f[0][2];
+                const std::int64_t v = f[1][0] * px + f[1][1] * py + f[1][2];
+                const int tx = static_cast<int>(u >> 16), ty = static_cast<int>(v >> 16);
+                if (tx < -1 || ty < -1 || tx >= pw || ty >= ph) continue;
+                const Uint32 wx = static_cast<Uint32>(u >> 8) & 255, wy = static_cast<Uint32>(v >> 8) & 255;
+                const Uint32 t00 = texel(tx, ty), t01 = texel(tx + 1, ty), t10 = texel(tx, ty + 1),
+                             t11 = texel(tx + 1, ty + 1);
+                if ((t00 | t01 | t10 | t11) == 0) continue;
+                // Two channels at a time: 0x00AA00GG and 0x00RR00BB halves of each texel.
+                auto lerp2 = [](Uint32 x0, Uint32 x1, Uint32 w) {
+                    Uint32 lo2 = ((x0 & 0x00FF00FF) * (256 - w) + (x1 & 0x00FF00FF) * w) >> 8 & 0x00FF00FF;
+                    Uint32 hi2 = ((x0 >> 8 & 0x00FF00FF) * (256 - w) + (x1 >> 8 & 0x00FF00FF) * w) >> 8 & 0x00FF00FF;
+                    return lo2 | hi2 << 8;
+                };
+                Uint32 src = lerp2(lerp2(t00, t01, wx), lerp2(t10, t11, wx), wy);
+                if (alpha != 255) {
+                    Uint32 rb = (src & 0x00FF00FF) * alpha + 0x00800080;
+                    Uint32 ag = (src >> 8 & 0x00FF00FF) * alpha + 0x00800080;
+                    rb = (rb + (rb >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
+                    ag = (ag + (ag >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
+                    src = rb | ag << 8;
+                }
+                const Uint32 d = row[px];
+                Uint32 out;
+                if (add) {
+                    Uint32 rr = std::min(255u, (d >> 16 & 255) + (src >> 16 & 255));
+                    Uint32 gg = std::min(255u, (d >> 8 & 255) + (src >> 8 & 255));
+                    Uint32 bb = std::min(255u, (d & 255) + (src & 255));
+                    out = 0xFF000000u | rr << 16 | gg << 8 | bb;
+                } else {
+                    const Uint32 keep = 255 - (src >> 24);
+                    Uint32 rb = (d & 0x00FF00FF) * keep + 0x00800080;
+                    Uint32 g = (d & 0x0000FF00) * keep + 0x00008000;
+                    rb = (rb + (rb >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
+                    g = (g + (g >> 8 & 0x0000FF00)) >> 8 & 0x0000FF00;
+                    out = 0xFF000000u | ((rb | g) + (src & 0x00FFFFFF));
+                }
+                row[px] = out;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace lumeko

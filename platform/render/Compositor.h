@@ -82,6 +82,7 @@ private:
     void Paint(const Step& step, pixman_image_t* dest, pixman_region32_t& clip);
     void PaintPicture(const Step& step, pixman_image_t* dest);
     void PaintTriangles(const Step& step, pixman_region32_t& clip);
+    bool PaintTurned(const Step& step, pixman_region32_t& clip);
     void PaintBackdrop();
 
     SDL_Surface* target_ = nullptr;
