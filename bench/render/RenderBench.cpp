@@ -3,16 +3,25 @@
 //   updates, animation, particles, drawing the world and the UI, visibility), with the picture caches warm;
 // - BM_HeadlessFrame_Limit/W/H: copying a whole screen of pixels once (memcpy into the display's surface),
 //   the cost of a frame that would redraw every pixel at no cost per pixel;
+// - BM_LevelFrame/W/H: one whole frame of the game while "Level 1" is played (the real program headless,
+//   Play pressed: physics, the level's controller and heads-up display, drawing), against the same
+//   BM_LevelFrame_Limit/W/H, the screen-sized copy;
 // - BM_SceneLoad: loading the demo scene in place of itself (reading, building, waking, destroying the old).
 #include <benchmark/benchmark.h>
 
+#include "app/App.h"
+#include "level/ButtonAddController.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Builtins.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+
+#include <unistd.h>
+#include <filesystem>
 
 namespace lumeko {
 namespace {
@@ -53,7 +62,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-void BM_HeadlessFrame_Limit(benchmark::State& state) {
+void ScreenCopy(benchmark::State& state);
+void BM_HeadlessFrame_Limit(benchmark::State& state) { ScreenCopy(state); }
+BENCHMARK(BM_HeadlessFrame_Limit)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The copy of a whole screen, as a limit for the benchmark of the same arguments.
+void ScreenCopy(benchmark::State& state) {
     std::string error;
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto display = HeadlessDisplay::Create(w, h, error);
@@ -64,7 +78,64 @@ void BM_HeadlessFrame_Limit(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_HeadlessFrame_Limit)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The game headless on "Level 1", its attempt started as a player starts it: the first item of the palette
+// placed in the slot, then the Play button pressed.
+void StartAttempt(App& app) {
+    Engine& engine = app.engine();
+    if (engine.LoadSceneNow("Level 1")) return;
+    for (int i = 0; i < 10; ++i) app.Frame();  // the banner, the heads-up display and caches settle
+    if (GameObject* slot = engine.FindPath("World/Slot"))
+        if (auto* items = slot->GetComponent<ButtonAddController>()) items->selectElement(1);
+    for (int i = 0; i < 10; ++i) app.Frame();
+    if (GameObject* play = engine.FindPath("Level/Canvas/Play"))
+        if (auto* button = play->GetComponent<Button>()) button->Press();
+    for (int i = 0; i < 10; ++i) app.Frame();
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    const auto dataDir = std::filesystem::temp_directory_path() / ("lumeko-bench-" + std::to_string(::getpid()));
+    AppOptions options;
+    options.dataDir = dataDir;
+    options.contentDir = LUMEKO_CONTENT_DIR;
+    options.configDir = LUMEKO_CONFIG_DIR;
+    options.scene = "Level 1";
+    options.headless = true;
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
+    {
+        App app(options);
+        if (app.Start()) {
+            state.SkipWithError("the game does not start");
+        } else {
+            // Five seconds of play, then the attempt starts again: every frame measured is a frame of play.
+            constexpr int kPlayFrames = 300;
+            int played = kPlayFrames;
+            std::int64_t repainted = 0, frames = 0;
+            for (auto _ : state) {
+                if (played == kPlayFrames) {
+                    state.PauseTiming();
+                    StartAttempt(app);
+                    played = 0;
+                    state.ResumeTiming();
+                }
+                app.Frame();
+                ++played;
+                if (auto* render = app.engine().GetSubsystem<RenderSystem>()) {
+                    repainted += render->lastFrame().repainted;
+                    ++frames;
+                }
+            }
+            if (frames > 0)
+                state.counters["redrawn"] = static_cast<double>(repainted) / static_cast<double>(frames) /
+                                            static_cast<double>(state.range(0) * state.range(1));
+        }
+    }
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_LevelFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+void BM_LevelFrame_Limit(benchmark::State& state) { ScreenCopy(state); }
+BENCHMARK(BM_LevelFrame_Limit)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state) {
     auto engine = DemoWorld();
