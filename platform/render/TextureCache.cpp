@@ -12,6 +12,7 @@ constexpr int kMaxSide = 4096;
 constexpr std::uint64_t kKeepFrames = 180;  // about three seconds at 60 frames a second
 constexpr std::uint64_t kChurnWindow = 60;
 constexpr int kChurnLimit = 4;
+constexpr std::uint64_t kChurnQuiet = 600;  // frames without a new size before exact sizes come back
 
 // The smallest step of 2^(k/8) at or above `v`.
 int StepUp(int v) {
@@ -39,12 +40,15 @@ const Picture* TextureCache::Get(const Sprite& sprite, int width, int height) {
     };
     if (auto it = entries_.find({d->id, width, height, 0}); it != entries_.end()) return use(it->second);
     Churn& churn = churn_[d->id];
-    if (frame_ - churn.windowStart > kChurnWindow) churn = {frame_, 0};
+    const bool stepped = churn.count >= kChurnLimit;
+    if ((!stepped && frame_ - churn.windowStart > kChurnWindow) || (stepped && frame_ - churn.lastNew > kChurnQuiet))
+        churn = {frame_, frame_, 0};
+    churn.lastNew = frame_;
     if (churn.count >= kChurnLimit) {
         // Keep the aspect: step the larger side, scale the other with it.
         int big = std::max(width, height);
-        int stepped = std::min(StepUp(big), kMaxSide);
-        double f = static_cast<double>(stepped) / big;
+        int side = std::min(StepUp(big), kMaxSide);
+        double f = static_cast<double>(side) / big;
         width = std::clamp(static_cast<int>(std::ceil(width * f)), 1, kMaxSide);
         height = std::clamp(static_cast<int>(std::ceil(height * f)), 1, kMaxSide);
         if (auto it = entries_.find({d->id, width, height, 0}); it != entries_.end()) return use(it->second);

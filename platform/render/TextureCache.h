@@ -4,7 +4,9 @@
 // A picture shown at a steady size is rasterised once, at exactly that size, so it is sharp. A picture whose
 // size keeps changing (an animated pop, a camera zoom) would be rasterised every frame; once a sprite has
 // needed more than a few sizes within a second, further sizes are rounded up to steps of 1/8 octave and the
-// texture is scaled down when drawn (with the sprite's filtering), which costs little and stays smooth.
+// texture is scaled down when drawn (with the sprite's filtering), which costs little and stays smooth. It
+// stays so until it has asked for no new size for ten seconds: a picture that pulses for as long as it is
+// shown (a key, a button that calls for a press) is not rasterised again at a few new sizes every second.
 // Owned by the RenderSystem; main thread only.
 #pragma once
 
@@ -54,6 +56,7 @@ private:
     };
     struct Churn {
         std::uint64_t windowStart = 0;
+        std::uint64_t lastNew = 0;  // the frame of its last new size
         int count = 0;
     };
 
