@@ -4,6 +4,8 @@
 
 #include "core/PlayerStatus.h"
 #include "progress/GemController.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
 
@@ -114,6 +116,23 @@ TEST_F(EndOfChapterTest, ThePanelCongratulatesBurstsItsFireworksAndLeavesAfterFi
     EXPECT_NE(engine->FindPath("Canvas/EndOfChapter"), nullptr);
     Frames(3);  // 5.23 s
     EXPECT_EQ(engine->FindPath("Canvas/EndOfChapter"), nullptr);
+}
+
+TEST_F(EndOfChapterTest, ThePanelAsAPlayerSeesItIsSavedForALook) {
+    // Over a level's own backdrop, 2.5 s in: fireworks burst around the congratulation. The picture is left
+    // in the test's folder (end_of_chapter.png) for whoever changes the panel to look at.
+    ShowPanel(false);
+    GameObject& backdrop = GameObject::Create("Backdrop", &At("Canvas"));
+    RectTransform& r = backdrop.AddComponent<RectTransform>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    backdrop.AddComponent<Image>().sprite = Sprite::Find("DemoSky");
+    backdrop.transform().SetSiblingIndex(0);
+    Frames(150);
+    std::string error;
+    EXPECT_TRUE(render->display().SavePng("end_of_chapter.png", error)) << error;
+    EXPECT_GE(FireworksBurst(), 1);
 }
 
 TEST_F(EndOfChapterTest, WithSoundEffectsOffTheFireworksAreSilent) {
