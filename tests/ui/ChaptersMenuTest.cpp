@@ -4,6 +4,7 @@
 
 #include "core/PlayerStatus.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/SdlInputPump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
 #include "progress/GemController.h"
@@ -166,6 +167,52 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     EXPECT_TRUE(Catalogue().IsChapterUnlooked(3));
     EXPECT_FALSE(ChapterItem(3).lookScreenPanel->activeSelf());
     EXPECT_TRUE(Has(Events(), "tryToUnlookChapter chapter=3 by=video userGems=0"));
+}
+
+TEST_F(ChaptersMenuTest, TheMenuScrollsWithAFingerOrAMouseDragAndGlidesOn) {
+    // The drag moves 300 pixels up over ten frames, then lets go while moving. The mouse comes as a
+    // window reports it, through the window's event pump (top-left pixels); the finger as a phone does.
+    SdlInputPump pump(540, 960);
+    auto mouseEvent = [&](Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(at.x);
+            e.motion.y = 960 - static_cast<int>(at.y);
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = 960 - static_cast<int>(at.y);
+        }
+        pump.Translate(e, *input);
+    };
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        Restart();
+        LoadHome();
+        Frames(2);
+        At("Canvas/Tutor").SetActive(false);
+        const float start = ScrollY();
+        for (int i = 0; i <= 10; ++i) {
+            const Vec2 at{270, 300.f + 30.f * static_cast<float>(i)};
+            if (mouse)
+                mouseEvent(i == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEMOTION, at);
+            else
+                input->PushTouch(0, i == 0 ? TouchPhase::Began : TouchPhase::Moved, at);
+            Frames();
+        }
+        const float dragged = ScrollY() - start;
+        EXPECT_NEAR(dragged, 270, 40) << "the list follows the pointer";
+        if (mouse)
+            mouseEvent(SDL_MOUSEBUTTONUP, {270, 600});
+        else
+            input->PushTouch(0, TouchPhase::Ended, {270, 600});
+        Frames(30);
+        EXPECT_GT(ScrollY() - start, dragged + 50) << "it glides on after a flick";
+        EXPECT_TRUE(Alerts().empty()) << "a drag that starts on a level does not press it";
+        EXPECT_FALSE(PlayerStatus::Instance().currentLevel());
+    }
 }
 
 }  // namespace

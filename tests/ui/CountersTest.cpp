@@ -3,9 +3,9 @@
 #include "ui/Counters.h"
 
 #include "core/PlayerStatus.h"
-#include "progress/GemController.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
 
