@@ -1,5 +1,6 @@
 #include "ui/Music.h"
 
+#include "core/MenuMusic.h"
 #include "core/PlayerStatus.h"
 #include "platform/audio/SoundAssets.h"
 #include "platform/engine/Engine.h"
@@ -36,9 +37,12 @@ void MusicPlayer::Start() {
     ChangeMusicMute();
     PlayerStatus::Instance().musicMuteChanged.Add(this, &MusicPlayer::Instance_musicMuteChanged);
     subscribed_ = true;
+    // The level screens sit below the menus: they reach this player through the hook.
+    MenuMusic::SetPlayer([this] { PlayMusic(); }, [this] { StopMusic(); });
 }
 
 void MusicPlayer::OnDestroy() {
+    if (TheInstance().Get() == this) MenuMusic::SetPlayer(nullptr, nullptr);
     if (subscribed_ && PlayerStatus::Exists())
         PlayerStatus::Instance().musicMuteChanged.Remove(this, &MusicPlayer::Instance_musicMuteChanged);
 }

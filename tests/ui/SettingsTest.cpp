@@ -1,5 +1,6 @@
 // Music and sound settings on the real home scene: the toggles and their pictures, the one music player
 // that survives scene loads, and the panel buttons' analytics.
+#include "core/MenuMusic.h"
 #include "core/PlayerStatus.h"
 #include "platform/ui/Button.h"
 #include "tests/ui/MenuFixture.h"
@@ -79,17 +80,21 @@ TEST_F(SettingsTest, ComingHomeAgainNeitherRestartsNorDoublesTheMusic) {
 }
 
 TEST_F(SettingsTest, WithMusicOffALevelsPlayAndStopLeaveItSilent) {
+    // As the play switch of a level reaches the player: through the menu music hook.
+    MenuMusic::Stop();  // no player yet: nothing happens
     LoadHome();
     Frames();
-    MusicPlayer::Instance()->PlayMusic();
+    MenuMusic::Play();
     EXPECT_FALSE(Sounding());
-    MusicPlayer::Instance()->StopMusic();
+    MenuMusic::Stop();
     EXPECT_FALSE(Sounding());
     PlayerStatus::Instance().SetMusic(true);
-    MusicPlayer::Instance()->StopMusic();
+    MenuMusic::Stop();
     EXPECT_FALSE(Sounding()) << "paused while a level's physics runs";
-    MusicPlayer::Instance()->PlayMusic();
+    MenuMusic::Play();
     EXPECT_TRUE(Sounding());
+    engine.reset();  // the player goes with the run
+    MenuMusic::Play();
 }
 
 TEST_F(SettingsTest, OpeningAnyOtherPanelReportsItsNameWithoutBlanks) {
