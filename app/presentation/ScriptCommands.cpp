@@ -58,17 +58,20 @@ Vec2 PointArg(const ScriptLine& l, size_t first) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-SDL_Event FingerEvent(Uint32 type, Vec2 topLeft) {
+// Scripts name points of the game area; the events carry window points, as a window's would.
+SDL_Event FingerEvent(Uint32 type, const SdlInputPump& pump, Vec2 gameTopLeft) {
+    Vec2 topLeft = pump.ToWindow(gameTopLeft);
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = 7001;  // one scripted finger; the pump numbers it as ours (0 when no other is down)
-    e.tfinger.x = topLeft.x / static_cast<float>(Screen::width());
-    e.tfinger.y = topLeft.y / static_cast<float>(Screen::height());
+    e.tfinger.x = topLeft.x / static_cast<float>(pump.width());
+    e.tfinger.y = topLeft.y / static_cast<float>(pump.height());
     return e;
 }
 
-SDL_Event MouseButtonEvent(Uint32 type, Vec2 topLeft) {
+SDL_Event MouseButtonEvent(Uint32 type, const SdlInputPump& pump, Vec2 gameTopLeft) {
+    Vec2 topLeft = pump.ToWindow(gameTopLeft);
     SDL_Event e{};
     e.type = type;
     e.button.which = 0;
@@ -94,8 +97,8 @@ Step Click(ScriptRunner& r, ScriptRunner::LineState& s, SdlInputPump& pump, Vec2
     InputSystem* input = InputOf(r);
     if (!input) return Step::Failed("no input system to click with");
     if (in.stage == 0) {
-        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, topLeft), *input);
-        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONUP, topLeft), *input);
+        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, pump, topLeft), *input);
+        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONUP, pump, topLeft), *input);
         in.stage = 1;
         return Step::Again();
     }
@@ -143,7 +146,7 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                   Injection& in = StateOf(s);
                                   Vec2 at = PointArg(l, 0);
                                   if (in.stage == 0) {
-                                      shared->pump->Translate(FingerEvent(SDL_FINGERDOWN, at), *input);
+                                      shared->pump->Translate(FingerEvent(SDL_FINGERDOWN, *shared->pump, at), *input);
                                       in.stage = 1;
                                       return Step::Again();
                                   }
@@ -152,7 +155,7 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                       if (in.appliedFrame < 0) Applied(r, in);
                                       if (in.appliedFrame < 0 || r.engine().frameCount() < in.appliedFrame + 1)
                                           return Step::Again();
-                                      shared->pump->Translate(FingerEvent(SDL_FINGERUP, at), *input);
+                                      shared->pump->Translate(FingerEvent(SDL_FINGERUP, *shared->pump, at), *input);
                                       in = {2, -1};
                                       return Step::Again();
                                   }

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -152,6 +153,16 @@ TEST_F(RenderTest, ASpriteScaledEveryFrameIsNotRasterisedEveryFrame) {
     // 40 to 60 pixels: about five 1/8-octave steps after the first few exact sizes.
     EXPECT_LE(render->textures().rasterisations(), 12u);
     EXPECT_GE(render->textures().rasterisations(), 5u);
+
+    // A picture that keeps pulsing (a key waiting to be taken) stays on the steps: five more seconds of a
+    // pulse between 40 and 60 pixels need no new picture, though every second shows new exact sizes.
+    std::uint64_t before = render->textures().rasterisations();
+    for (int i = 0; i < 300; ++i) {
+        float s = 1.25f + 0.25f * std::sin(static_cast<float>(i) * 0.21f);
+        g.transform().SetLocalScale({s, s, 1});
+        Frames();
+    }
+    EXPECT_LE(render->textures().rasterisations() - before, 1u);
 }
 
 TEST_F(RenderTest, MeshTrianglesWithBadIndicesAreSkippedNotFatal) {
