@@ -73,7 +73,7 @@ TEST_F(LevelControl, StartShowsTimeAndCoinsAndClaimsTheObjectives) {
         EXPECT_EQ(Shown(Control().remainingTime), k.shown) << k.gameTime;
         EXPECT_EQ(Control().timerAnimator->GetInteger("remainTime"), std::stoi(k.shown));
     }
-    EXPECT_EQ(Shown(Control().remainingMoney), "450");
+    EXPECT_EQ(Shown(Control().remainingMoney), "150") << "the level's own budget";
     for (Key* k : Keys()) EXPECT_EQ(k->gameControl(), &Control());
     for (TreasureBox* b : Boxes()) EXPECT_EQ(b->gameControl(), &Control());
     // Two keys: two of the three heads-up stars.
@@ -239,10 +239,13 @@ TEST_F(LevelControl, TheWaysOnWithoutALevelOrANextOneLeadHome) {
         EXPECT_EQ(SceneManager::ActiveSceneName(), "Home") << k.name;
     }
     Start(0);
+    Control().levelCoin = 40;
     Control().EarnExtraCoins();
+    EXPECT_EQ(Control().levelCoin, 540);
+    EXPECT_EQ(Control().CoinsAnimator->GetInteger("type"), 500);
     Control().GoHome();
     EXPECT_EQ(Events("earnExtraCoins"),
-              std::vector<std::string>{"earnExtraCoins chapter=null level=null levelCoin=450 levelEarnCoinAmount=500"});
+              std::vector<std::string>{"earnExtraCoins chapter=null level=null levelCoin=40 levelEarnCoinAmount=500"});
     EXPECT_EQ(Events("playLevelCauseGoHome").back(),
               "playLevelCauseGoHome chapter=null level=null cause=homeButtonInTheScene");
     EXPECT_TRUE(Events("levelEnded").size() == 1) << "only the attempt at the last level reports its end";
