@@ -15,6 +15,7 @@
 #include "objects/Spring.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/objects/ObjectsFixture.h"
 
 namespace lumeko::test {
@@ -23,6 +24,7 @@ namespace {
 class GalleryTest : public ObjectsTest {
 protected:
     void SetUp() override {
+        RegisterUiTypes();  // the labels
         engine.reset();
         engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1});
         ASSERT_FALSE(engine->contentError());
