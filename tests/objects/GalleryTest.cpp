@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         RegisterUiTypes();  // the labels
         engine.reset();
-        engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1});
+        engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
         ASSERT_FALSE(engine->contentError());
         auto error = engine->LoadSceneNow("Gallery");
         ASSERT_FALSE(error) << error->file << ": " << error->objectPath << ": " << error->field << ": "
@@ -102,8 +102,8 @@ std::string RunGallery(const fs::path& dir, const std::string& name) {
     const fs::path dump = dir / (name + ".json");
     std::ofstream(script) << "frames 300\ndump \"" << dump.string() << "\"\n";
     // Our own fixed words and temp paths; nothing from outside reaches the shell.
-    const std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --scene Gallery --content '") +
-                            LUMEKO_CONTENT_DIR + "' --data-dir '" + (dir / (name + "-data")).string() + "' --script '" +
+    const std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --dev-content --scene Gallery") +
+                            " --data-dir '" + (dir / (name + "-data")).string() + "' --script '" +
                             script.string() + "' 2>/dev/null";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
