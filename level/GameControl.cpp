@@ -21,7 +21,7 @@
 #include "progress/PlayController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
@@ -299,11 +299,11 @@ void GameControl::Next() {
         if (index < chapters.size() && chapters[index]->isUnlook) {
             PlayController::Instance().PlayLevel(next);
         } else {
-            ShowAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
+            ShowGameAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
             GoHome(GoHomeCause::ChapterIsLocked);
         }
     } else {
-        ShowAlert(kLevelLockedMessage);
+        ShowGameAlert(kLevelLockedMessage);
         GoHome(GoHomeCause::LevelIsLocked);
     }
 }

@@ -23,7 +23,7 @@ std::unique_ptr<Engine> DemoWorld() {
     RegisterEngineTypes();
     RegisterUiTypes();
     RegisterAnimTypes();
-    auto engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1});
+    auto engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
     AnimationSystem::Of(*engine);
     std::string error;
     engine->AddSubsystem(std::make_unique<InputSystem>());

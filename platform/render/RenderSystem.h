@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
 
@@ -73,9 +74,5 @@ private:
     Stats stats_;
     bool present_ = true;
 };
-
-/// Registers SpriteRenderer, MeshFilter, MeshRenderer, ParticleSystem, Camera and Renderer with their
-/// fields and bindable methods. Safe to call more than once.
-void RegisterRenderTypes();
 
 }  // namespace lumeko

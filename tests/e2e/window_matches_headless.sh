@@ -12,9 +12,9 @@ fi
 rm -rf "$work"
 mkdir -p "$work"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$lumeko" --headless --scene Demo --data-dir "$work/data-headless" --screenshot "$work/headless.png"
+  "$lumeko" --headless --dev-content --scene Demo --data-dir "$work/data-headless" --screenshot "$work/headless.png"
 # Fixed 1/60 s frames, as headless, so that both runs show the same moment; the display is larger than
 # the window so that nothing of it is cut.
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 720x1280x24" \
-  "$lumeko" --fixed-step --scene Demo --data-dir "$work/data-window" --screenshot "$work/window.png"
+  "$lumeko" --fixed-step --dev-content --scene Demo --data-dir "$work/data-window" --screenshot "$work/window.png"
 "$compare" "$work/headless.png" "$work/window.png"

@@ -15,13 +15,18 @@
 #include "platform/physics/Physics2D.h"
 #include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
-#include "tests/gameservices/ServicesFixture.h"
+#include "tests/services/ServicesFixture.h"
+#include "ui/AlertDialog.h"
 
 namespace lumeko::test {
 
 class LevelFixture : public ServicesFixture {
 protected:
-    LevelFixture() { NewWorld(); }
+    LevelFixture() {
+        ProvideGameAlerts();
+        NewWorld();
+    }
+    ~LevelFixture() override { SetGameAlertHooks({}); }
 
     /// A fresh engine on the shipped content, keeping the store (a restart of the program).
     void NewWorld() {
