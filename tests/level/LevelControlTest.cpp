@@ -200,6 +200,8 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_TRUE(Control().gameoverSkipButton->activeSelf());
     EXPECT_FALSE(Control().gameoverEarned->activeSelf());
     EXPECT_EQ(Control().gameoverBorder->sprite.name(), "UiPanelLose");
+    EXPECT_EQ(Shown(Control().gameOverStars), "2") << "the keys this attempt got";
+    EXPECT_EQ(Shown(Control().gameOverCoin), "150");
     EXPECT_EQ(Gems(), 0);
     EXPECT_FALSE(CatalogueLevel(4)->isUserWin);
     EXPECT_FALSE(CatalogueLevel(5)->isUnlook);
