@@ -30,7 +30,9 @@ namespace {
 const Color kWinColour{50 / 255.f, 1, 50 / 255.f, 1};
 const Color kLoseColour{1, 50 / 255.f, 50 / 255.f, 1};
 
-Objective* AsObjective(const Ref<Component>& c) { return dynamic_cast<Objective*>(c.Get()); }
+const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
+    return dynamic_cast<const Objective*>(c.component.Get());
+}
 
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -70,7 +72,7 @@ void GameControl::Start() {
             Objective* objective = object->GetComponent<Objective>();
             if (!objective) continue;
             objective->SetGameControl(this);
-            _objective.emplace_back(dynamic_cast<Component*>(objective));
+            _objective.push_back({Ref<Component>(dynamic_cast<Component*>(objective)), objective->isRequierd()});
         }
     };
     claim(_keys);
@@ -164,7 +166,7 @@ void GameControl::ObjectCompleted(ObjectiveTypes objectiveType) {
 }
 
 bool GameControl::IsObjectiveCompleted() const {
-    return std::all_of(_objective.begin(), _objective.end(), [](const Ref<Component>& c) {
+    return std::all_of(_objective.begin(), _objective.end(), [](const ClaimedObjective& c) {
         const Objective* o = AsObjective(c);
         return o && o->isCompleted();
     });
@@ -186,7 +188,11 @@ bool GameControl::isRequierObjectiveIsComplete() {
     receivedKeys_ = 0;
     for (const auto& c : _objective) {
         const Objective* o = AsObjective(c);
-        if (!o) continue;  // destroyed with its object: neither gotten nor holding the win back
+        // Destroyed with its object (a bomb, a breaking piece): never done, and a box that is gone is lost.
+        if (!o) {
+            if (c.required) return false;
+            continue;
+        }
         if (o->isCompleted() && !o->isRequierd()) ++receivedKeys_;
         if (!o->isCompleted() && o->isRequierd()) return false;
     }

@@ -208,6 +208,23 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
 }
 
+TEST_F(LevelControl, ADestroyedBoxLosesTheLevelAndADestroyedKeyIsNotGotten) {
+    const struct {
+        const char* destroyed;
+        const char* caption;
+        const char* keys;
+    } cases[] = {{"Treasure Box", "You Lose", "2"}, {"Key 2", "", "1"}};
+    for (const auto& c : cases) {
+        Start(2);
+        Complete(2);
+        GameObject::Destroy(GameObject::Find(c.destroyed));
+        engine->Frame(1.0 / 60);
+        Control().ShowGameover();
+        if (*c.caption) EXPECT_EQ(Shown(Control().gameOverText), c.caption) << c.destroyed;
+        EXPECT_EQ(Shown(Control().gameOverStars), c.keys) << c.destroyed;
+    }
+}
+
 TEST_F(LevelControl, TheLastLevelOfAChapterCelebratesItsFirstWinOnly) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         Start(15);
