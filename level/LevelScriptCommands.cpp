@@ -33,7 +33,7 @@ LevelRef CatalogueLevel(long long number) {
 
 void AddLevelScriptCommands(ScriptRunner& runner) {
     runner.AddCommand("launch", {1, 1, [](const ScriptLine& l) { return CheckCount(l.arg(0)); },
-                                 [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner&) {
+                                 [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) {
                                      long long number = 0;
                                      ScriptRunner::ParseInt(l.arg(0), number);
                                      const std::string scene = "Level " + std::to_string(number);
@@ -46,6 +46,9 @@ void AddLevelScriptCommands(ScriptRunner& runner) {
                                          return Step::Again();
                                      }
                                      if (SceneManager::ActiveSceneName() == scene) return Step::Ok();
+                                     // A level the build lacks is reported and the game goes home instead.
+                                     if (r.engine().unscaledTime() - s.startTime > 5)
+                                         return Step::Failed("launch: the scene \"" + scene + "\" did not start");
                                      return Step::Again();
                                  }});
     runner.AddExpectation("gems", {1, 1, [](const ScriptLine& l) { return CheckCount(l.arg(1)); },
