@@ -172,6 +172,7 @@ std::optional<int> App::Start() {
     RegisterAllTypes();
     // The services sit below the menus, so they reach the game's alert through this hook.
     SetServiceAlertPresenter([](const std::string& message) { ShowAlert(message); });
+    ProvideGameAlerts();
     engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
     if (engine_->contentError()) {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
