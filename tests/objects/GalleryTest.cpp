@@ -11,11 +11,11 @@
 #include <map>
 #include <sstream>
 
+#include "app/GameTypes.h"
 #include "objects/BlastEffect.h"
 #include "objects/Spring.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/objects/ObjectsFixture.h"
 
 namespace lumeko::test {
@@ -24,7 +24,7 @@ namespace {
 class GalleryTest : public ObjectsTest {
 protected:
     void SetUp() override {
-        RegisterUiTypes();  // the labels
+        RegisterAllTypes();  // what the program knows: the items carry their prices, the gallery its labels
         engine.reset();
         engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
         ASSERT_FALSE(engine->contentError());
