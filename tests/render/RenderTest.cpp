@@ -14,6 +14,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/render/ScreenFixture.h"
 
 namespace lumeko::test {
@@ -163,6 +166,31 @@ TEST_F(RenderTest, ASpriteScaledEveryFrameIsNotRasterisedEveryFrame) {
         Frames();
     }
     EXPECT_LE(render->textures().rasterisations() - before, 1u);
+}
+
+// A sliced panel that pops (its scale animated, as a button that calls for a press) is composed at a few
+// steps of its scale, not at every size it passes through.
+TEST_F(RenderTest, ASlicedPanelScaledEveryFrameIsNotComposedEveryFrame) {
+    std::string error;
+    auto panel = Sprite::FromSvg(
+        "panel",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="60" data-slice="20"><rect width="60" height="60" rx="20" fill="#FFEEDD"/></svg>)",
+        error);
+    ASSERT_TRUE(panel) << error;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& g = GameObject::Create("Panel", &canvas);
+    g.AddComponent<RectTransform>().sizeDelta = {150, 80};
+    auto& image = g.AddComponent<Image>();
+    image.sprite = *panel;
+    image.imageType = ImageType::Sliced;
+    for (int i = 0; i < 300; ++i) {
+        float s = 1 + 0.08f * std::sin(static_cast<float>(i) * 0.3f);
+        g.transform().SetLocalScale({s, s, 1});
+        Frames();
+    }
+    // Between 0.92 and 1.08: three or four steps of an eighth of an octave, after the first exact sizes.
+    EXPECT_LE(render->textures().rasterisations(), 10u);
 }
 
 TEST_F(RenderTest, MeshTrianglesWithBadIndicesAreSkippedNotFatal) {
