@@ -86,6 +86,30 @@ TEST_F(RenderTest, CameraMapsWorldAndScreenBothWays) {
     EXPECT_EQ(Camera::main(), &cam);
 }
 
+// A level camera keeps its designed width in view on every phone shape: a narrower screen shows more
+// height, a wider one more width.
+TEST_F(RenderTest, ACameraWithAFitWidthNeverShowsLessThanIt) {
+    Camera& camera = MakeCamera(20);
+    camera.fitWidth = 22.5f;
+    struct Case {
+        int w, h;
+        float wantHalfHeight;
+    };
+    const Case cases[] = {{540, 960, 20}, {1080, 2400, 25}, {1080, 2520, 26.25f}, {1536, 2048, 20}, {600, 800, 20}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        Bounds view = camera.ViewBounds();
+        EXPECT_NEAR(camera.viewSize(), c.wantHalfHeight, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_GE(view.size().x, 22.5f - 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(camera.pixelsPerUnit(), c.h / (2 * c.wantHalfHeight), 1e-3f) << c.w << "x" << c.h;
+        // The world's edge at the screen's edge: x = 11.25 lands on the right edge when the width decides.
+        if (c.wantHalfHeight > 20) {
+            EXPECT_NEAR(camera.WorldToScreenPoint({11.25f, 0, 0}).x, c.w, 0.05f);
+        }
+    }
+    Screen::SetSize(200, 400);
+}
+
 TEST_F(RenderTest, LayersThenOrderThenHierarchyDecideWhatIsOnTop) {
     MakeCamera();
     struct Case {
