@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/config/BuildSettings.h"
+#include "platform/config/ProgramFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/services/OverlayWidgets.h"
@@ -27,11 +28,14 @@
 #include "services/ServicesScriptCommands.h"
 #include "ui/AlertDialog.h"
 
-#ifndef LUMEKO_CONTENT_DIR
-#define LUMEKO_CONTENT_DIR "content"
+#ifndef LUMEKO_CONTENT_FROM_BUILD
+#define LUMEKO_CONTENT_FROM_BUILD "../content"
 #endif
-#ifndef LUMEKO_CONFIG_DIR
-#define LUMEKO_CONFIG_DIR "config"
+#ifndef LUMEKO_CONFIG_FROM_BUILD
+#define LUMEKO_CONFIG_FROM_BUILD "../config"
+#endif
+#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
+#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
 #endif
 
 namespace lumeko {
@@ -46,7 +50,9 @@ std::filesystem::path DefaultDataDir() {
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
     AppOptions o;
     CLI::App cli{"Lumeko: a physics puzzle game", "lumeko"};
-    std::string dataDir, contentDir = LUMEKO_CONTENT_DIR, configDir = LUMEKO_CONFIG_DIR, size = "540x960";
+    std::string dataDir, size = "540x960";
+    std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
+    std::string configDir = FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
     cli.add_option("--data-dir", dataDir, "Where saved progress and the log live (default: the XDG data home)");
     cli.add_option("--scene", o.scene, "The scene to start in")->capture_default_str();
     cli.add_flag("--headless", o.headless, "No window, no audio device, fixed 1/60 s frames, deterministic");
@@ -59,6 +65,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_flag("--fixed-step", o.fixedStep, "Fixed 1/60 s frames in a window too, as headless runs have");
     cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
+    bool devContent = false;
+    cli.add_flag("--dev-content", devContent,
+                 "Add the development scenes (the engine demo, the item gallery, test scenes) to the content");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -78,6 +87,15 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     o.contentDir = contentDir;
     o.configDir = configDir;
+    if (devContent) {
+        o.devContentDir = FindProgramFolder("devcontent", LUMEKO_DEVCONTENT_FROM_BUILD);
+        if (!std::filesystem::is_regular_file(o.devContentDir / "manifest.json")) {
+            std::cerr << "lumeko: --dev-content: this program has no development content beside it (looked for "
+                      << std::filesystem::absolute(o.devContentDir).string() << "/manifest.json)\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
     return o;
 }
 
@@ -122,7 +140,8 @@ std::optional<int> App::Start() {
     RegisterAllTypes();
     // The services sit below the menus, so they reach the game's alert through this hook.
     SetServiceAlertPresenter([](const std::string& message) { ShowAlert(message); });
-    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed});
+    ProvideGameAlerts();
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
     if (engine_->contentError()) {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
         return 1;
@@ -197,7 +216,7 @@ bool App::Frame() {
         if (script_->status() == ScriptRunner::Status::Failed) std::cerr << "lumeko: " << script_->failure() << "\n";
     }
     if (!options_.screenshot.empty() && !screenshotTaken_) {
-        bool due = script_ ? done : engine_->time() + 1e-9 >= 1.0;
+        bool due = script_ ? done : engine_->unscaledTime() + 1e-9 >= 1.0;
         if (due) {
             screenshotTaken_ = true;
             std::string error;

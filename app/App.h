@@ -20,6 +20,8 @@ struct AppOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::filesystem::path configDir;
+    /// The development set (demo and test scenes) to add to the content; empty: the shipping content alone.
+    std::filesystem::path devContentDir;
     std::string scene = "Home";
     bool headless = false;
     bool fixedStep = false;  // fixed 1/60 s frames in a window too (a window run that repeats a headless one)

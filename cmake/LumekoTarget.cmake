@@ -2,7 +2,12 @@
 # no contraction into fused multiply-add, no -march=native, no fast-math.
 add_library(lumeko_flags INTERFACE)
 target_compile_options(lumeko_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Werror -ffp-contract=off -fno-fast-math)
+  -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math)
+# Warnings stop the build in CI and in the README's test command. Off by default: a packager's compiler
+# may warn where ours does not (GCC 12 at -O3 warns falsely inside libstdc++'s string code).
+if(LUMEKO_WERROR)
+  target_compile_options(lumeko_flags INTERFACE -Werror)
+endif()
 if(LUMEKO_SANITIZE)
   target_compile_options(lumeko_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)
@@ -38,6 +43,7 @@ function(lumeko_test name)
   target_compile_definitions(${name} PRIVATE
     LUMEKO_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
     LUMEKO_CONTENT_DIR="${LUMEKO_CONTENT_DIR}"
+    LUMEKO_DEVCONTENT_DIR="${LUMEKO_DEVCONTENT_DIR}"
     LUMEKO_CONFIG_DIR="${LUMEKO_CONFIG_DIR}"
     LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${LUMEKO_TEST_ENV}")

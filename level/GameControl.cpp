@@ -21,7 +21,7 @@
 #include "progress/PlayController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
@@ -250,10 +250,14 @@ LevelResult GameControl::Win() {
         store.SetInt(shownKey, 1);
         ShowChapterEndMessage();
     }
+    ShowResultFigures();
+    return result;
+}
+
+void GameControl::ShowResultFigures() {
     SetText(gameOverStars, std::to_string(receivedKeys_));
     SetText(gameOverCoin, std::to_string(levelCoin));
-    SetText(gameOverTime, std::to_string(RoundHalfEven(GameTime)));
-    return result;
+    SetText(gameOverTime, std::to_string(std::max(0, RoundHalfEven(GameTime))));
 }
 
 void GameControl::Lose() {
@@ -265,6 +269,8 @@ void GameControl::Lose() {
     if (level_) {
         PlayerStatus::Instance().LoseHappend(level_);
         SetShown(gameoverSkipButton, true);
+        // The panel's figures tell this attempt, lost or won, never the placeholders of the scene.
+        ShowResultFigures();
     }
 }
 
@@ -299,11 +305,11 @@ void GameControl::Next() {
         if (index < chapters.size() && chapters[index]->isUnlook) {
             PlayController::Instance().PlayLevel(next);
         } else {
-            ShowAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
+            ShowGameAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
             GoHome(GoHomeCause::ChapterIsLocked);
         }
     } else {
-        ShowAlert(kLevelLockedMessage);
+        ShowGameAlert(kLevelLockedMessage);
         GoHome(GoHomeCause::LevelIsLocked);
     }
 }

@@ -127,6 +127,7 @@ private:
     void ShowCoins(int change);
     LevelResult Win();
     void Lose();
+    void ShowResultFigures();
 
     LevelRef level_;
     std::vector<Ref<GameObject>> _keys;

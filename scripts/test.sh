@@ -6,7 +6,9 @@
 # same sanitizer build: one build less keeps CI within its time on two cores.
 # Every gate runs even when an earlier one failed, so that one run shows them all; the exit status is 1
 # when any failed. Extra arguments go to the first ctest.
-# LUMEKO_BUILD_DIR and LUMEKO_ASAN_BUILD_DIR pick the build folders (default build/ and build-asan/). For
+# Between them, the programs alone are built as a packager would (Release, build-release/).
+# LUMEKO_BUILD_DIR, LUMEKO_RELEASE_BUILD_DIR and LUMEKO_ASAN_BUILD_DIR pick the build folders (default
+# build/, build-release/ and build-asan/). For
 # quick local runs: LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then
 # get a build of their own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the
 # time per fuzz target (default 20).
@@ -37,9 +39,16 @@ build="${LUMEKO_BUILD_DIR:-build}"
 asan="${LUMEKO_ASAN_BUILD_DIR:-build-asan}"
 jobs="$(nproc)"
 
-stage "configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+stage "configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_WERROR=ON &&
   stage "build" cmake --build "$build" -j "$jobs" &&
   stage "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || true
+
+# What a packager builds: the programs at -O3. Warnings stay warnings here: GCC 12 at -O3 warns falsely inside
+# libstdc++'s string code (-Wrestrict, -Warray-bounds), and every other warning already stops the build above.
+release="${LUMEKO_RELEASE_BUILD_DIR:-build-release}"
+stage "release configure" cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=OFF \
+    -DLUMEKO_BUILD_TESTS=OFF -DLUMEKO_BUILD_BENCH=OFF &&
+  stage "release build" cmake --build "$release" -j "$jobs" --target lumeko lumeko-store || true
 
 # The sanitizer runtimes' settings; tests/quality/lsan.supp says why each suppression is there.
 export LSAN_OPTIONS="suppressions=$PWD/tests/quality/lsan.supp:print_suppressions=0"
@@ -50,12 +59,12 @@ fuzz="${LUMEKO_FUZZ_BUILD_DIR:-build-fuzz}"
 if [ "${LUMEKO_SKIP_SANITIZE:-0}" != 1 ]; then
   # --fresh: a folder configured earlier with another compiler is set up again rather than refused.
   stage "asan configure" env CC=clang CXX=clang++ cmake --fresh -S . -B "$asan" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_SANITIZE=ON -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_BENCH=OFF &&
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_WERROR=ON -DLUMEKO_SANITIZE=ON -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_BENCH=OFF &&
     stage "asan build" cmake --build "$asan" -j "$jobs" &&
     stage "asan ctest" ctest --test-dir "$asan" --output-on-failure -j "$jobs" || true
   fuzz="$asan"
 elif [ "${LUMEKO_SKIP_FUZZ:-0}" != 1 ]; then
-  stage "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  stage "fuzz configure" env CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_WERROR=ON \
       -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_TESTS=OFF -DLUMEKO_BUILD_BENCH=OFF &&
     stage "fuzz build" cmake --build "$fuzz" -j "$jobs" || true
 fi

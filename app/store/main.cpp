@@ -12,6 +12,7 @@
 
 #include "core/SecurePrefs.h"
 #include "platform/config/BuildSettings.h"
+#include "platform/config/ProgramFolders.h"
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/SecureCipher.h"
 #include "platform/engine/Log.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     std::string dataDir;
-    std::string configDir = LUMEKO_CONFIG_DIR;
+    std::string configDir = lumeko::FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
     app.add_option("--data-dir", dataDir, "Data folder holding settings.sqlite3 (must exist)")->required();
     app.add_option("--config", configDir,
                    "Folder of settings.json, which gives the pass phrase of secure entries; "

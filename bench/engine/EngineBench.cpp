@@ -83,7 +83,7 @@ void RegisterContentScenes() {
     static lumeko::Engine* game = [] {
         lumeko::Log::SetEcho(false);
         lumeko::RegisterAllTypes();
-        return new lumeko::Engine(lumeko::Engine::Options{LUMEKO_CONTENT_DIR, 1});
+        return new lumeko::Engine(lumeko::Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
     }();
     if (game->contentError()) return;
     for (const std::string& name : game->content().SceneNames()) {

@@ -33,7 +33,7 @@ std::unique_ptr<Engine> DemoWorld(int width = 540, int height = 960) {
     RegisterEngineTypes();
     RegisterUiTypes();
     RegisterAnimTypes();
-    auto engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1});
+    auto engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
     AnimationSystem::Of(*engine);
     std::string error;
     engine->AddSubsystem(std::make_unique<InputSystem>());

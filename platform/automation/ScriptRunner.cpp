@@ -21,9 +21,9 @@ std::optional<std::string> NonNegativeNumber(const ScriptLine& l) {
 
 ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
     AddCommand("wait", {1, 1, NonNegativeNumber, [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
-                            double seconds;
+                            double seconds = 0;
                             ParseNumber(l.arg(0), seconds);
-                            return r.engine().time() - s.startTime + 1e-9 >= seconds ? Step::Ok() : Step::Again();
+                            return r.engine().unscaledTime() - s.startTime + 1e-9 >= seconds ? Step::Ok() : Step::Again();
                         }});
     AddCommand("frames", {1, 1,
                           [](const ScriptLine& l) -> std::optional<std::string> {
@@ -33,7 +33,7 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
                               return std::nullopt;
                           },
                           [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
-                              long long n;
+                              long long n = 0;
                               ParseInt(l.arg(0), n);
                               return r.engine().frameCount() - s.startFrame >= n ? Step::Ok() : Step::Again();
                           }});
@@ -168,7 +168,7 @@ void ScriptRunner::Input() {
         }
         const ScriptLine& line = lines_[pc_];
         if (state_.first) {
-            state_.startTime = engine_.time();
+            state_.startTime = engine_.unscaledTime();
             state_.startFrame = engine_.frameCount();
         }
         Step step = commands_.at(line.words[0]).run(line, state_, *this);

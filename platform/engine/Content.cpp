@@ -15,41 +15,74 @@ std::string ContentError::ToString() const {
 }
 
 Content Content::Load(const std::filesystem::path& dir, std::optional<ContentError>& error) {
-    namespace fs = std::filesystem;
     Content c;
     c.root_ = dir;
     error.reset();
+    if (!Read(c, dir, "content", error)) return {};
+    return c;
+}
+
+bool Content::AddSet(const std::filesystem::path& dir, std::string label, std::optional<ContentError>& error) {
+    error.reset();
+    Content set;
+    if (!Read(set, dir, label, error)) return false;
+    for (const std::string& name : set.sceneOrder_)
+        if (scenes_.count(name)) {
+            error = ContentError{label + "/manifest.json", "", "scenes",
+                                 "the scene \"" + name + "\" is already in " + Display(scenes_.at(name))};
+            return false;
+        }
+    for (const auto& [folder, files] : set.files_)
+        for (const auto& [name, path] : files)
+            if (auto mine = Find(folder, name)) {
+                error = ContentError{set.Display(path), "", "", "the build already has " + Display(*mine)};
+                return false;
+            }
+    for (const std::string& name : set.sceneOrder_) {
+        scenes_[name] = set.scenes_.at(name);
+        sceneOrder_.push_back(name);
+    }
+    for (auto& [folder, files] : set.files_) files_[folder].merge(files);
+    labels_.emplace_back(dir, std::move(label));
+    return true;
+}
+
+bool Content::Read(Content& c, const std::filesystem::path& dir, const std::string& label,
+                   std::optional<ContentError>& error) {
+    namespace fs = std::filesystem;
+    const std::string manifestName = label + "/manifest.json";
+    c.labels_.emplace_back(dir, label);
     fs::path manifest = dir / "manifest.json";
     std::ifstream in(manifest);
     if (!in) {
-        error = ContentError{"manifest.json", "", "", "cannot read " + manifest.string()};
-        return {};
+        error = ContentError{manifestName, "", "", "cannot read " + manifest.string()};
+        return false;
     }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        error = ContentError{"manifest.json", "", "", "not a valid JSON object"};
-        return {};
+        error = ContentError{manifestName, "", "", "not a valid JSON object"};
+        return false;
     }
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
-        error = ContentError{"manifest.json", "", "scenes", "expected a list of {\"name\", \"file\"}"};
-        return {};
+        error = ContentError{manifestName, "", "scenes", "expected a list of {\"name\", \"file\"}"};
+        return false;
     }
     for (const auto& s : doc["scenes"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
             !s["file"].is_string()) {
-            error = ContentError{"manifest.json", "", "scenes", "each scene needs a \"name\" and a \"file\""};
-            return {};
+            error = ContentError{manifestName, "", "scenes", "each scene needs a \"name\" and a \"file\""};
+            return false;
         }
         fs::path rel = s["file"].get<std::string>();
         // The manifest is ours, but a path that climbs out of the content folder is still refused.
         if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) {
-            error = ContentError{"manifest.json", "", "scenes", "a scene file must lie inside the content folder"};
-            return {};
+            error = ContentError{manifestName, "", "scenes", "a scene file must lie inside the content folder"};
+            return false;
         }
         std::string name = s["name"].get<std::string>();
         if (c.scenes_.count(name)) {
-            error = ContentError{"manifest.json", "", "scenes", "the scene \"" + name + "\" is listed twice"};
-            return {};
+            error = ContentError{manifestName, "", "scenes", "the scene \"" + name + "\" is listed twice"};
+            return false;
         }
         c.scenes_[name] = dir / rel;
         c.sceneOrder_.push_back(name);
@@ -67,7 +100,7 @@ Content Content::Load(const std::filesystem::path& dir, std::optional<ContentErr
         inside.replace_extension();
         c.files_[folder][inside.generic_string()] = it->path();
     }
-    return c;
+    return true;
 }
 
 bool Content::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
@@ -95,9 +128,12 @@ std::vector<std::string> Content::Names(std::string_view folder) const {
 }
 
 std::string Content::Display(const std::filesystem::path& file) const {
-    if (root_.empty()) return file.string();
-    auto rel = file.lexically_relative(root_);
-    return rel.empty() || rel.string().starts_with("..") ? file.string() : ("content/" + rel.generic_string());
+    for (const auto& [dir, label] : labels_) {
+        if (dir.empty()) continue;
+        auto rel = file.lexically_relative(dir);
+        if (!rel.empty() && !rel.string().starts_with("..")) return label + "/" + rel.generic_string();
+    }
+    return file.string();
 }
 
 void Content::AddScene(std::string name, std::filesystem::path file) {

@@ -1,6 +1,10 @@
 // The content of the build: the scenes in it (from content/manifest.json) and every other file under
 // content/ by folder and name. Lookups go through these tables only, so no name from data or a player can
 // reach outside the content folder.
+//
+// A development set (devcontent/: the engine demo, the item gallery, test scenes) has the same layout and
+// its own manifest; a program given --dev-content adds it beside the shipping set, which it may add to but
+// never replace.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +34,11 @@ public:
     /// Reads `dir`/manifest.json and indexes the folder. On failure `error` says why and the result is empty.
     static Content Load(const std::filesystem::path& dir, std::optional<ContentError>& error);
 
+    /// Adds the set in `dir` (a development set): its manifest's scenes after the build's, and its files.
+    /// `label` ("devcontent") names its files in messages. A scene name or a file the content already has
+    /// is an error naming both; on any error nothing is added.
+    bool AddSet(const std::filesystem::path& dir, std::string label, std::optional<ContentError>& error);
+
     const std::filesystem::path& root() const { return root_; }
 
     bool HasScene(std::string_view name) const;
@@ -50,7 +59,11 @@ public:
     void AddScene(std::string name, std::filesystem::path file);
 
 private:
+    static bool Read(Content& c, const std::filesystem::path& dir, const std::string& label,
+                     std::optional<ContentError>& error);
+
     std::filesystem::path root_;
+    std::vector<std::pair<std::filesystem::path, std::string>> labels_;  // each set's folder and its label
     std::map<std::string, std::filesystem::path, std::less<>> scenes_;
     std::vector<std::string> sceneOrder_;
     // "folder" -> "name" -> file

@@ -24,6 +24,8 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
     startWall_ = WallSeconds();
     if (!options_.contentDir.empty()) {
         content_ = Content::Load(options_.contentDir, contentError_);
+        if (!contentError_ && !options_.devContentDir.empty())
+            content_.AddSet(options_.devContentDir, "devcontent", contentError_);
         if (contentError_) Log::Error(contentError_->ToString());
     }
 }
@@ -53,15 +55,20 @@ void Engine::Frame(double deltaSeconds) {
         for (size_t i = 0; i < subsystems_.size(); ++i) step(*subsystems_[i].system);
     };
     ++frameCount_;
-    deltaTime_ = static_cast<float>(deltaSeconds);
-    time_ += deltaSeconds;
+    each([](Subsystem& s) { s.BeginFrame(); });
+    unscaledDeltaTime_ = static_cast<float>(deltaSeconds);
+    unscaledTime_ += deltaSeconds;
+    // Stopped, the frame has no game time at all: nothing can fall due and no fixed step accumulates.
+    const double gameSeconds = timeStopped() ? 0.0 : deltaSeconds;
+    deltaTime_ = static_cast<float>(gameSeconds);
+    time_ += gameSeconds;
 
     each([](Subsystem& s) { s.Input(); });
     DrainPosted();
     RunStarts();
     each([](Subsystem& s) { s.UiEvents(); });
 
-    fixedAccumulator_ += deltaSeconds;
+    fixedAccumulator_ += gameSeconds;
     // A little slack, so that three 1/60 s frames give the same steps however the sum rounds.
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
@@ -78,6 +85,12 @@ void Engine::Frame(double deltaSeconds) {
     each([](Subsystem& s) { s.Render(); });
     EndOfFrame();
     each([](Subsystem& s) { s.EndFrame(); });
+}
+
+void Engine::SetTimeStopped(const std::string& holder, bool stopped) {
+    auto it = std::find(timeStoppers_.begin(), timeStoppers_.end(), holder);
+    if (stopped && it == timeStoppers_.end()) timeStoppers_.push_back(holder);
+    if (!stopped && it != timeStoppers_.end()) timeStoppers_.erase(it);
 }
 
 template <class F>

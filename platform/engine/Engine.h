@@ -8,6 +8,11 @@
 //   9 LateUpdate                  10 render (subsystems)       11 end of frame: destructions, then a scene load
 // Awake and OnEnable run at once when a component comes into the world on an active object; for a loaded
 // scene, once the whole scene is built. Main thread only, except Post().
+//
+// Game time can be stopped (SetTimeStopped), as a phone pauses a game under a full-screen video: every step
+// still runs, but with no frame time, so Time::time() stands still, there are no fixed steps (no physics),
+// Update and animation see a deltaTime of 0 and no delayed call falls due. The unscaled clock
+// (unscaledTime, unscaledDeltaTime) runs on for what plays over the game: service overlays, automation.
 #pragma once
 
 #include <deque>
@@ -31,6 +36,8 @@ namespace lumeko {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    /// First in the frame, before its game time is decided (a subsystem may stop or restart it here).
+    virtual void BeginFrame() {}
     virtual void Input() {}
     virtual void UiEvents() {}
     /// After every component's FixedUpdate of one fixed step.
@@ -48,6 +55,7 @@ public:
     struct Options {
         std::filesystem::path contentDir;  // empty: no content (tests that build scenes in code)
         std::uint64_t seed = 1;
+        std::filesystem::path devContentDir{};  // a development set added to the content (empty: none)
     };
 
     explicit Engine(Options options);
@@ -100,8 +108,16 @@ public:
     GameObject* FindPath(std::string_view path) const;
 
     // Time (Time:: reads these).
+    /// Game seconds: stand still while time is stopped.
     double time() const { return time_; }
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    /// Seconds of frames run, stopped or not; what overlays and automation wait by.
+    double unscaledTime() const { return unscaledTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Stops game time from the next frame on while `holder` asks for it ("video"), and restarts it when
+    /// no holder asks any more. Asking twice counts once.
+    void SetTimeStopped(const std::string& holder, bool stopped);
+    bool timeStopped() const { return !timeStoppers_.empty(); }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     std::int64_t frameCount() const { return frameCount_; }
     double realtimeSinceStartup() const;
@@ -187,6 +203,9 @@ private:
 
     double time_ = 0;
     float deltaTime_ = 0;
+    double unscaledTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    std::vector<std::string> timeStoppers_;
     float fixedDeltaTime_ = 0.02f;
     double fixedAccumulator_ = 0;
     bool inFixedStep_ = false;

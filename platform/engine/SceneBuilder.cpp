@@ -205,10 +205,9 @@ private:
                         break;
                     }
                 }
-                if (c)
-                    ++claimed[type];
-                else
-                    c = &g.AddDetachedComponent(*type);
+                // Added ones count as claimed too, so that two entries of one type make two components.
+                if (!c) c = &g.AddDetachedComponent(*type);
+                ++claimed[type];
                 for (const auto& [key, value] : cj.items()) {
                     if (key == "type") continue;
                     field_ = typeName + "." + key;
@@ -283,8 +282,10 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
         return result;
     }
     for (const auto& [key, value] : doc.items()) {
+        // "scene": the name a dump was taken from, for the reader; the manifest names scenes.
+        if (key == "scene" && value.is_string()) continue;
         if (key != "objects") {
-            result.error = ContentError{file, "", key, "unknown key"};
+            result.error = ContentError{file, "", key, key == "scene" ? "expected a text" : "unknown key"};
             return result;
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/render/Compositor.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/TextureCache.h"
 
@@ -81,9 +82,5 @@ private:
     Stats stats_;
     bool present_ = true;
 };
-
-/// Registers SpriteRenderer, MeshFilter, MeshRenderer, ParticleSystem, Camera and Renderer with their
-/// fields and bindable methods. Safe to call more than once.
-void RegisterRenderTypes();
 
 }  // namespace lumeko

@@ -153,8 +153,11 @@ ServicesConfigResult ParseServicesConfig(std::string_view text) {
     ads.Seconds("videoSeconds", c.ads.videoSeconds);
     ads.Number("rewardAmount", c.ads.rewardAmount);
     ads.Text("rewardName", c.ads.rewardName, 64);
-    ads.Finish(
-        {"permissions", "load", "loadSeconds", "retrySeconds", "show", "videoSeconds", "rewardAmount", "rewardName"});
+    ads.Choice("callbackOrder", c.ads.callbackOrder,
+               {{"rewardFirst", ServicesConfig::Ads::Order::RewardFirst},
+                {"closeFirst", ServicesConfig::Ads::Order::CloseFirst}});
+    ads.Finish({"permissions", "load", "loadSeconds", "retrySeconds", "show", "videoSeconds", "rewardAmount",
+                "rewardName", "callbackOrder"});
     // A retry every frame would flood the log with load failures.
     if (c.ads.retrySeconds < 1) c.ads.retrySeconds = 1;
 

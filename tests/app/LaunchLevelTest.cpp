@@ -47,6 +47,7 @@ protected:
         AppOptions options;
         options.dataDir = dir;
         options.contentDir = LUMEKO_CONTENT_DIR;
+        options.devContentDir = LUMEKO_DEVCONTENT_DIR;  // the demo scene
         options.configDir = LUMEKO_CONFIG_DIR;
         options.scene = scene;
         options.headless = true;

@@ -37,9 +37,9 @@ protected:
     // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
     Outcome Lumeko(const std::string& args) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") +
-                          (dir / "data").string() + "' --content '" LUMEKO_TEST_DIR "/engine/fixtures/content' " +
-                          args + " 2> '" + errFile + "'";
+        std::string cmd =
+            std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") + (dir / "data").string() +
+            "' --content '" LUMEKO_TEST_DIR "/platform/engine/fixtures/content' " + args + " 2> '" + errFile + "'";
         int status = std::system(cmd.c_str());
         std::ifstream in(errFile);
         std::stringstream ss;
@@ -63,10 +63,12 @@ TEST_F(ProgramTest, RunsASceneFor120FramesAndDumpsTheTree) {
     ASSERT_FALSE(board.is_null()) << tree.dump(1);
     ASSERT_EQ(board["children"].size(), 1u) << "the spark destroyed itself after a second";
     const auto& wheel = board["children"][0];
-    EXPECT_EQ(wheel["position"], nlohmann::json::array({1.0, 2.0, 0.0}));
+    // Placement is local, as in a scene file: the wheel sits at its board's [1, 2].
+    EXPECT_EQ(board["position"], nlohmann::json::array({1.0, 2.0, 0.0}));
+    EXPECT_EQ(wheel["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
     EXPECT_NEAR(wheel["rotation"][2].get<double>(), 90.0, 1e-3);
     EXPECT_EQ(wheel["components"][0]["type"], "Rotator");
-    EXPECT_EQ(wheel["components"][0]["fields"]["degreesPerSecond"], 45.0);
+    EXPECT_EQ(wheel["components"][0]["degreesPerSecond"], 45.0);
     EXPECT_TRUE(fs::exists(dir / "data" / "settings.sqlite3"));
     EXPECT_TRUE(fs::exists(dir / "data" / "lumeko.log"));
 }

@@ -15,7 +15,7 @@
 #include "platform/engine/Builtins.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/RenderSystem.h"
-#include "tests/physics/PhysicsTestSupport.h"
+#include "tests/platform/physics/PhysicsTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 namespace lumeko::test {

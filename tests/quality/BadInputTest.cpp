@@ -17,7 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/quality/Process.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace lumeko {
 namespace {

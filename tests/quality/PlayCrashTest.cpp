@@ -21,7 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/quality/Process.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/StoreCheck.h"
 
 namespace lumeko {
