@@ -128,6 +128,13 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
             }
             return session->render->display().SavePng(file, error);
         };
+        in.resize = [session](int width, int height, std::string& error) {
+            if (!session->render) {
+                error = "no screen";
+                return false;
+            }
+            return session->render->display().Resize(width, height, error);
+        };
         AddPresentationCommands(runner, std::move(in));
     };
 

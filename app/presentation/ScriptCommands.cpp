@@ -220,6 +220,36 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                            return Applied(r, in) ? Step::Ok() : Step::Again();
                        }});
 
+    // resize W H: the window (or the headless screen) becomes W x H pixels, as a player resizing it; the game
+    // lays itself out again from the next frame.
+    runner.AddCommand("resize", {2, 2,
+                                 [](const ScriptLine& l) -> std::optional<std::string> {
+                                     for (size_t i = 0; i < 2; ++i) {
+                                         long long v = 0;
+                                         if (!ScriptRunner::ParseInt(l.arg(i), v) || v < 1 || v > 8192)
+                                             return "expected a size in pixels from 1 to 8192, got \"" + l.arg(i) +
+                                                    "\"";
+                                     }
+                                     return std::nullopt;
+                                 },
+                                 [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                                     Injection& in = StateOf(s);
+                                     if (in.stage == 0) {
+                                         long long w = 0, h = 0;
+                                         ScriptRunner::ParseInt(l.arg(0), w);
+                                         ScriptRunner::ParseInt(l.arg(1), h);
+                                         std::string error;
+                                         if (!shared->resize)
+                                             return Step::Failed("this build cannot resize its screen");
+                                         if (!shared->resize(static_cast<int>(w), static_cast<int>(h), error))
+                                             return Step::Failed("resize: " + error);
+                                         in.stage = 1;
+                                         in.appliedFrame = r.engine().frameCount() + 1;
+                                         return Step::Again();
+                                     }
+                                     return r.engine().frameCount() > in.appliedFrame ? Step::Ok() : Step::Again();
+                                 }});
+
     runner.AddCommand("screenshot",
                       {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
                            std::string error;

@@ -298,6 +298,13 @@ const std::vector<SDL_Rect>& Compositor::End() {
     if (full) changed_.push_back({0, 0, target_->w, target_->h});
     stats_.full = full;
     full_ = false;
+    // Tinted pictures unused for a second go; so do all not drawn this frame when many tints churn (sparks
+    // fading through their colours).
+    for (auto it = tinted_.begin(); it != tinted_.end();) {
+        bool old = frame_ - it->second.lastUsed > 60 || (tinted_.size() > 256 && it->second.lastUsed != frame_);
+        it = old ? tinted_.erase(it) : std::next(it);
+    }
+    ++frame_;
     std::swap(steps_, previous_);
     std::swap(vertices_, previousVertices_);
     return changed_;
@@ -331,14 +338,45 @@ void Compositor::Paint(const Step& s, pixman_image_t* dest, pixman_region32_t& c
         pixman_image_composite32(s.replace ? PIXMAN_OP_SRC : OpOf(s.blend), solid, nullptr, dest, 0, 0, 0, 0, s.box.x1,
                                  s.box.y1, s.box.x2 - s.box.x1, s.box.y2 - s.box.y1);
         pixman_image_unref(solid);
-    } else if (!PaintTurned(s, clip)) {
-        PaintPicture(s, dest);
+    } else {
+        const Picture* p = s.source;
+        if (!p->coverage && (s.color.r != 255 || s.color.g != 255 || s.color.b != 255)) p = &Tinted(*p, s.color);
+        if (!PaintTurned(s, clip, *p)) PaintPicture(s, dest, *p);
     }
     pixman_image_set_clip_region32(dest, nullptr);
 }
 
-void Compositor::PaintPicture(const Step& s, pixman_image_t* dest) {
-    const Picture& p = *s.source;
+// A tinted picture is a picture of its own, every channel times the tint's: drawn like any other, it
+// costs one pass, blends right in every mode, and gives the same pixels whichever part of it is redrawn.
+const Picture& Compositor::Tinted(const Picture& p, SDL_Color c) {
+    const Uint32 rgb = Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
+    TintedPicture& t = tinted_[{p.id, rgb}];
+    t.lastUsed = frame_;
+    if (t.picture) return *t.picture;
+    auto copy = std::make_unique<Picture>();
+    copy->width = p.width;
+    copy->height = p.height;
+    copy->opaque = p.opaque;
+    copy->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, nullptr, 0);
+    if (!copy->image) return p;
+    const auto* from = reinterpret_cast<const Uint8*>(pixman_image_get_data(p.image));
+    auto* to = reinterpret_cast<Uint8*>(pixman_image_get_data(copy->image));
+    const int fromStride = pixman_image_get_stride(p.image), toStride = pixman_image_get_stride(copy->image);
+    for (int y = 0; y < p.height; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(from + y * fromStride);
+        auto* out = reinterpret_cast<Uint32*>(to + y * toStride);
+        for (int x = 0; x < p.width; ++x) {
+            const Uint32 v = in[x];
+            auto mul = [](Uint32 a, Uint32 b) { return (a * b + 127) / 255; };
+            out[x] =
+                (v & 0xFF000000u) | mul(v >> 16 & 255, c.r) << 16 | mul(v >> 8 & 255, c.g) << 8 | mul(v & 255, c.b);
+        }
+    }
+    t.picture = std::move(copy);
+    return *t.picture;
+}
+
+void Compositor::PaintPicture(const Step& s, pixman_image_t* dest, const Picture& p) {
     const double pw = p.width, ph = p.height;
     pixman_image_t* image = p.image;
     // Destination pixels -> picture pixels.
@@ -390,7 +428,6 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest) {
     int srcX = transformed ? x : x - static_cast<int>(std::lround(s.x));
     int srcY = transformed ? y : y - static_cast<int>(std::lround(s.y));
     const SDL_Color c = s.color;
-    const bool white = c.r == 255 && c.g == 255 && c.b == 255;
     auto composite = [&](pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, int sx, int sy, int mx, int my) {
         pixman_image_composite32(op, src, mask, dest, sx, sy, mx, my, x, y, w, h);
     };
@@ -400,7 +437,8 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest) {
         pixman_image_t* solid = pixman_image_create_solid_fill(&pc);
         composite(OpOf(s.blend), solid, image, 0, 0, srcX, srcY);
         pixman_image_unref(solid);
-    } else if (white) {
+    } else {
+        // Tinted pictures come here already tinted: only the alpha is left.
         pixman_image_t* mask = nullptr;
         if (c.a < 255) {
             pixman_color_t mc{0, 0, 0, static_cast<uint16_t>(c.a * 257)};
@@ -410,22 +448,6 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest) {
         if (s.blend == BlendMode::Alpha && p.opaque && c.a == 255 && upright) op = PIXMAN_OP_SRC;
         composite(op, image, mask, srcX, srcY, 0, 0);
         if (mask) pixman_image_unref(mask);
-    } else {
-        // A tint: every channel times its colour and the alpha. Added light is one step; blending over first
-        // takes away what the picture covers, then adds the tinted picture.
-        pixman_color_t tc = Premultiplied(c);
-        pixman_image_t* tint = pixman_image_create_solid_fill(&tc);
-        pixman_image_set_component_alpha(tint, 1);
-        if (s.blend == BlendMode::Alpha) {
-            pixman_color_t ac{0, 0, 0, static_cast<uint16_t>(c.a * 257)};
-            pixman_image_t* alpha = pixman_image_create_solid_fill(&ac);
-            composite(PIXMAN_OP_OUT_REVERSE, image, alpha, srcX, srcY, 0, 0);
-            pixman_image_unref(alpha);
-            composite(PIXMAN_OP_ADD, image, tint, srcX, srcY, 0, 0);
-        } else {
-            composite(OpOf(s.blend), image, tint, srcX, srcY, 0, 0);
-        }
-        pixman_image_unref(tint);
     }
     pixman_image_set_transform(image, nullptr);
 }
@@ -538,11 +560,9 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
 
 // A turned picture, the bodies of a physics world as they tumble: sampled bilinearly in integer arithmetic
 // over the pixels the turned rectangle touches only. Pixman's general path for turned pictures costs several
-// times more. Tinted pictures, text and multiplying blends go to pixman (false).
-bool Compositor::PaintTurned(const Step& s, pixman_region32_t& clip) {
-    const Picture& p = *s.source;
+// times more. Text and multiplying blends go to pixman (false); tinted pictures come already tinted.
+bool Compositor::PaintTurned(const Step& s, pixman_region32_t& clip, const Picture& p) {
     if (IsUpright(s.angle) || p.coverage || s.blend == BlendMode::Multiply) return false;
-    if (s.color.r != 255 || s.color.g != 255 || s.color.b != 255) return false;
     const double a = static_cast<double>(s.angle) * M_PI / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
     const double ox = static_cast<double>(s.x) + s.cx, oy = static_cast<double>(s.y) + s.cy;

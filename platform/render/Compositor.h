@@ -15,6 +15,8 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Material.h"
@@ -80,9 +82,10 @@ private:
     void Add(Step step);
     void Damage(pixman_region32_t& region);
     void Paint(const Step& step, pixman_image_t* dest, pixman_region32_t& clip);
-    void PaintPicture(const Step& step, pixman_image_t* dest);
+    void PaintPicture(const Step& step, pixman_image_t* dest, const Picture& picture);
     void PaintTriangles(const Step& step, pixman_region32_t& clip);
-    bool PaintTurned(const Step& step, pixman_region32_t& clip);
+    bool PaintTurned(const Step& step, pixman_region32_t& clip, const Picture& picture);
+    const Picture& Tinted(const Picture& picture, SDL_Color tint);
     void PaintBackdrop();
 
     SDL_Surface* target_ = nullptr;
@@ -95,6 +98,13 @@ private:
     std::vector<SDL_Vertex> vertices_, previousVertices_;
     std::vector<SDL_Rect> changed_;
     Stats stats_;
+    // Pictures tinted by a colour, made when first drawn so; kept while they are drawn.
+    struct TintedPicture {
+        std::unique_ptr<Picture> picture;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<std::uint64_t, Uint32>, TintedPicture> tinted_;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace lumeko

@@ -39,6 +39,17 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(int width, int height, 
     return d;
 }
 
+bool HeadlessDisplay::Resize(int width, int height, std::string& error) {
+    SDL_Surface* s = width > 0 && height > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat) : nullptr;
+    if (!s) {
+        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " surface";
+        return false;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = s;
+    return true;
+}
+
 HeadlessDisplay::~HeadlessDisplay() {
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -81,6 +92,15 @@ int WindowDisplay::height() const {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
     return h;
+}
+
+bool WindowDisplay::Resize(int width, int height, std::string& error) {
+    if (width < 1 || height < 1) {
+        error = "a window needs a size of at least 1x1";
+        return false;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    return true;
 }
 
 void WindowDisplay::Present(const std::vector<SDL_Rect>& changed) {

@@ -24,6 +24,9 @@ public:
     virtual int height() const = 0;
     /// Shows the frame drawn since the last call; `changed` are the rectangles that differ from the last.
     virtual void Present(const std::vector<SDL_Rect>& changed) = 0;
+    /// A new size in pixels, as a player resizing the window gives (a window's size arrives with its size
+    /// event). False with `error` when it cannot be had.
+    virtual bool Resize(int width, int height, std::string& error) = 0;
 
     /// A copy of the frame on screen as 24-bit RGB (free it with SDL_FreeSurface); nullptr with `error`.
     SDL_Surface* ReadPixels(std::string& error);
@@ -41,6 +44,7 @@ public:
     int width() const override { return surface_->w; }
     int height() const override { return surface_->h; }
     void Present(const std::vector<SDL_Rect>&) override {}
+    bool Resize(int width, int height, std::string& error) override;
 
 private:
     HeadlessDisplay() = default;
@@ -57,6 +61,7 @@ public:
     int width() const override;
     int height() const override;
     void Present(const std::vector<SDL_Rect>& changed) override;
+    bool Resize(int width, int height, std::string& error) override;
     SDL_Window* window() const { return window_; }
 
 private:

@@ -39,12 +39,7 @@ const Picture* TextureCache::Get(const Sprite& sprite, int width, int height) {
         return e.picture.get();
     };
     if (auto it = entries_.find({d->id, width, height, 0}); it != entries_.end()) return use(it->second);
-    Churn& churn = churn_[d->id];
-    const bool stepped = churn.count >= kChurnLimit;
-    if ((!stepped && frame_ - churn.windowStart > kChurnWindow) || (stepped && frame_ - churn.lastNew > kChurnQuiet))
-        churn = {frame_, frame_, 0};
-    churn.lastNew = frame_;
-    if (churn.count >= kChurnLimit) {
+    if (Stepped(d->id)) {
         // Keep the aspect: step the larger side, scale the other with it.
         int big = std::max(width, height);
         int side = std::min(StepUp(big), kMaxSide);
@@ -53,7 +48,7 @@ const Picture* TextureCache::Get(const Sprite& sprite, int width, int height) {
         height = std::clamp(static_cast<int>(std::ceil(height * f)), 1, kMaxSide);
         if (auto it = entries_.find({d->id, width, height, 0}); it != entries_.end()) return use(it->second);
     }
-    ++churn.count;
+    ++churn_[d->id].count;
     std::string error;
     SDL_Surface* surface = RasterizeSprite(*d, width, height, error);
     if (!surface) {
@@ -77,6 +72,15 @@ const Picture* TextureCache::Keep(const SpriteData& d, const Key& key, SDL_Surfa
     return e.picture.get();
 }
 
+bool TextureCache::Stepped(std::uint64_t id) {
+    Churn& churn = churn_[id];
+    const bool stepped = churn.count >= kChurnLimit;
+    if ((!stepped && frame_ - churn.windowStart > kChurnWindow) || (stepped && frame_ - churn.lastNew > kChurnQuiet))
+        churn = {frame_, frame_, 0};
+    churn.lastNew = frame_;
+    return churn.count >= kChurnLimit;
+}
+
 const Picture* TextureCache::GetSliced(const Sprite& sprite, int width, int height, float scale) {
     const SpriteData* d = sprite.data();
     if (!d || width < 1 || height < 1 || scale <= 0) return nullptr;
@@ -87,6 +91,25 @@ const Picture* TextureCache::GetSliced(const Sprite& sprite, int width, int heig
         it->second.lastUsed = frame_;
         return it->second.picture.get();
     }
+    if (Stepped(d->id)) {
+        // A panel that grows or shrinks (an animated pop): composed at the next step of its scale, the whole
+        // picture larger by as much, and drawn scaled down.
+        float stepped =
+            static_cast<float>(std::exp2(std::ceil(std::log2(static_cast<double>(scale)) * 8.0 - 1e-9) / 8.0));
+        // The size at scale 1 to 8 units, so that the frames of one step share one picture; drawn scaled to
+        // the size asked for, its borders are off by a few hundredths at most, while it moves.
+        float baseW = std::max(8.f, std::round(static_cast<float>(width) / scale / 8) * 8);
+        float baseH = std::max(8.f, std::round(static_cast<float>(height) / scale / 8) * 8);
+        width = std::clamp(static_cast<int>(std::ceil(baseW * stepped)), 1, kMaxSide);
+        height = std::clamp(static_cast<int>(std::ceil(baseH * stepped)), 1, kMaxSide);
+        scale = stepped;
+        key = {d->id, width, height, std::max(1, static_cast<int>(std::lround(scale * 1000)))};
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.picture.get();
+        }
+    }
+    ++churn_[d->id].count;
     int tw = std::max(1, static_cast<int>(std::lround(d->width * scale)));
     int th = std::max(1, static_cast<int>(std::lround(d->height * scale)));
     std::string error;

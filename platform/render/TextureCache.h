@@ -64,6 +64,8 @@ private:
     std::map<std::uint64_t, Churn> churn_;
     std::set<std::uint64_t> failed_;
 
+    /// Whether the sprite asks for new sizes so often that its sizes go in steps (see above).
+    bool Stepped(std::uint64_t id);
     const Picture* Keep(const SpriteData& d, const Key& key, SDL_Surface* surface);
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
