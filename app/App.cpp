@@ -14,6 +14,7 @@
 #include "app/ContentWatch.h"
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
+#include "level/LevelScriptCommands.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/application/Application.h"
 #include "platform/application/ShareNotice.h"
@@ -212,6 +213,7 @@ std::optional<int> App::Start() {
     RegisterAllTypes();
     // The services sit below the menus, so they reach the game's alert through this hook.
     SetServiceAlertPresenter([](const std::string& message) { ShowAlert(message); });
+    ProvideGameAlerts();
     engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
     if (engine_->contentError()) {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
@@ -255,6 +257,7 @@ std::optional<int> App::Start() {
         auto runner = std::make_unique<ScriptRunner>(*engine_);
         if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
         AddGameServicesScriptCommands(*runner);
+        AddLevelScriptCommands(*runner);
         ContentWatch::AddScriptCommands(*runner);
         if (auto err = runner->ParseFile(options_.script)) {
             std::cerr << "lumeko: bad script: " << *err << "\n";

@@ -1,11 +1,13 @@
 #include "app/GameTypes.h"
 
+#include "objects/ObjectsTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/application/ApplicationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/engine/Builtins.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "level/LevelTypes.h"
 #include "progress/ProgressTypes.h"
 #include "services/GameServicesTypes.h"
 #include "ui/GameUiTypes.h"
@@ -22,6 +24,8 @@ void RegisterAllTypes() {
     RegisterGameServicesTypes();
     RegisterProgressTypes();
     RegisterGameUiTypes();
+    RegisterObjectsTypes();
+    RegisterLevelTypes();
 }
 
 }  // namespace lumeko

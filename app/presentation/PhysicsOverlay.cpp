@@ -8,6 +8,7 @@
 
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Compositor.h"
 
 namespace lumeko {
 
@@ -49,9 +50,8 @@ public:
 
     void Submit() {
         if (indices_.empty()) return;
-        SDL_SetRenderDrawBlendMode(ctx_.sdl, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(ctx_.sdl, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        ctx_.out->Triangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                            static_cast<int>(indices_.size()), BlendMode::Alpha);
     }
 
 private:
@@ -79,23 +79,36 @@ void DrawGrid(Lines& lines, const Camera& camera) {
     }
 }
 
+// What a screen of the shape `widthOverHeight` shows around the camera, by the camera's own rule (its height,
+// or more height where its fitWidth needs it).
+Bounds ViewOnShape(const Camera& camera, float widthOverHeight) {
+    Vec3 eye = camera.transform().position();
+    float halfH = camera.orthographicSize;
+    if (camera.fitWidth > 0) halfH = std::max(halfH, camera.fitWidth * 0.5f / widthOverHeight);
+    float halfW = halfH * widthOverHeight;
+    return {{eye.x - halfW, eye.y - halfH}, {eye.x + halfW, eye.y + halfH}};
+}
+
 void DrawSafeArea(Lines& lines, const Camera& camera, const DrawContext& ctx) {
-    Vec3 centre = camera.transform().position();
-    float half = camera.orthographicSize;
-    auto frame = [&](float widthOverHeight, SDL_Color c) {
-        float hw = half * widthOverHeight;
-        std::vector<b2Vec2> corners{{centre.x - hw, centre.y - half},
-                                    {centre.x + hw, centre.y - half},
-                                    {centre.x + hw, centre.y + half},
-                                    {centre.x - hw, centre.y + half}};
-        lines.Loop(corners, c, 2 * lines.unit());
-        return std::pair(lines.ToScreen(corners[0]).x, lines.ToScreen(corners[1]).x);
+    Bounds narrow = ViewOnShape(camera, 9.f / 20.f), wide = ViewOnShape(camera, 3.f / 4.f);
+    auto frame = [&](const Bounds& b, SDL_Color c) {
+        lines.Loop({{b.min.x, b.min.y}, {b.max.x, b.min.y}, {b.max.x, b.max.y}, {b.min.x, b.max.y}}, c,
+                   2 * lines.unit());
     };
-    auto [left, right] = frame(9.f / 20.f, kNarrow);
-    frame(3.f / 4.f, kWide);
-    float h = static_cast<float>(ctx.height);
-    if (left > 0) lines.Fill(0, 0, left, h, kLost);
-    if (right < static_cast<float>(ctx.width)) lines.Fill(right, 0, static_cast<float>(ctx.width), h, kLost);
+    frame(narrow, kNarrow);
+    frame(wide, kWide);
+    // Shade what one of the two shapes does not show: the safe area is what both keep.
+    Bounds safe{{std::max(narrow.min.x, wide.min.x), std::max(narrow.min.y, wide.min.y)},
+                {std::min(narrow.max.x, wide.max.x), std::min(narrow.max.y, wide.max.y)}};
+    SDL_FPoint topLeft = lines.ToScreen({safe.min.x, safe.max.y}),
+               bottomRight = lines.ToScreen({safe.max.x, safe.min.y});
+    float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
+    float left = std::clamp(topLeft.x, 0.f, w), right = std::clamp(bottomRight.x, 0.f, w);
+    float top = std::clamp(topLeft.y, 0.f, h), bottom = std::clamp(bottomRight.y, 0.f, h);
+    if (top > 0) lines.Fill(0, 0, w, top, kLost);
+    if (bottom < h) lines.Fill(0, bottom, w, h, kLost);
+    if (left > 0) lines.Fill(0, top, left, bottom, kLost);
+    if (right < w) lines.Fill(right, top, w, bottom, kLost);
 }
 
 SDL_Color ColourOf(const b2Body& body, const b2Fixture& fixture) {

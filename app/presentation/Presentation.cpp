@@ -38,6 +38,15 @@ private:
     Uint64 next_ = 0;
 };
 
+// The pump and the screen follow the window's size and the game area inside it.
+void FollowWindow(Session& s) {
+    Display& d = s.render->display();
+    ScreenRect area = Screen::GameAreaFor(d.width(), d.height());
+    s.pump->SetSize(d.width(), d.height());
+    s.pump->SetArea(area.x, area.y, area.width, area.height);
+    Screen::SetArea(area);
+}
+
 void PumpWindowEvents(Session& s, InputSystem& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -51,8 +60,11 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
                     s.closed = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    s.pump->SetSize(e.window.data1, e.window.data2);
-                    Screen::SetSize(e.window.data1, e.window.data2);
+                    FollowWindow(s);
+                    break;
+                // The window system may have dropped what it showed: the next frame draws all of it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                    s.render->Invalidate();
                     break;
                 // Presses held when the window lost the focus will never see their release.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -97,6 +109,8 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
         }
         if (!display) return false;
         session->pump = std::make_unique<SdlInputPump>(display->width(), display->height());
+        ScreenRect area = Screen::GameAreaFor(display->width(), display->height());
+        session->pump->SetArea(area.x, area.y, area.width, area.height);
 
         auto& input = engine.AddSubsystem(std::make_unique<InputSystem>());
         session->render = &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(display)));
@@ -111,8 +125,7 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
             engine.AddSubsystem(std::make_unique<FramePacer>());
         } else {
             // Scripted input goes through the pump; keep its idea of the screen in step.
-            input.SetEventSource(
-                [session](InputSystem&) { session->pump->SetSize(Screen::width(), Screen::height()); });
+            input.SetEventSource([session](InputSystem&) { FollowWindow(*session); });
         }
         return true;
     };
@@ -126,6 +139,13 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
                 return false;
             }
             return session->render->display().SavePng(file, error);
+        };
+        in.resize = [session](int width, int height, std::string& error) {
+            if (!session->render) {
+                error = "no screen";
+                return false;
+            }
+            return session->render->display().Resize(width, height, error);
         };
         AddPresentationCommands(runner, std::move(in));
     };

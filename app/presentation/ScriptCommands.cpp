@@ -61,17 +61,20 @@ Vec2 PointArg(const ScriptLine& l, size_t first) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-SDL_Event FingerEvent(Uint32 type, Vec2 topLeft) {
+// Scripts name points of the game area; the events carry window points, as a window's would.
+SDL_Event FingerEvent(Uint32 type, const SdlInputPump& pump, Vec2 gameTopLeft) {
+    Vec2 topLeft = pump.ToWindow(gameTopLeft);
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = 7001;  // one scripted finger; the pump numbers it as ours (0 when no other is down)
-    e.tfinger.x = topLeft.x / static_cast<float>(Screen::width());
-    e.tfinger.y = topLeft.y / static_cast<float>(Screen::height());
+    e.tfinger.x = topLeft.x / static_cast<float>(pump.width());
+    e.tfinger.y = topLeft.y / static_cast<float>(pump.height());
     return e;
 }
 
-SDL_Event MouseButtonEvent(Uint32 type, Vec2 topLeft) {
+SDL_Event MouseButtonEvent(Uint32 type, const SdlInputPump& pump, Vec2 gameTopLeft) {
+    Vec2 topLeft = pump.ToWindow(gameTopLeft);
     SDL_Event e{};
     e.type = type;
     e.button.which = 0;
@@ -97,8 +100,8 @@ Step Click(ScriptRunner& r, ScriptRunner::LineState& s, SdlInputPump& pump, Vec2
     InputSystem* input = InputOf(r);
     if (!input) return Step::Failed("no input system to click with");
     if (in.stage == 0) {
-        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, topLeft), *input);
-        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONUP, topLeft), *input);
+        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, pump, topLeft), *input);
+        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONUP, pump, topLeft), *input);
         in.stage = 1;
         return Step::Again();
     }
@@ -161,7 +164,7 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                   Injection& in = StateOf(s);
                                   Vec2 at = PointArg(l, 0);
                                   if (in.stage == 0) {
-                                      shared->pump->Translate(FingerEvent(SDL_FINGERDOWN, at), *input);
+                                      shared->pump->Translate(FingerEvent(SDL_FINGERDOWN, *shared->pump, at), *input);
                                       in.stage = 1;
                                       return Step::Again();
                                   }
@@ -170,7 +173,7 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                       if (in.appliedFrame < 0) Applied(r, in);
                                       if (in.appliedFrame < 0 || r.engine().frameCount() < in.appliedFrame + 1)
                                           return Step::Again();
-                                      shared->pump->Translate(FingerEvent(SDL_FINGERUP, at), *input);
+                                      shared->pump->Translate(FingerEvent(SDL_FINGERUP, *shared->pump, at), *input);
                                       in = {2, -1};
                                       return Step::Again();
                                   }
@@ -234,6 +237,36 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                            }
                            return Applied(r, in) ? Step::Ok() : Step::Again();
                        }});
+
+    // resize W H: the window (or the headless screen) becomes W x H pixels, as a player resizing it; the game
+    // lays itself out again from the next frame.
+    runner.AddCommand("resize", {2, 2,
+                                 [](const ScriptLine& l) -> std::optional<std::string> {
+                                     for (size_t i = 0; i < 2; ++i) {
+                                         long long v = 0;
+                                         if (!ScriptRunner::ParseInt(l.arg(i), v) || v < 1 || v > 8192)
+                                             return "expected a size in pixels from 1 to 8192, got \"" + l.arg(i) +
+                                                    "\"";
+                                     }
+                                     return std::nullopt;
+                                 },
+                                 [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                                     Injection& in = StateOf(s);
+                                     if (in.stage == 0) {
+                                         long long w = 0, h = 0;
+                                         ScriptRunner::ParseInt(l.arg(0), w);
+                                         ScriptRunner::ParseInt(l.arg(1), h);
+                                         std::string error;
+                                         if (!shared->resize)
+                                             return Step::Failed("this build cannot resize its screen");
+                                         if (!shared->resize(static_cast<int>(w), static_cast<int>(h), error))
+                                             return Step::Failed("resize: " + error);
+                                         in.stage = 1;
+                                         in.appliedFrame = r.engine().frameCount() + 1;
+                                         return Step::Again();
+                                     }
+                                     return r.engine().frameCount() > in.appliedFrame ? Step::Ok() : Step::Again();
+                                 }});
 
     runner.AddCommand("screenshot",
                       {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {

@@ -15,10 +15,11 @@ namespace lumeko {
 
 Bounds Renderer::bounds() const { return Bounds::Around(transform().position().xy()); }
 
-RenderSystem::RenderSystem(std::unique_ptr<Display> display)
-    : display_(std::move(display)), textures_(display_->renderer()), text_(display_->renderer()) {
-    Screen::SetSize(display_->width(), display_->height());
+RenderSystem::RenderSystem(std::unique_ptr<Display> display) : display_(std::move(display)), text_(true) {
+    Screen::SetArea(area());
 }
+
+ScreenRect RenderSystem::area() const { return Screen::GameAreaFor(display_->width(), display_->height()); }
 
 RenderSystem::~RenderSystem() = default;
 
@@ -28,10 +29,11 @@ RenderSystem* RenderSystem::Current() {
 }
 
 DrawContext RenderSystem::context() {
-    return DrawContext{display_->renderer(), &textures_, &text_, display_->width(), display_->height()};
+    ScreenRect a = area();
+    return DrawContext{&compositor_, &textures_, &text_, a.width, a.height};
 }
 
-void RenderSystem::Input() { Screen::SetSize(display_->width(), display_->height()); }
+void RenderSystem::Input() { Screen::SetArea(area()); }
 
 void RenderSystem::Collect(GameObject& object) {
     if (!object.activeInHierarchy()) return;
@@ -49,12 +51,11 @@ void RenderSystem::Collect(GameObject& object) {
 }
 
 void RenderSystem::Render() {
+    ScreenRect a = area();
+    Screen::SetArea(a);
     DrawContext ctx = context();
-    Screen::SetSize(ctx.width, ctx.height);
-    SDL_RenderSetClipRect(ctx.sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(ctx.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(ctx.sdl);
+    compositor_.Begin(display_->target(), a);
+    compositor_.Clear({0, 0, 0, 255});
 
     items_.clear();
     Engine& engine = Engine::Current();
@@ -69,12 +70,7 @@ void RenderSystem::Render() {
     });
 
     for (Camera* camera : Camera::allCameras()) {
-        if (camera->clearFlags == CameraClearFlags::SolidColor) {
-            SDL_Color bg = ToSdlColor(camera->backgroundColor);
-            SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(ctx.sdl, bg.r, bg.g, bg.b, 255);
-            SDL_RenderClear(ctx.sdl);
-        }
+        if (camera->clearFlags == CameraClearFlags::SolidColor) compositor_.Clear(ToSdlColor(camera->backgroundColor));
         Bounds view = camera->ViewBounds();
         for (Item* it : sorted_) {
             if (!it->renderer->bounds().Intersects(view)) continue;
@@ -84,7 +80,10 @@ void RenderSystem::Render() {
         }
     }
     for (auto& overlay : overlays_) overlay(ctx);
-    if (present_) display_->Present();
+    compositor_.SetClip(nullptr);
+    const std::vector<SDL_Rect>& changed = compositor_.End();
+    stats_.repainted = compositor_.lastFrame().repainted;
+    if (present_) display_->Present(changed);
     ++framesDrawn_;
 
     std::vector<GameObject*> turnedVisible;

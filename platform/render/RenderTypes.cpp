@@ -55,7 +55,8 @@ void RegisterRenderTypes() {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("fitWidth", &Camera::fitWidth);
 }
 
 }  // namespace lumeko

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Compositor.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -163,7 +164,7 @@ void UiSystem::Draw(DrawContext& ctx) {
         Tints(c->gameObject());
         DrawNode(ctx, c->gameObject(), 1, SDL_Rect{}, false);
     }
-    SDL_RenderSetClipRect(ctx.sdl, nullptr);
+    ctx.out->SetClip(nullptr);
 }
 
 void UiSystem::Tints(GameObject& g) {
@@ -191,9 +192,9 @@ void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect c
         SDL_Rect inter = r;
         if (clipped && !SDL_IntersectRect(&clip, &r, &inter)) return;
         if (inter.w <= 0 || inter.h <= 0) return;
-        SDL_RenderSetClipRect(ctx.sdl, &inter);
+        ctx.out->SetClip(&inter);
         for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, inter, true);
-        SDL_RenderSetClipRect(ctx.sdl, clipped ? &clip : nullptr);
+        ctx.out->SetClip(clipped ? &clip : nullptr);
         return;
     }
     for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, clip, clipped);

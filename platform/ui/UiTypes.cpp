@@ -25,7 +25,10 @@ void RegisterUiTypes() {
         .Field("anchoredPosition", &RectTransform::anchoredPosition);
     r.Add<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceWidth", &Canvas::referenceWidth);
+        .Field("referenceWidth", &Canvas::referenceWidth)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     r.Add<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)

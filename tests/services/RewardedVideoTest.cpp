@@ -206,5 +206,45 @@ TEST_F(RewardedVideo, CallbacksFromAnotherThreadAreHandledOnTheMainThread) {
     AdsHandler::Instance().ClaimRewards.Remove(&noter, &ThreadNoter::OnReward);
 }
 
+// Networks report a watched video's reward and its close in either order; a feature hears one answer.
+struct AnswerCounter {
+    int rewards = 0, closes = 0;
+    void OnReward(Object*, Reward) { ++rewards; }
+    void OnClosed(Object*, std::string) { ++closes; }
+};
+
+TEST_F(RewardedVideo, TheAnswerComesFromWhatTheNetworkSaysInEitherOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> callbacks;  // "open", "reward", "close finished", "close early"
+        int rewards, closes;
+    };
+    const Case cases[] = {
+        {"reward, then close", {"open", "reward", "close finished"}, 1, 0},
+        {"close as finished, then reward", {"open", "close finished", "reward"}, 1, 0},
+        {"closed early", {"open", "close early"}, 0, 1},
+        {"closed as finished, the reward never came, the next video opens", {"open", "close finished", "open"}, 0, 1},
+    };
+    Install();
+    AdsHandler& ads = AdsHandler::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerCounter counter;
+        ads.ClaimRewards.Add(&counter, &AnswerCounter::OnReward);
+        ads.ClosedWithoutReward.Add(&counter, &AnswerCounter::OnClosed);
+        for (const std::string& step : c.callbacks) {
+            if (step == "open") ads.HandleRewardedAdOpening();
+            if (step == "reward") ads.HandleRewardedAdRewarded(10, "gems");
+            if (step == "close finished") ads.HandleRewardedAdClosed(true);
+            if (step == "close early") ads.HandleRewardedAdClosed(false);
+        }
+        EXPECT_EQ(counter.rewards, c.rewards);
+        EXPECT_EQ(counter.closes, c.closes);
+        ads.ClaimRewards.Remove(&counter, &AnswerCounter::OnReward);
+        ads.ClosedWithoutReward.Remove(&counter, &AnswerCounter::OnClosed);
+        ads.HandleRewardedAdClosed(false);  // nothing left pending for the next case
+    }
+}
+
 }  // namespace
 }  // namespace lumeko

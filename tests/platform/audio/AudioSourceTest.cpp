@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -168,8 +167,8 @@ TEST(AudioSystemTest, HeadlessAndTheDummyDriverAreSilent) {
 // What the mixer hands to the sound card, watched on the mixer's own thread after every mix.
 class MixMeter {
 public:
-    MixMeter() { Mix_SetPostMix(&MixMeter::AfterMix, this); }
-    ~MixMeter() { Mix_SetPostMix(nullptr, nullptr); }
+    MixMeter() { SetMixObserver(&MixMeter::AfterMix, this); }
+    ~MixMeter() { SetMixObserver(nullptr, nullptr); }
     MixMeter(const MixMeter&) = delete;
     MixMeter& operator=(const MixMeter&) = delete;
 
@@ -191,11 +190,10 @@ private:
         }
         return true;
     }
-    static void AfterMix(void* self, Uint8* stream, int length) {
+    static void AfterMix(void* self, const std::int16_t* samples, int count) {
         auto* meter = static_cast<MixMeter*>(self);
-        const auto* samples = reinterpret_cast<const Sint16*>(stream);
         int loudest = 0;
-        for (int i = 0; i < length / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        for (int i = 0; i < count; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
         for (int seen = meter->peak_; seen < loudest && !meter->peak_.compare_exchange_weak(seen, loudest);) {}
         ++meter->mixes_;
     }
@@ -218,7 +216,7 @@ TEST(AudioSystemTest, TheMixerOutputPlaysThroughTheDummyDriver) {
     auto level = std::make_shared<AudioClip>();
     level->name = "Level";
     level->samples.assign(AudioClip::kSampleRate, 0.5f);
-    const float full = 0.5f * 32767;
+    const float full = 0.5f * 0.5f * 32767;  // the clip's level through the mixer's half-level headroom
     auto clip = HalfSecond();
     const int a = mixer->Start(level, false, 0.5f);
     EXPECT_GE(a, 0);
