@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "objects/ObjectsTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/application/ApplicationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     RegisterGameServicesTypes();
     RegisterProgressTypes();
     RegisterGameUiTypes();
+    RegisterObjectsTypes();
 }
 
 }  // namespace lumeko

@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PhysicsSettings2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/RadialForceField2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -52,6 +53,9 @@ void RegisterPhysicsTypes() {
         .Field("distanceScale", &RadialForceField2D::distanceScale)
         .Field("drag", &RadialForceField2D::drag)
         .Field("angularDrag", &RadialForceField2D::angularDrag);
+
+    r.Add<PhysicsSettings2D>("PhysicsSettings2D")
+        .Property("gravity", &PhysicsSettings2D::gravity, &PhysicsSettings2D::SetGravity);
 }
 
 }  // namespace lumeko

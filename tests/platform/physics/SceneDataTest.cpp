@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/SceneBuilder.h"
+#include "platform/physics/PhysicsSettings2D.h"
 #include "tests/platform/physics/PhysicsTestSupport.h"
 
 namespace lumeko::test {
@@ -87,6 +88,30 @@ TEST_F(SceneDataTest, BadValuesNameTheFieldAndLoadNothing) {
         EXPECT_NE(built.error->ToString().find(c.expected), std::string::npos) << built.error->ToString();
     }
     EXPECT_EQ(engine.GetSubsystem<Physics2D>(), nullptr) << "nothing of a bad file reached the world";
+}
+
+TEST_F(SceneDataTest, ASceneSetsItsStartingGravityAndCodeStillHasTheLastWord) {
+    engine.content().AddScene("Gravity", LUMEKO_TEST_DIR "/physics/fixtures/Gravity.json");
+    ASSERT_FALSE(engine.LoadSceneNow("Gravity"));
+    EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -50}));
+    GameObject* ball = GameObject::Find("Ball");
+    Steps(engine, 10);
+    // 10 steps of 0.02 s from rest under -50: the semi-implicit solver falls 50 * 0.02^2 * (1 + ... + 10).
+    EXPECT_NEAR(ball->transform().position().y, 10 - 50 * 0.0004f * 55, 1e-3f);
+
+    Physics2D::SetGravity({0, 0});  // what a play switch does when it stops the world
+    float y = ball->transform().position().y;
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetVelocity({0, 0});
+    Steps(engine, 5);
+    EXPECT_EQ(ball->transform().position().y, y) << "the scene's setting does not come back by itself";
+
+    // Set while in the world (from code or an animation), the field applies at once.
+    GameObject::Find("Settings")->GetComponent<PhysicsSettings2D>()->SetGravity({10, 0});
+    EXPECT_EQ(Physics2D::gravity(), (Vec2{10, 0}));
+
+    ASSERT_FALSE(engine.LoadSceneNow("Physics"));
+    EXPECT_EQ(Physics2D::gravity(), (Vec2{10, 0})) << "a scene without settings leaves the gravity as it is";
 }
 
 TEST_F(SceneDataTest, ShapesWithoutAreaAreReportedAndLeftOut) {

@@ -1,0 +1,6 @@
+// Registers the level objects' component types (scene data, templates, animation events, the dump).
+#pragma once
+
+namespace lumeko {
+void RegisterObjectsTypes();
+}

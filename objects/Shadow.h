@@ -1,0 +1,32 @@
+// Shadow: a drop shadow that follows its sprite. On the first frame a child "Shadow" with its own sprite
+// renderer is made, drawn just behind the sprite (same sorting layer, order - 1) with `shadowMaterial` and
+// `shadowColor`; after every frame's updates it sits at the sprite's world position + `offset` (depth 0)
+// and shows the sprite's current picture, so animated sprites keep their shadow in step.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/Material.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace lumeko {
+
+class Shadow : public Component {
+public:
+    /// World-space displacement of the shadow from the sprite.
+    Vec2 offset{-3, -3};
+    Material shadowMaterial;
+    Color shadowColor = Color::Black();
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Ref<SpriteRenderer> sprRndMain;
+    Ref<SpriteRenderer> sprRndShadow;
+    Ref<GameObject> shadowObject_;
+};
+
+}  // namespace lumeko
