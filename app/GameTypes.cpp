@@ -7,6 +7,7 @@
 #include "platform/engine/Builtins.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiSystem.h"
+#include "level/LevelTypes.h"
 #include "progress/ProgressTypes.h"
 #include "services/GameServicesTypes.h"
 #include "ui/GameUiTypes.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterProgressTypes();
     RegisterGameUiTypes();
     RegisterObjectsTypes();
+    RegisterLevelTypes();
 }
 
 }  // namespace lumeko

@@ -1,15 +1,12 @@
-// The program-wide play-mode flag: false while the player places items, true from Play until the level is
-// left. The play switch writes it; anything below the level code (level objects, effects) may read it
-// without depending on the level code. Main thread only.
+// Whether the current level is in play: set by the level's Play switch once play starts, cleared by every
+// level scene as it starts. One flag for the whole program, read by the level controller's timer, the item
+// slots and the level objects. Main thread only.
 #pragma once
 
-namespace lumeko::PlayMode {
+namespace lumeko {
 
-namespace detail {
-inline bool inPlayMode = false;
-}
+struct PlayMode {
+    static inline bool inPlayMode = false;
+};
 
-inline bool inPlayMode() { return detail::inPlayMode; }
-inline void SetInPlayMode(bool playing) { detail::inPlayMode = playing; }
-
-}  // namespace lumeko::PlayMode
+}  // namespace lumeko

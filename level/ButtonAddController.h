@@ -1,0 +1,51 @@
+// ButtonAddController: an item slot of a level. A tap on its marker (or on the item in it) before play
+// opens the scene's palette with the items this slot allows; a choice buys the item from the level's coin
+// budget (a swap pays only the difference, a removal refunds), puts a copy of it in the slot, turned like
+// the slot and fitted to its marker, and hides the marker. A necessary slot must hold an item before play.
+//
+// The slot finds the level controller as the scene object "GameControl"; without one it changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "level/GameControl.h"
+#include "platform/engine/Component.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace lumeko {
+
+class SelectElement;
+
+class ButtonAddController : public Component {
+public:
+    Ref<SelectElement> _selectElement;      ///< replaced at the start by the controller's palette
+    std::vector<Ref<GameObject>> elements;  ///< allowed item templates, in palette order
+    bool isNecessary = false;
+
+    bool isElementPlaced() const { return static_cast<bool>(element); }
+    /// The item now in the slot, or nullptr.
+    GameObject* placedElement() const { return element.Get(); }
+    GameControl* controller() const { return gameControl.Get(); }
+
+    void ShowSelectElement();
+    /// Carries out a palette choice: -1 removes, 0 does nothing, n >= 1 places elements[n - 1]. Returns 1
+    /// when done, -1 when the budget refused it (the palette stays open), 0 without a controller.
+    int selectElement(int elementId);
+    /// Fits a placed copy to the marker's size.
+    void newScale(GameObject& child);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Instance_TapHappens(Object* sender, GameObject* tapped);
+    void GameControl_GameIsStarted(Object* sender, EventArgs e);
+    bool IsMine(const GameObject* tapped) const;
+
+    Ref<GameControl> gameControl;
+    Ref<SpriteRenderer> _image;
+    Ref<GameObject> element;
+};
+
+}  // namespace lumeko

@@ -1,0 +1,149 @@
+// GameControl: the level controller, one per level scene on the object "GameControl". It owns one attempt
+// at one level: at its start it collects the keys and treasure boxes, takes its own copy of the level's
+// catalogue record and shows the timer and the coin budget; while the player places items it keeps the
+// budget and the slots that must be filled; in play it counts the time down and fills the heads-up stars;
+// it ends the level when every objective is done or the time is up, and opens the results (win or loss,
+// gems, saving, the way on: Retry, Next, Home, a skip after a loss).
+//
+// Without a current level (a scene opened without level launching) the attempt runs as usual but awards,
+// saves and logs nothing, and the ways on that need a level go home. Main thread only.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Level.h"
+#include "level/Objective.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "services/AnalyticsEvents.h"
+
+namespace lumeko {
+
+class ButtonAddController;
+class ItemPrice;
+class SelectElement;
+
+/// Empty event arguments.
+struct EventArgs {};
+
+class GameControl : public Component {
+public:
+    // Tuning, per level.
+    float GameTime = 30;            ///< seconds left; counts down in play
+    int levelCoin = 450;            ///< the coin budget still available
+    int levelEarnCoinAmount = 500;  ///< coins one use of the extra-coins offer adds
+    int levelRewardsAmount = 2;     ///< gems for the first win of the level
+    int keysRewardsAmount = 1;      ///< gems for each key beyond the best earlier count
+
+    // Scene references.
+    Ref<SelectElement> selectElement;  ///< the scene's one palette
+    SpriteRef RecievedStarSprite;      ///< a heads-up star once its key is gotten
+    std::vector<Ref<GameObject>> stars;
+    Ref<Text> remainingTime;
+    Ref<Text> remainingMoney;
+    Ref<Text> gameOverText, gameOverStars, gameOverTime, gameOverCoin, gameoverEarnedText;
+    Ref<GameObject> gameOver, gameOverNext, gameoverEarned, gameoverSkipButton;
+    Ref<GameObject> getExtraCoinPanel;
+    Ref<AudioSource> gameoverAudioSource;
+    SoundAsset winClip, looseClip;
+    Ref<Image> gameoverBorder;
+    Ref<Image> gameoverWinImage;
+    SpriteRef gameOverLoseBorderSprite;
+    std::vector<SpriteRef> winImageSpriteList;
+    Ref<Animator> CoinsAnimator;  ///< integer "type": the signed change just applied to the budget
+    Ref<Animator> timerAnimator;  ///< integer "remainTime": whole seconds left, 100 once ended
+    Ref<GameObject> endOfChapterPanel;
+
+    Event<EventArgs> GameIsStarted;
+    Event<EventArgs> gameEnded;
+
+    /// The seven words a perfect win may show when there is no picture for it.
+    static constexpr std::array<const char*, 7> winStrings = {"Perfect", "Incredible",  "Good Job", "Excellent",
+                                                              "Great",   "Magnificent", "Admirable"};
+    /// The saved flag (+ level number) that the end-of-chapter panel has been shown.
+    static constexpr const char* kEndShownKey = "endeShow";
+    static constexpr const char* kChooseObjectMessage = "Choose an object for the starting point.";
+    static constexpr const char* kLevelLockedMessage = "Win previous levels to unlock this one.";
+    static constexpr const char* kChapterLockedMessage = "For playing next level, first unlock the chapter ";
+
+    const LevelRef& _level() const { return level_; }
+    bool _LevelEnded() const { return levelEnded_; }
+    int earned() const { return earned_; }
+    int receivedKeys() const { return receivedKeys_; }
+    int placedItems() const { return placedItems_; }
+    int userKeysNumber() const { return userKeysNumber_; }
+    const std::vector<ButtonAddController*> necessaryObjects() const;
+    /// Whether the results have opened in this attempt.
+    bool resultsShown() const { return resultsShown_; }
+
+    void AddToNecessaryObjects(ButtonAddController* bac);
+    /// Whether play may start: false with errorCode 1 at the first necessary slot without an item.
+    bool CanStart(int& errorCode) const;
+    void GameStarted();
+    /// Pays for putting newItem where oldItem was (either may be null) as one change of the budget; false,
+    /// with the extra-coins panel opened and nothing changed, when the budget cannot pay it.
+    bool ChangeItem(const ItemPrice* newItem, const ItemPrice* oldItem);
+    void ItemPlaced();
+    void ItemRemoved();
+    /// Adds this attempt's placed items to the player's lifetime count; only the first call of an attempt
+    /// counts, so binding it to a control that is pressed twice does not count the items twice.
+    void SavePlacedItems();
+    void userGetNewKey();
+    void ObjectCompleted(ObjectiveTypes objectiveType);
+
+    // The results and the ways on.
+    void ShowGameover();
+    void Retry();
+    void Next();
+    /// The scene's home button.
+    void GoHome();
+    void Home();
+    /// The lost level counts as won (paid for elsewhere), and the player moves on.
+    void SkipLevel();
+    /// Adds levelEarnCoinAmount coins to the budget (paid for elsewhere).
+    void EarnExtraCoins();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void LevelEnded(ObjectiveTypes objectiveType);
+    bool IsObjectiveCompleted() const;
+    bool isRequierObjectiveIsComplete();
+    void ShowGetCoinPanel();
+    void GoHome(GoHomeCause cause);
+    void ShowChapterEndMessage();
+    SpriteRef GetPerfectSprite() const;
+    std::string GetPerfectText() const;
+    void ShowTime();
+    void ShowCoins(int change);
+    LevelResult Win();
+    void Lose();
+
+    LevelRef level_;
+    std::vector<Ref<GameObject>> _keys;
+    std::vector<Ref<GameObject>> _treasureBox;
+    std::vector<Ref<Component>> _objective;  // each an Objective; a destroyed one reads as not done
+    int receivedKeys_ = 0;
+    int placedItems_ = 0;
+    bool placedItemsSaved_ = false;
+    std::vector<Ref<ButtonAddController>> necessaryObjects_;
+    int userKeysNumber_ = 0;
+    double lastLumekoTime = 0;  // game seconds: a paused game (a video) does not age it
+    bool levelEnded_ = false;
+    bool resultsShown_ = false;
+    int earned_ = 0;
+};
+
+/// Whole seconds as the displays show them: to the nearest, halves to the even neighbour (2.5 -> 2).
+int RoundHalfEven(float seconds);
+
+}  // namespace lumeko

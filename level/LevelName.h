@@ -1,0 +1,31 @@
+// LevelName: the banner that opens a level with the previous, current and next level numbers; its
+// entrance animation ends by calling DisplayingEnded, which removes it. It also writes the level's name on
+// the results panel.
+#pragma once
+
+#include "level/GameControl.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/Text.h"
+
+namespace lumeko {
+
+class LevelName : public Component {
+public:
+    Ref<GameControl> gameControl;
+    Ref<Text> PrevLevelName, levelName, nextLevelName;
+    Ref<Text> gameoverLevelName;  ///< may be unset
+
+    /// Waits this long for the controller's first frame to have taken its level.
+    static constexpr float kShowDelay = 0.1f;
+
+    void Show();
+    void DisplayingEnded();
+
+protected:
+    void Awake() override;
+
+private:
+    void RemoveBanner();
+};
+
+}  // namespace lumeko

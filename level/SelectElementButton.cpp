@@ -1,0 +1,56 @@
+#include "level/SelectElementButton.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace lumeko {
+
+void SelectElementButton::Start() {
+    if (infoTextString.empty() && showInfoButton) showInfoButton->SetActive(false);
+    if (elementCode <= 0 && coinIcon) coinIcon->SetActive(false);
+}
+
+void SelectElementButton::OnClickedButton() {
+    if (_selectElement) _selectElement->_selectElement(elementCode);
+}
+
+void SelectElementButton::SowInfoPanel() {
+    if (InfoText) InfoText->text = infoTextString;
+    if (infoPanel) infoPanel->SetActive(true);
+}
+
+SelectElementButton& SelectElementButton::SetElementCode(int code) {
+    elementCode = code;
+    return *this;
+}
+
+SelectElementButton& SelectElementButton::SetSelectElement(SelectElement* select) {
+    _selectElement.Reset(select);
+    return *this;
+}
+
+SelectElementButton& SelectElementButton::SetElementInfoText(const std::string& info) {
+    infoTextString = info;
+    return *this;
+}
+
+SelectElementButton& SelectElementButton::SetButtonText(const std::string& buttonText) {
+    if (ButtonText) ButtonText->text = buttonText;
+    return *this;
+}
+
+SelectElementButton& SelectElementButton::SetImageRotate(Quat rotate) {
+    if (ImageTransform) ImageTransform->transform().SetRotation(rotate);
+    return *this;
+}
+
+SelectElementButton& SelectElementButton::SetImageSprit(const SpriteRef& sprite) {
+    if (Image) Image->sprite = sprite;
+    return *this;
+}
+
+SelectElementButton& SelectElementButton::SetImageScale(Vec3 scale) {
+    if (ImageTransform) ImageTransform->transform().SetLocalScale(scale);
+    return *this;
+}
+
+}  // namespace lumeko

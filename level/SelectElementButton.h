@@ -1,0 +1,52 @@
+// SelectElementButton: one button of the item palette. Code -1 removes the slot's item; 1 and up choose the
+// slot's item of that position (from 1). The remove button has no coin symbol, a button without an
+// explanation no info button.
+#pragma once
+
+#include <string>
+
+#include "level/SelectElement.h"
+#include "platform/engine/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+namespace lumeko {
+
+class SelectElementButton : public Component {
+public:
+    int elementCode = -1;
+    Ref<SelectElement> _selectElement;
+    Ref<GameObject> infoPanel;
+    Ref<GameObject> showInfoButton;
+    Ref<GameObject> coinIcon;
+    Ref<GameObject> ImageTransform;  ///< placement (turn, mirror) of the item picture
+    Ref<lumeko::Image> Image;
+    Ref<Text> InfoText;
+    Ref<Text> ButtonText;
+    std::string infoTextString;
+
+    void OnClickedButton();
+    void SowInfoPanel();
+
+    SelectElementButton& SetElementCode(int code);
+    SelectElementButton& SetSelectElement(SelectElement* select);
+    SelectElementButton& SetElementInfoText(const std::string& info);
+    SelectElementButton& SetButtonText(const std::string& buttonText);
+    SelectElementButton& SetImageRotate(Quat rotate);
+    SelectElementButton& SetImageSprit(const SpriteRef& sprite);
+    SelectElementButton& SetImageScale(Vec3 scale);
+
+protected:
+    void Start() override;
+};
+
+/// A plain holder of a picture, a caption and a key for lists; no behaviour.
+class SelectableElement : public Component {
+public:
+    Ref<lumeko::Image> image;
+    Ref<Text> text;
+    std::string key;
+};
+
+}  // namespace lumeko

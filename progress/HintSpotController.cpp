@@ -1,0 +1,65 @@
+#include "progress/HintSpotController.h"
+
+#include "core/PlayerStatus.h"
+#include "core/SavedText.h"
+#include "core/SecurePrefs.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "progress/GemController.h"
+#include "services/AnalyticsEvents.h"
+#include "ui/AlertDialog.h"
+
+namespace lumeko {
+
+std::string HintSpotController::SavedKey(int levelNumber, int indexInHintArray) {
+    return kSavedKey + std::to_string(levelNumber) + std::to_string(indexInHintArray);
+}
+
+bool HintSpotController::Unlocked() const {
+    if (!Identified()) return false;
+    const std::string pass = PlayerStatus::Instance().GetSecurePrefsPass();
+    return IsFlagSet(SecurePrefs::GetString(SavedKey(LevelNumber, indexInHintArray), "0", pass));
+}
+
+void HintSpotController::SetUnlocked(bool value) {
+    if (!Identified()) return;
+    SecurePrefs::SetString(SavedKey(LevelNumber, indexInHintArray), FlagText(value),
+                           PlayerStatus::Instance().GetSecurePrefsPass());
+}
+
+void HintSpotController::UnlockWithGem() {
+    if (!Identified()) {
+        Log::Error("hint spot \"" + name() + "\" has no index or level: not sold");
+        return;
+    }
+    const int gems = GemController::Instance().GetGemNumbers();
+    offer_.PayWithGems(AnalyticsEvents::TryToUnlookHintSpot(indexInHintArray, LevelNumber, PayBy::Gem, gemNeeded, gems),
+                       gemNeeded);
+}
+
+void HintSpotController::UnlockWithVideo() {
+    if (!Identified()) {
+        Log::Error("hint spot \"" + name() + "\" has no index or level: not sold");
+        return;
+    }
+    const int gems = GemController::Instance().GetGemNumbers();
+    offer_.PayWithVideo(
+        AnalyticsEvents::TryToUnlookHintSpot(indexInHintArray, LevelNumber, PayBy::Video, gemNeeded, gems));
+}
+
+void HintSpotController::UnlockTheHintSpot() {
+    SetUnlocked(true);
+    gameObject().SetActive(false);
+    EventHandler::Instance().logEvent(AnalyticsEvents::UnlookHintSpot(indexInHintArray, LevelNumber));
+    dialog.Reset(ShowAlert(kUnlockedMessage));
+    Invoke(&HintSpotController::KillDialog, 1);
+}
+
+void HintSpotController::KillDialog() {
+    // The player may have closed the alert already; then there is nothing left to close.
+    if (dialog) dialog->CloseDialog();
+}
+
+void HintSpotController::OnDestroy() { offer_.Drop(); }
+
+}  // namespace lumeko
