@@ -91,7 +91,7 @@ TEST_F(SceneDataTest, BadValuesNameTheFieldAndLoadNothing) {
 }
 
 TEST_F(SceneDataTest, ASceneSetsItsStartingGravityAndCodeStillHasTheLastWord) {
-    engine.content().AddScene("Gravity", LUMEKO_TEST_DIR "/physics/fixtures/Gravity.json");
+    engine.content().AddScene("Gravity", LUMEKO_TEST_DIR "/platform/physics/fixtures/Gravity.json");
     ASSERT_FALSE(engine.LoadSceneNow("Gravity"));
     EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -50}));
     GameObject* ball = GameObject::Find("Ball");
