@@ -41,6 +41,8 @@ public:
     virtual void EndFrame() {}
     /// Before the objects of the old scene are destroyed for a scene load.
     virtual void SceneUnloading() {}
+    /// After the objects of the old scene are destroyed, before the new scene's objects wake.
+    virtual void SceneUnloaded() {}
 };
 
 class Engine {
@@ -91,6 +93,8 @@ public:
     /// Loads at the end of this frame (async: at the end of the next one). An unknown name logs an error.
     void RequestSceneLoad(std::string name, bool async);
     const std::string& activeSceneName() const { return activeScene_; }
+    /// Whether a delayed call or a delayed destruction is still to come (whose owner lives).
+    bool HasPendingWork() const;
     /// A template resource ("Prefabs/Alert"), loaded once and kept; nullptr with `error` set on failure.
     GameObject* LoadTemplate(std::string_view resourcePath, std::string& error);
 
