@@ -7,6 +7,7 @@
 
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
+#include "level/LevelScriptCommands.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/application/Application.h"
 #include "platform/application/ShareNotice.h"
@@ -164,6 +165,7 @@ std::optional<int> App::Start() {
         auto runner = std::make_unique<ScriptRunner>(*engine_);
         if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
         AddGameServicesScriptCommands(*runner);
+        AddLevelScriptCommands(*runner);
         if (auto err = runner->ParseFile(options_.script)) {
             std::cerr << "lumeko: bad script: " << *err << "\n";
             return 2;

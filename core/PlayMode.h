@@ -1,12 +1,15 @@
-// Whether the current level is in play: set by the level's Play switch once play starts, cleared by every
-// level scene as it starts. One flag for the whole program, read by the level controller's timer, the item
-// slots and the level objects. Main thread only.
+// The program-wide play-mode flag: false while the player places items, true from Play until the level is
+// left. The play switch writes it; anything below the level code (level objects, effects) may read it
+// without depending on the level code. Main thread only.
 #pragma once
 
-namespace lumeko {
+namespace lumeko::PlayMode {
 
-struct PlayMode {
-    static inline bool inPlayMode = false;
-};
+namespace detail {
+inline bool inPlayMode = false;
+}
 
-}  // namespace lumeko
+inline bool inPlayMode() { return detail::inPlayMode; }
+inline void SetInPlayMode(bool playing) { detail::inPlayMode = playing; }
+
+}  // namespace lumeko::PlayMode

@@ -54,7 +54,7 @@ bool ButtonAddController::IsMine(const GameObject* tapped) const {
 }
 
 void ButtonAddController::Instance_TapHappens(Object*, GameObject* tapped) {
-    if (IsMine(tapped) && !PlayMode::inPlayMode) ShowSelectElement();
+    if (IsMine(tapped) && !PlayMode::inPlayMode()) ShowSelectElement();
 }
 
 void ButtonAddController::ShowSelectElement() {

@@ -95,7 +95,7 @@ void GameControl::ShowTime() {
 }
 
 void GameControl::Update() {
-    if (!PlayMode::inPlayMode || levelEnded_) return;
+    if (!PlayMode::inPlayMode() || levelEnded_) return;
     GameTime -= Time::deltaTime();
     if (GameTime <= 0) {
         LevelEnded(ObjectiveTypes::None);

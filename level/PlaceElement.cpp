@@ -11,7 +11,7 @@ void PlaceElement::Start() { _image.Reset(GetComponent<Image>()); }
 
 void PlaceElement::ClickToAdd() {
     Log::Info("clickme");
-    if (!PlayMode::inPlayMode && selectPanel) selectPanel->SetActive(true);
+    if (!PlayMode::inPlayMode() && selectPanel) selectPanel->SetActive(true);
 }
 
 void PlaceElement::selectElement(int elementId) {

@@ -20,15 +20,17 @@ void SelectElement::FillButtons(const std::vector<Ref<GameObject>>& gos) {
         child->SetActive(false);
         GameObject::Destroy(child.get());
     }
-    auto add = [this]() -> SelectElementButton* {
+    // Each button is named after what it does, so a tester (or a script) can tell them apart.
+    auto add = [this](const std::string& name) -> SelectElementButton* {
         GameObject& copy = GameObject::Instantiate(*button, content.Get(), false);
+        copy.SetName(name);
         copy.SetActive(true);
         copy.transform().SetLocalScale({1, 1, 1});
         SelectElementButton* b = copy.GetComponent<SelectElementButton>();
         if (b) b->SetSelectElement(this);
         return b;
     };
-    if (SelectElementButton* remove = add())
+    if (SelectElementButton* remove = add(kRemoveCaption))
         remove->SetElementCode(-1).SetElementInfoText("").SetButtonText(kRemoveCaption);
 
     const ButtonAddController* slot = buttonAddController_.Get();
@@ -38,7 +40,7 @@ void SelectElement::FillButtons(const std::vector<Ref<GameObject>>& gos) {
         const ItemPrice* price = item->GetComponent<ItemPrice>();
         const SpriteRenderer* picture = item->GetComponent<SpriteRenderer>();
         if (!price || !picture) continue;
-        SelectElementButton* b = add();
+        SelectElementButton* b = add(item->name());
         if (!b) continue;
         b->SetElementCode(static_cast<int>(i) + 1)
             .SetElementInfoText(price->Info)

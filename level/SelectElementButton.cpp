@@ -7,6 +7,8 @@ namespace lumeko {
 void SelectElementButton::Start() {
     if (infoTextString.empty() && showInfoButton) showInfoButton->SetActive(false);
     if (elementCode <= 0 && coinIcon) coinIcon->SetActive(false);
+    // The remove button has no picture; an empty image would draw as a blank tile.
+    if (Image && !Image->sprite) Image->SetEnabled(false);
 }
 
 void SelectElementButton::OnClickedButton() {

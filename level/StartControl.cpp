@@ -9,7 +9,7 @@ namespace lumeko {
 
 void StartControl::Start() {
     Physics2D::SetGravity(kPlacingGravity);
-    PlayMode::inPlayMode = false;
+    PlayMode::SetInPlayMode(false);
     bindEndGame();
 }
 
@@ -27,7 +27,7 @@ void StartControl::play() {
     int errorCode = -1;
     if (gameControl->CanStart(errorCode)) {
         Physics2D::SetGravity(kPlayGravity);
-        PlayMode::inPlayMode = true;
+        PlayMode::SetInPlayMode(true);
         if (auto* image = GetComponent<Image>()) image->SetColor({1, 1, 1, 0.3f});
         gameControl->GameStarted();
         PlayingModeAudioPlay();

@@ -20,7 +20,7 @@ public:
     static constexpr Vec2 kPlayGravity{0, -50};
 
     /// The program-wide play-mode flag (one truth, shared with the level objects).
-    static bool inPlayMode() { return PlayMode::inPlayMode; }
+    static bool inPlayMode() { return PlayMode::inPlayMode(); }
 
     void play();
 

@@ -16,7 +16,8 @@ bool PaidOffer::PayWithGems(const AnalyticsEvent& purchase, int price) {
 
 void PaidOffer::PayWithVideo(const AnalyticsEvent& purchase) {
     EventHandler::Instance().logEvent(purchase);
-    Drop();
+    // A press while a video is under way asks for nothing more: that video's answer serves both presses.
+    if (subscribed_) return;
     Subscribe();
     if (!AdsHandler::Instance().RewarderVideoShowAd()) Drop();
 }

@@ -4,8 +4,8 @@
 //
 // A video subscription lasts from the request to the first answer of the ad handler: the reward, a
 // failure, or the video closed without reward. It is also dropped when the offer is destroyed (its owner
-// leaves with its scene) and before a second request subscribes again, so a watched video grants its action
-// exactly once and never reaches a stale or doubled subscription. Main thread only.
+// leaves with its scene), and a request while one is awaited subscribes nothing more, so a watched video grants
+// its action exactly once and never reaches a stale or doubled subscription. Main thread only.
 #pragma once
 
 #include <functional>

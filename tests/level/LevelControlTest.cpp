@@ -1,0 +1,285 @@
+// The level controller over one attempt: the coin budget, the timer, when the results open, and what a win
+// or a loss awards, saves and reports.
+#include "core/PlayMode.h"
+#include "level/ButtonAddController.h"
+#include "level/ItemPrice.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Text.h"
+#include "tests/level/LevelFixture.h"
+#include "ui/AlertDialog.h"
+
+namespace lumeko::test {
+namespace {
+
+class LevelControl : public LevelFixture {
+protected:
+    std::string Shown(const Ref<Text>& t) { return t ? t->text : "(none)"; }
+    /// An item template stand-in of the given price.
+    ItemPrice* Priced(int price) {
+        ItemPrice& p = GameObject::Create("Priced " + std::to_string(price)).AddComponent<ItemPrice>();
+        p.Price = price;
+        return &p;
+    }
+    void Run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine->Frame(1.0 / 60);
+    }
+};
+
+TEST_F(LevelControl, TheBudgetPaysSwapsAsOneChangeAndRefundsRemovals) {
+    const struct {
+        int coins;
+        int newPrice, oldPrice;  // 0: no item
+        bool accepted;
+        int coinsAfter;
+    } cases[] = {
+        {450, 100, 0, true, 350},    // a purchase
+        {350, 150, 100, true, 300},  // a swap pays the difference
+        {300, 0, 150, true, 450},    // a removal refunds
+        {30, 150, 100, false, 30},   // the difference is more than is left
+        {50, 150, 100, true, 0},     // exactly nothing left is allowed
+        {0, 100, 100, true, 0},      // the same item again costs nothing net
+    };
+    Start();
+    GameControl& c = Control();
+    for (const auto& k : cases) {
+        c.levelCoin = k.coins;
+        c.getExtraCoinPanel->SetActive(false);
+        c.CoinsAnimator->SetInteger("type", 0);
+        const std::string label =
+            std::to_string(k.coins) + ": " + std::to_string(k.newPrice) + " for " + std::to_string(k.oldPrice);
+        EXPECT_EQ(c.ChangeItem(k.newPrice ? Priced(k.newPrice) : nullptr, k.oldPrice ? Priced(k.oldPrice) : nullptr),
+                  k.accepted)
+            << label;
+        EXPECT_EQ(c.levelCoin, k.coinsAfter) << label;
+        EXPECT_EQ(c.getExtraCoinPanel->activeSelf(), !k.accepted) << label << ": the extra-coins panel";
+        if (k.accepted) {
+            EXPECT_EQ(Shown(c.remainingMoney), std::to_string(k.coinsAfter)) << label;
+            EXPECT_EQ(c.CoinsAnimator->GetInteger("type"), k.coinsAfter - k.coins) << label;
+        } else {
+            EXPECT_EQ(c.CoinsAnimator->GetInteger("type"), 0) << label << ": a refusal animates nothing";
+        }
+    }
+}
+
+TEST_F(LevelControl, StartShowsTimeAndCoinsAndClaimsTheObjectives) {
+    const struct {
+        float gameTime;
+        const char* shown;
+    } cases[] = {{2.5f, "2"}, {3.5f, "4"}, {20, "20"}, {0.49f, "0"}};
+    for (const auto& k : cases) {
+        Load();
+        GameObject::Find("GameControl")->GetComponent<GameControl>()->GameTime = k.gameTime;
+        engine->Frame(1.0 / 60);
+        EXPECT_EQ(Shown(Control().remainingTime), k.shown) << k.gameTime;
+        EXPECT_EQ(Control().timerAnimator->GetInteger("remainTime"), std::stoi(k.shown));
+    }
+    EXPECT_EQ(Shown(Control().remainingMoney), "450");
+    for (Key* k : Keys()) EXPECT_EQ(k->gameControl(), &Control());
+    for (TreasureBox* b : Boxes()) EXPECT_EQ(b->gameControl(), &Control());
+    // Two keys: two of the three heads-up stars.
+    EXPECT_TRUE(Control().stars[0]->activeSelf());
+    EXPECT_TRUE(Control().stars[1]->activeSelf());
+    EXPECT_FALSE(Control().stars[2]->activeSelf());
+    EXPECT_EQ(Events("levelOpened"), std::vector<std::string>(std::size(cases), "levelOpened chapter=1 level=1"))
+        << "one a start";
+    EXPECT_EQ(CatalogueLevel(1)->keysNumber, 2) << "the level's key count reaches the catalogue";
+}
+
+TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
+    enum Last { Box, KeyAfterBox, TimeUp };
+    const struct {
+        const char* name;
+        Last last;
+        double boxFreedBefore;  // seconds before the last objective
+        double delay;           // when the results open after it (0: the same frame)
+    } cases[] = {
+        {"the last objective is a box", Box, 0, 2},
+        {"a key, the box freed 3 s before", KeyAfterBox, 3, 0},
+        {"a key, the box freed 1 s before", KeyAfterBox, 1, 2},
+        {"the time runs out long after the start", TimeUp, 0, 0},
+    };
+    for (const auto& k : cases) {
+        Load();
+        if (k.last == TimeUp) GameObject::Find("GameControl")->GetComponent<GameControl>()->GameTime = 3;
+        engine->Frame(1.0 / 60);
+        GameControl& c = Control();
+        auto keys = Keys();
+        auto boxes = Boxes();
+        if (k.last == TimeUp) {
+            PlayMode::SetInPlayMode(true);
+            Run(2.9);
+            EXPECT_FALSE(c._LevelEnded()) << k.name;
+            Run(0.2);
+            EXPECT_TRUE(c.resultsShown()) << k.name;
+            EXPECT_EQ(c.timerAnimator->GetInteger("remainTime"), 100);
+            PlayMode::SetInPlayMode(false);
+            continue;
+        }
+        Run(3);  // well after the controller's start
+        if (k.last == Box) {
+            for (Key* key : keys) {
+                key->SetIsCompleted(true);
+                c.ObjectCompleted(ObjectiveTypes::Gem);
+            }
+            boxes[0]->SetIsCompleted(true);
+            c.ObjectCompleted(ObjectiveTypes::Lumeko);
+        } else {
+            boxes[0]->SetIsCompleted(true);
+            c.ObjectCompleted(ObjectiveTypes::Lumeko);
+            keys[0]->SetIsCompleted(true);
+            c.ObjectCompleted(ObjectiveTypes::Gem);
+            Run(k.boxFreedBefore);
+            EXPECT_FALSE(c._LevelEnded()) << k.name << ": a key is still open";
+            keys[1]->SetIsCompleted(true);
+            c.ObjectCompleted(ObjectiveTypes::Gem);
+        }
+        EXPECT_TRUE(c._LevelEnded()) << k.name;
+        if (k.delay == 0) {
+            EXPECT_TRUE(c.resultsShown()) << k.name;
+            continue;
+        }
+        EXPECT_FALSE(c.resultsShown()) << k.name;
+        Run(k.delay - 0.1);
+        EXPECT_FALSE(c.resultsShown()) << k.name;
+        Run(0.15);
+        EXPECT_TRUE(c.resultsShown()) << k.name;
+    }
+}
+
+TEST_F(LevelControl, GemsRewardTheFirstWinAndEveryKeyBeyondTheBest) {
+    const struct {
+        int keysInLevel, gotten;
+        int earned;
+        const char* shown;
+        const char* result;
+        int bestAfter;
+    } attempts[] = {
+        {3, 2, 4, "4", "win", 2},         // first win: 2 + 2 x 1
+        {3, 3, 1, "1", "perfectWin", 3},  // later: only the key beyond the best
+        {3, 2, 0, "0", "win", 3},         // fewer keys: nothing, the best stays
+    };
+    int gems = 0;
+    for (const auto& a : attempts) {
+        Load(7);
+        // The scene has two keys; a copy of one makes three.
+        if (a.keysInLevel == 3) GameObject::Instantiate(*GameObject::Find("Key 1"));
+        engine->Frame(1.0 / 60);
+        Complete(a.gotten);
+        Control().ShowGameover();
+        gems += a.earned;
+        EXPECT_EQ(Control().earned(), a.earned);
+        EXPECT_EQ(Gems(), gems);
+        EXPECT_EQ(Shown(Control().gameoverEarnedText), a.shown);
+        EXPECT_EQ(Shown(Control().gameOverStars), std::to_string(a.gotten));
+        EXPECT_TRUE(Control().gameoverEarned->activeSelf());
+        EXPECT_FALSE(Control().gameoverSkipButton->activeSelf());
+        EXPECT_EQ(Events("levelEnded").back(), std::string("levelEnded chapter=1 level=7 result=") + a.result);
+        EXPECT_EQ(CatalogueLevel(7)->receivedKeysNumber, a.bestAfter);
+        EXPECT_TRUE(CatalogueLevel(7)->isUserWin);
+        EXPECT_TRUE(CatalogueLevel(8)->isUnlook) << "a win opens the next level";
+    }
+    // A level without keys is a perfect win whenever it is won: the caption is one of the seven words.
+    Load(9);
+    for (Key* k : Keys()) k->gameObject().SetTag("Untagged");
+    engine->Frame(1.0 / 60);
+    Complete(0);
+    Control().ShowGameover();
+    EXPECT_EQ(Events("levelEnded").back(), "levelEnded chapter=1 level=9 result=perfectWin");
+    const std::string caption = Shown(Control().gameOverText);
+    EXPECT_NE(std::find(GameControl::winStrings.begin(), GameControl::winStrings.end(), caption),
+              GameControl::winStrings.end())
+        << caption;
+}
+
+TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
+    Start(4);
+    Complete(2, false);
+    Control().ShowGameover();
+    EXPECT_EQ(Shown(Control().gameOverText), "You Lose");
+    EXPECT_FALSE(Control().gameOverNext->activeSelf());
+    EXPECT_TRUE(Control().gameoverSkipButton->activeSelf());
+    EXPECT_FALSE(Control().gameoverEarned->activeSelf());
+    EXPECT_EQ(Control().gameoverBorder->sprite.name(), "UiPanelLose");
+    EXPECT_EQ(Gems(), 0);
+    EXPECT_FALSE(CatalogueLevel(4)->isUserWin);
+    EXPECT_FALSE(CatalogueLevel(5)->isUnlook);
+    EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
+}
+
+TEST_F(LevelControl, TheLastLevelOfAChapterCelebratesItsFirstWinOnly) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Start(15);
+        Complete(2);
+        Control().ShowGameover();
+        EXPECT_EQ(Control().endOfChapterPanel->activeSelf(), attempt == 0) << "attempt " << attempt;
+        EXPECT_EQ(store().GetInt("endeShow15"), 1);
+    }
+}
+
+TEST_F(LevelControl, TheWaysOnWithoutALevelOrANextOneLeadHome) {
+    // Without a level record: the results only show, Next and the skip go home, and the events that name the
+    // level travel without its numbers.
+    const struct {
+        const char* name;
+        int level;  // 0: none
+        void (GameControl::*step)();
+    } cases[] = {
+        {"Next without a level", 0, &GameControl::Next},
+        {"a skip without a level", 0, &GameControl::SkipLevel},
+        {"Next after the last level", 150, &GameControl::Next},
+    };
+    for (const auto& k : cases) {
+        ASSERT_FALSE(engine->LoadSceneNow("Home").has_value());
+        Start(k.level);
+        Complete(2);
+        Control().ShowGameover();
+        (Control().*k.step)();
+        engine->Frame(1.0 / 60);
+        engine->Frame(1.0 / 60);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Home") << k.name;
+    }
+    Start(0);
+    Control().EarnExtraCoins();
+    Control().GoHome();
+    EXPECT_EQ(Events("earnExtraCoins"),
+              std::vector<std::string>{"earnExtraCoins chapter=null level=null levelCoin=450 levelEarnCoinAmount=500"});
+    EXPECT_EQ(Events("playLevelCauseGoHome").back(),
+              "playLevelCauseGoHome chapter=null level=null cause=homeButtonInTheScene");
+    EXPECT_TRUE(Events("levelEnded").size() == 1) << "only the attempt at the last level reports its end";
+}
+
+TEST_F(LevelControl, NextAfterAWinPlaysTheFollowingLevelOrExplainsTheLock) {
+    // Level 15's successor opens chapter 2, which is locked: the alert names it and the player goes home.
+    Start(15);
+    Complete(2);
+    Control().ShowGameover();
+    Control().Next();
+    auto dialogs = GameObject::Find("Canvas")->GetComponentsInChildren<AlertDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->text->text, "For playing next level, first unlock the chapter 2");
+    EXPECT_EQ(Events("playLevelCauseGoHome").back(), "playLevelCauseGoHome chapter=1 level=15 cause=chapterIsLocked");
+    Run(1.9);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1") << "the alert is read first";
+    Run(0.2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+}
+
+TEST_F(LevelControl, PlacedItemsAreCountedOncePerAttempt) {
+    Start();
+    EventLog log;
+    log.Watch(PlayerStatus::Instance().placedItemsNumbersIsChanged, "placed");
+    GameControl& c = Control();
+    c.ItemPlaced();
+    c.ItemPlaced();
+    c.ItemRemoved();
+    c.ItemRemoved();
+    c.ItemRemoved();  // never below 0
+    EXPECT_EQ(c.placedItems(), 0);
+    c.ItemPlaced();
+    c.SavePlacedItems();
+    c.SavePlacedItems();  // Play pressed twice
+    EXPECT_EQ(log.lines, std::vector<std::string>{"placed 1"});
+}
+
+}  // namespace
+}  // namespace lumeko::test
