@@ -1,5 +1,6 @@
 #include "objects/Cannon.h"
 
+#include "core/PlayerStatus.h"
 #include "objects/ObjectTags.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collision2D.h"
@@ -36,6 +37,7 @@ void CannonLauncher::FixedUpdate() {
     if (!cannon || !cannon->cannonBall || cannon->cannonBall->bodyType() != BodyType2D::Dynamic) return;
     launched_ = true;
     cannon->cannonBall->SetVelocity(transform().right().xy() * speed);
+    if (audioSource && PlayerStatus::Instance().sfx()) audioSource->Play();
 }
 
 }  // namespace lumeko

@@ -6,6 +6,7 @@
 // or "destroyable" object and 5 s after touching anything else but an object tagged "cannon".
 #pragma once
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -45,10 +46,13 @@ protected:
 };
 
 /// Sets a fired ball in motion: the first fixed step in which the ball is dynamic, its velocity becomes the
-/// cannon's right direction x `speed`. What a gravity-free ball needs to leave the barrel.
+/// cannon's right direction x `speed` (units/s), and the shot sounds. What a gravity-free ball needs to
+/// leave the barrel.
 class CannonLauncher : public Component {
 public:
     float speed = 30;
+    /// The shot; may be empty.
+    Ref<AudioSource> audioSource;
 
 protected:
     void FixedUpdate() override;

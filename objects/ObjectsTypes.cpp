@@ -40,7 +40,9 @@ void RegisterObjectsTypes() {
         .Field("hasGunBehaviour", &Cannon::hasGunBehaviour);
     r.Add<CannonTriger>("CannonTriger").Field("_cannon", &CannonTriger::_cannon);
     r.Add<CannonBall>("CannonBall");
-    r.Add<CannonLauncher>("CannonLauncher").Field("speed", &CannonLauncher::speed);
+    r.Add<CannonLauncher>("CannonLauncher")
+        .Field("speed", &CannonLauncher::speed)
+        .Field("audioSource", &CannonLauncher::audioSource);
     r.Add<CanDestroy>("CanDestroy").Field("destroyBys", &CanDestroy::destroyBys).Field("hookeds", &CanDestroy::hookeds);
     r.Add<BorderEffect>("BorderEffect");
     r.Add<CollidEffect>("CollidEffect").Field("light", &CollidEffect::light);

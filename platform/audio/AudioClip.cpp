@@ -217,16 +217,90 @@ bool ReadVoice(Reader& r, const std::string& field, const Json& j, double beat, 
     return true;
 }
 
-double Oscillator(Wave wave, double phase, double duty) {
+// Band-limited oscillators. A waveform with corners (saw, square, triangle) computed sample by sample
+// carries harmonics far above half the sample rate, and those fold back as inharmonic whistles. Each
+// waveform is instead read from single-cycle tables, one per octave band of the pitch, that hold only the
+// harmonics a note of that band can carry below kCeiling. Bands are a sixth of an octave wide, so a note
+// loses at most the harmonics of its top 12 %; neighbouring bands are blended so that a glide changes its
+// brightness smoothly.
+class WaveTables {
+public:
+    static const WaveTables& Get() {
+        static const WaveTables tables;
+        return tables;
+    }
+
+    double Saw(double phase, double freq) const { return Read(saw_, phase, freq); }
+    double Triangle(double phase, double freq) const { return Read(triangle_, phase, freq); }
+    /// A pulse high for `duty` of the period: the difference of two saws, so it shares their band limit.
+    double Square(double phase, double freq, double duty) const {
+        double shifted = phase - duty;
+        if (shifted < 0) shifted += 1;
+        return Saw(shifted, freq) - Saw(phase, freq) + (2 * duty - 1);
+    }
+
+private:
+    static constexpr int kSize = 4096;
+    static constexpr double kLowest = 20;  // band b serves kLowest x 2^(b / 6) up to 2^(1 / 6) times that
+    static constexpr int kPerOctave = 6;
+    static constexpr int kBands = 11 * kPerOctave;  // the last ones reach past half the sample rate
+    static constexpr double kCeiling = 20000;       // below half of 44,100 Hz, with room to spare
+    using Table = std::vector<float>;               // kSize + 1 samples: the first repeated, for interpolation
+    using Bands = std::vector<Table>;
+
+    WaveTables() {
+        std::vector<double> sine(kSize);
+        for (int n = 0; n < kSize; ++n) sine[n] = std::sin(2 * kPi * n / kSize);
+        auto cosine = [&](long long i) { return sine[static_cast<size_t>((i + kSize / 4) % kSize)]; };
+        for (int b = 0; b < kBands; ++b) {
+            const double top = kLowest * std::pow(2.0, static_cast<double>(b + 1) / kPerOctave);
+            // The fundamental is always kept: a single sine below half the sample rate never folds.
+            const int harmonics = std::max(1, static_cast<int>(kCeiling / top));
+            std::vector<double> saw(kSize + 1, 0.0), tri(kSize + 1, 0.0);
+            for (int k = 1; k <= harmonics; ++k) {
+                for (int n = 0; n < kSize; ++n) {
+                    const long long i = static_cast<long long>(k) * n % kSize;
+                    // 2 phase - 1 = -2/pi sum sin(2 pi k phase) / k
+                    saw[n] -= 2 / kPi * sine[static_cast<size_t>(i)] / k;
+                    // -1 at phase 0, +1 at one half: -8/pi^2 sum over odd k of cos(2 pi k phase) / k^2
+                    if (k % 2 == 1) tri[n] -= 8 / (kPi * kPi) * cosine(i) / (static_cast<double>(k) * k);
+                }
+            }
+            saw[kSize] = saw[0];
+            tri[kSize] = tri[0];
+            saw_.emplace_back(saw.begin(), saw.end());
+            triangle_.emplace_back(tri.begin(), tri.end());
+        }
+    }
+
+    static double Lookup(const Table& t, double phase) {
+        const double x = phase * kSize;
+        const auto i = std::min(static_cast<int>(x), kSize - 1);
+        const double f = x - i;
+        return t[static_cast<size_t>(i)] * (1 - f) + t[static_cast<size_t>(i) + 1] * f;
+    }
+    static double Read(const Bands& bands, double phase, double freq) {
+        const double position = freq > kLowest ? std::log2(freq / kLowest) * kPerOctave : 0;
+        const int band = std::min(static_cast<int>(position), kBands - 1);
+        const double blend = band + 1 < kBands ? std::min(1.0, position - band) : 0;
+        const double a = Lookup(bands[static_cast<size_t>(band)], phase);
+        if (blend <= 0) return a;
+        return a * (1 - blend) + Lookup(bands[static_cast<size_t>(band) + 1], phase) * blend;
+    }
+
+    Bands saw_, triangle_;
+};
+
+double Oscillator(Wave wave, double phase, double freq, double duty) {
     switch (wave) {
         case Wave::Sine:
             return std::sin(2 * kPi * phase);
         case Wave::Triangle:
-            return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+            return WaveTables::Get().Triangle(phase, freq);
         case Wave::Square:
-            return phase < duty ? 1 : -1;
+            return WaveTables::Get().Square(phase, freq, duty);
         case Wave::Saw:
-            return 2 * phase - 1;
+            return WaveTables::Get().Saw(phase, freq);
         case Wave::Noise:
             return 0;
     }
@@ -255,7 +329,7 @@ void Render(const Voice& v, std::vector<double>& mix, bool wrap) {
                 if (k == 0 || std::floor(phase) != std::floor(before)) held = noise.Next();
                 s = held;
             } else {
-                s = Oscillator(v.wave, phase - std::floor(phase), v.duty);
+                s = Oscillator(v.wave, phase - std::floor(phase), freq, v.duty);
                 phase += freq / rate;
             }
             if (v.lowpass > 0) {

@@ -35,7 +35,10 @@ private:
     int nextVoice_ = 0;
 };
 
-/// The sound card through SDL_mixer, or nothing (and `error` says why) when it cannot be opened.
+/// The sound card, or nothing (and `error` says why) when it cannot be opened. Voices are mixed at half
+/// their level and the sum goes through a soft limiter (linear up to 0.5 of full scale, then bent towards
+/// 0.89, about -1 dB), so that music and effects at full volume never clip; gain changes and stops glide
+/// over 5 ms. At most 32 voices sound at once.
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error);
 
 }  // namespace lumeko

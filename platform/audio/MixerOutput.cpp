@@ -1,7 +1,7 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <map>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
@@ -10,84 +10,107 @@ namespace lumeko {
 
 namespace {
 
-constexpr int kChannels = 32;
+// Every voice is mixed at half its level, so that music and an effect at full volume add up without
+// reaching full scale; what still goes past the knee is bent smoothly towards the ceiling (about -1 dB)
+// instead of being cut flat, which is what crackles.
+constexpr float kHeadroom = 0.5f;
+constexpr float kKnee = 0.5f;
+constexpr float kCeiling = 0.89f;
+// Gain changes and stops glide over about 5 ms: a jump in level is a click.
+constexpr float kGlide = 1.f / (0.005f * AudioClip::kSampleRate);
+constexpr int kMaxVoices = 32;
 
-class MixerOutput final : public AudioOutput {
+float SoftLimit(float x) {
+    const float a = std::fabs(x);
+    if (a <= kKnee) return x;
+    const float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+    return x < 0 ? -bent : bent;
+}
+
+class DeviceOutput final : public AudioOutput {
 public:
-    MixerOutput() : owners_(kChannels, -1) {}
-    ~MixerOutput() override {
-        // Halted before the chunks go: the mixer's thread reads them until then.
-        Mix_HaltChannel(-1);
-        for (auto& [clip, entry] : chunks_) Mix_FreeChunk(entry.chunk);
-        Mix_CloseAudio();
+    ~DeviceOutput() override {
+        // Closed before the voices go: the device's thread reads them until then.
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    void Run(SDL_AudioDeviceID device) {
+        device_ = device;
+        SDL_PauseAudioDevice(device_, 0);
     }
 
     const char* name() const override { return "mixer"; }
 
     int Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float gain) override {
         if (!clip || clip->samples.empty()) return -1;
-        Mix_Chunk* chunk = ChunkFor(clip);
-        if (!chunk) return -1;
-        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel < 0 || channel >= kChannels) return -1;
-        Mix_Volume(channel, Volume(gain));
-        const int voice = nextVoice_++;
-        owners_[static_cast<size_t>(channel)] = voice;
-        return voice;
+        Lock lock(device_);
+        if (voices_.size() >= kMaxVoices) return -1;
+        const float g = Clamp01(gain);
+        voices_.push_back({nextVoice_, clip, 0, loop, g, g, false});
+        return nextVoice_++;
     }
 
     void SetGain(int voice, float gain) override {
-        if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, Volume(gain));
+        Lock lock(device_);
+        if (Voice* v = Find(voice)) v->target = Clamp01(gain);
     }
 
     void Stop(int voice) override {
-        if (int ch = ChannelOf(voice); ch >= 0) {
-            Mix_HaltChannel(ch);
-            owners_[static_cast<size_t>(ch)] = -1;
+        Lock lock(device_);
+        if (Voice* v = Find(voice)) v->stopping = true;
+    }
+
+    /// The device's thread: fills `frames` stereo frames of signed 16-bit samples.
+    void Mix(Sint16* out, int frames) {
+        mix_.assign(static_cast<size_t>(frames), 0.f);
+        for (Voice& v : voices_) {
+            const auto& samples = v.clip->samples;
+            for (int i = 0; i < frames; ++i) {
+                if (v.pos >= samples.size()) {
+                    if (!v.loop) break;
+                    v.pos = 0;
+                }
+                const float target = v.stopping ? 0.f : v.target;
+                v.gain += std::clamp(target - v.gain, -kGlide, kGlide);
+                mix_[static_cast<size_t>(i)] += samples[v.pos++] * v.gain;
+            }
+        }
+        std::erase_if(voices_, [](const Voice& v) {
+            return (!v.loop && v.pos >= v.clip->samples.size()) || (v.stopping && v.gain <= 0);
+        });
+        for (int i = 0; i < frames; ++i) {
+            const float s = SoftLimit(mix_[static_cast<size_t>(i)] * kHeadroom);
+            out[2 * i] = out[2 * i + 1] = static_cast<Sint16>(std::lround(s * 32767.f));
         }
     }
 
 private:
-    struct Entry {
+    struct Voice {
+        int id;
         std::shared_ptr<const AudioClip> clip;
-        std::vector<Sint16> pcm;  // stereo, interleaved, what the device was opened for
-        Mix_Chunk* chunk = nullptr;
+        size_t pos;
+        bool loop;
+        float gain, target;
+        bool stopping;
+    };
+    struct Lock {
+        explicit Lock(SDL_AudioDeviceID d) : device(d) { SDL_LockAudioDevice(device); }
+        ~Lock() { SDL_UnlockAudioDevice(device); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        SDL_AudioDeviceID device;
     };
 
-    static int Volume(float gain) {
-        const float g = gain < 0 ? 0 : (gain > 1 ? 1 : gain);
-        return static_cast<int>(g * MIX_MAX_VOLUME + 0.5f);
+    static float Clamp01(float g) { return g < 0 ? 0 : (g > 1 ? 1 : g); }
+    Voice* Find(int id) {
+        for (Voice& v : voices_)
+            if (v.id == id && !v.stopping) return &v;
+        return nullptr;
     }
 
-    // The channel still playing this voice; a channel that ended may carry another voice by now.
-    int ChannelOf(int voice) const {
-        for (int ch = 0; ch < kChannels; ++ch)
-            if (owners_[static_cast<size_t>(ch)] == voice) return Mix_Playing(ch) ? ch : -1;
-        return -1;
-    }
-
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-        auto it = chunks_.find(clip.get());
-        if (it != chunks_.end()) return it->second.chunk;
-        Entry e;
-        e.clip = clip;
-        e.pcm.resize(clip->samples.size() * 2);
-        for (size_t i = 0; i < clip->samples.size(); ++i) {
-            float s = clip->samples[i];
-            s = s < -1 ? -1 : (s > 1 ? 1 : s);
-            e.pcm[2 * i] = e.pcm[2 * i + 1] = static_cast<Sint16>(s * 32767.f);
-        }
-        e.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(e.pcm.data()),
-                                    static_cast<Uint32>(e.pcm.size() * sizeof(Sint16)));
-        if (!e.chunk) return nullptr;
-        Mix_Chunk* chunk = e.chunk;
-        chunks_.emplace(clip.get(), std::move(e));  // the vector's buffer moves with it, unchanged
-        return chunk;
-    }
-
-    std::vector<int> owners_;  // voice id by channel, -1 for none
-    std::map<const AudioClip*, Entry> chunks_;
+    SDL_AudioDeviceID device_ = 0;
+    std::vector<Voice> voices_;  // under the device's lock
+    std::vector<float> mix_;     // the device's thread only
     int nextVoice_ = 0;
 };
 
@@ -98,14 +121,26 @@ std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
-    // allowed_changes 0: SDL converts to whatever the card wants, so our chunks stay 44.1 kHz stereo S16.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        error = std::string("cannot open the sound card: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    // The device opens paused, so the output it calls into exists before the first call.
+    auto output = std::make_unique<DeviceOutput>();
+    SDL_AudioSpec want{};
+    want.freq = AudioClip::kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void* self, Uint8* stream, int bytes) {
+        static_cast<DeviceOutput*>(self)->Mix(reinterpret_cast<Sint16*>(stream),
+                                              bytes / static_cast<int>(2 * sizeof(Sint16)));
+    };
+    want.userdata = output.get();
+    // allowed_changes 0: SDL converts to whatever the card wants, so we always mix 44.1 kHz stereo S16.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) {
+        error = std::string("cannot open the sound card: ") + SDL_GetError();
+        return nullptr;  // the output lets go of the audio subsystem
     }
-    Mix_AllocateChannels(kChannels);
-    return std::make_unique<MixerOutput>();
+    output->Run(device);
+    return output;
 }
 
 }  // namespace lumeko

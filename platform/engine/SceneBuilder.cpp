@@ -205,10 +205,9 @@ private:
                         break;
                     }
                 }
-                if (c)
-                    ++claimed[type];
-                else
-                    c = &g.AddDetachedComponent(*type);
+                // Added ones count as claimed too, so that two entries of one type make two components.
+                if (!c) c = &g.AddDetachedComponent(*type);
+                ++claimed[type];
                 for (const auto& [key, value] : cj.items()) {
                     if (key == "type") continue;
                     field_ = typeName + "." + key;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/audio/SoundAssets.h"
+#include "tests/platform/audio/Spectrum.h"
 
 namespace lumeko::test {
 namespace {
@@ -52,6 +53,36 @@ TEST(SynthTest, NotesSequencesAndTempoPlaceTheSound) {
     auto again = Synth(R"({"tempo": 120, "voices": [{"wave": "square",
         "envelope": {"attack": 0.001, "decay": 0.001, "sustain": 1, "release": 0.1}, "sequence": "r:1 A4:1"}]})");
     EXPECT_EQ(again.clip->samples, s) << "the same descriptor gives the same samples";
+}
+
+TEST(SynthTest, WaveformsWithCornersCarryOnlyTheHarmonicsBelowHalfTheSampleRate) {
+    // High notes are where folding shows: the harmonics of 2,500 Hz above 22,050 Hz would come back at
+    // 21,600, 19,100 ... Hz, between the true ones. Bins of 10 Hz put every harmonic on a bin.
+    const struct {
+        const char* wave;
+        double duty;
+        double pitch;
+        double secondDb;  // the second harmonic against the fundamental; none (-200) for symmetric waves
+    } rows[] = {{"saw", 0.5, 2500, -6.02},     {"square", 0.25, 2500, -3.01}, {"square", 0.5, 2500, -200},
+                {"triangle", 0.5, 2500, -200}, {"saw", 0.5, 5000, -6.02},     {"saw", 0.5, 310, -6.02},
+                {"triangle", 0.5, 7000, -200}};
+    for (const auto& row : rows) {
+        std::string json = std::string(R"({"volume": 1, "voices": [{"wave": ")") + row.wave + R"(", "duty": )" +
+                           std::to_string(row.duty) +
+                           R"(, "volume": 0.5, "envelope": {"attack": 0.01, "decay": 0.01, "sustain": 1},
+            "notes": [{"at": 0, "length": 1, "pitch": )" +
+                           std::to_string(row.pitch) + "}]}]}";
+        auto r = AudioClip::Synthesize(Json::parse(json), "s.json", "s");
+        ASSERT_FALSE(r.error) << r.error->ToString();
+        const size_t bins = 4410;  // 10 Hz each
+        const auto spectrum = MagnitudeSpectrum(r.clip->samples, 11025, bins);
+        const auto fundamental = static_cast<size_t>(row.pitch / 10);
+        EXPECT_LT(InharmonicFloorDb(spectrum, fundamental), -60) << row.wave << " at " << row.pitch << " Hz";
+        if (row.secondDb > -100 && 2 * fundamental < spectrum.size()) {
+            EXPECT_NEAR(20 * std::log10(spectrum[2 * fundamental] / spectrum[fundamental]), row.secondDb, 0.5)
+                << row.wave << ": still its own timbre, not a sine";
+        }
+    }
 }
 
 TEST(SynthTest, ALoopingSoundRingsItsTailsIntoItsStart) {

@@ -50,6 +50,19 @@ TEST_F(SceneLoadTest, LoadsObjectsFieldsReferencesAndTemplateCopies) {
                               "spring.OnEnable"}));
 }
 
+TEST_F(SceneLoadTest, TwoEntriesOfOneTypeMakeTwoComponents) {
+    // A bomb's solid body and its blast area are two colliders of one type on one object.
+    auto built = SceneBuilder::BuildSceneText(engine, R"({"objects": [{"name": "Pair", "components": [
+        {"type": "Recorder", "label": "first"}, {"type": "Recorder", "label": "second"}]}]})",
+                                              "pair.json");
+    ASSERT_FALSE(built.error) << built.error->message;
+    ASSERT_EQ(built.roots.size(), 1u);
+    const auto recorders = built.roots[0]->GetComponents<Recorder>();
+    ASSERT_EQ(recorders.size(), 2u);
+    EXPECT_EQ(recorders[0]->label, "first");
+    EXPECT_EQ(recorders[1]->label, "second");
+}
+
 TEST_F(SceneLoadTest, InstantiateCopiesDeeplyAndTheTemplateStaysOutOfTheWorld) {
     GameObject* spring = Resources::Load("Prefabs/Spring");
     ASSERT_TRUE(spring);
