@@ -217,7 +217,7 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
         if (!session.render->display().SavePng(options.screenshotAtPlay, error)) Log::Error("solver: " + error);
     }
     starts.front()->play();
-    out.playable = PlayMode::inPlayMode;
+    out.playable = PlayMode::inPlayMode();
     if (!out.playable) return out;
 
     Physics2D& physics = Physics2D::Of(engine);

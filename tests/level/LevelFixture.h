@@ -15,7 +15,7 @@
 #include "platform/physics/Physics2D.h"
 #include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
-#include "tests/gameservices/ServicesFixture.h"
+#include "tests/services/ServicesFixture.h"
 
 namespace lumeko::test {
 
