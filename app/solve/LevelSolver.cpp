@@ -75,15 +75,6 @@ bool Still(Engine& engine) {
     return true;
 }
 
-std::vector<GameObject*> Movables(Engine& engine) {
-    std::vector<GameObject*> found;
-    for (const auto& root : engine.roots())
-        Walk(*root, [&](GameObject& o) {
-            if (o.tag() == "movable" && o.activeInHierarchy()) found.push_back(&o);
-        });
-    return found;
-}
-
 }  // namespace
 
 SessionPtr OpenSession(const std::filesystem::path& contentDir, const std::filesystem::path& configDir, bool draw,
@@ -199,10 +190,33 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
     if (engine.LoadSceneNow(survey.scene)) return out;
     for (int i = 0; i < options.framesBeforePlay; ++i) engine.Frame(kFrame);
 
-    auto slots = SceneComponents<ButtonAddController>(engine);
-    auto controls = SceneComponents<GameControl>(engine);
-    auto starts = SceneComponents<StartControl>(engine);
+    // One walk over the scene for everything the attempt reads.
+    std::vector<ButtonAddController*> slots;
+    std::vector<GameControl*> controls;
+    std::vector<StartControl*> starts;
+    std::vector<Key*> keys;
+    std::vector<TreasureBox*> boxes;
+    std::vector<GameObject*> movables;
+    for (const auto& root : engine.roots())
+        Walk(*root, [&](GameObject& o) {
+            if (o.tag() == "movable" && o.activeInHierarchy()) movables.push_back(&o);
+            for (const auto& c : o.components()) {
+                Component* p = c.get();
+                if (auto* t = dynamic_cast<ButtonAddController*>(p))
+                    slots.push_back(t);
+                else if (auto* t = dynamic_cast<GameControl*>(p))
+                    controls.push_back(t);
+                else if (auto* t = dynamic_cast<StartControl*>(p))
+                    starts.push_back(t);
+                else if (auto* t = dynamic_cast<Key*>(p))
+                    keys.push_back(t);
+                else if (auto* t = dynamic_cast<TreasureBox*>(p))
+                    boxes.push_back(t);
+            }
+        });
     if (slots.size() != placement.size() || controls.empty() || starts.empty()) return out;
+    std::vector<Ref<Key>> keyRefs(keys.begin(), keys.end());
+    std::vector<Ref<TreasureBox>> boxRefs(boxes.begin(), boxes.end());
     GameControl& control = *controls.front();
     const int budget = control.levelCoin;
     for (size_t i = 0; i < slots.size(); ++i)
@@ -222,7 +236,6 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
 
     Physics2D& physics = Physics2D::Of(engine);
     const std::int64_t firstStep = physics.stepCount();
-    std::vector<GameObject*> movables = Movables(engine);
     std::vector<Ref<GameObject>> tracked(movables.begin(), movables.end());
     if (options.trace) options.trace->paths.assign(tracked.size(), {});
     auto record = [&] {
@@ -251,10 +264,10 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
         }
     }
     ++out.frames;
-    for (Key* k : SceneComponents<Key>(engine)) out.keys += k->isCompleted() ? 1 : 0;
+    for (const auto& k : keyRefs) out.keys += k && k->isCompleted() ? 1 : 0;
     out.win = true;
-    for (TreasureBox* b : SceneComponents<TreasureBox>(engine))
-        if (b->isRequierd() && !b->isCompleted()) out.win = false;
+    for (const auto& b : boxRefs)
+        if (!b || (b->isRequierd() && !b->isCompleted())) out.win = false;
     out.timeLeft = std::max(0.0f, control.GameTime);
     out.steps = physics.stepCount() - firstStep;
     out.hash = physics.StateHash();

@@ -9,7 +9,8 @@ Survey TwoSlots(int budget, bool firstNecessary) {
     Survey s;
     s.scene = "Level X";
     s.budget = budget;
-    s.slots = {{"World/A", firstNecessary, {{1, "Spring", 100}, {3, "Bomb", 250}}}, {"World/B", false, {{1, "Block", 150}}}};
+    s.slots = {{"World/A", firstNecessary, {{1, "Spring", 100}, {3, "Bomb", 250}}},
+               {"World/B", false, {{1, "Block", 150}}}};
     return s;
 }
 
