@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ContentCheck.h"
+#include "app/ContentWatch.h"
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
 #include "level/LevelScriptCommands.h"
@@ -94,6 +96,17 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     bool devContent = false;
     cli.add_flag("--dev-content", devContent,
                  "Add the development scenes (the engine demo, the item gallery, test scenes) to the content");
+    cli.add_flag("--debug-physics", o.debugPhysics,
+                 "Draw colliders, triggers, body centres and velocities, a world-unit grid and the phone safe area "
+                 "over the game, screenshots included (F3 toggles it in a window)");
+    cli.add_flag("--watch", o.watch,
+                 "Reload the current scene when a file of the content changes; on an error keep the last good "
+                 "scene and show the error");
+    cli.add_flag("--validate", o.validate,
+                 "Load every scene, template, animation, sound and sprite of the content folder, print every error "
+                 "and stop (exit code 1 on any)");
+    cli.add_flag("--list-types", o.listTypes,
+                 "Print every component type content may name, with its fields, their kinds and defaults, and stop");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -144,7 +157,35 @@ App::~App() {
     Log::SetFile({});
 }
 
+int App::RunContentTool() {
+    RegisterAllTypes();
+    if (options_.listTypes) {
+        std::cout << ListTypes();
+        return 0;
+    }
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
+    std::vector<ContentError> errors;
+    if (engine_->contentError())
+        errors.push_back(*engine_->contentError());
+    else
+        errors = ValidateContent(*engine_);
+    if (errors.empty()) {
+        const Content& c = engine_->content();
+        std::cout << options_.contentDir.string()
+                  << (options_.devContentDir.empty() ? "" : " and " + options_.devContentDir.string()) << ": "
+                  << c.SceneNames().size() << " scenes, " << c.Names("resources").size() << " templates, "
+                  << c.Names("anims").size() << " animations, " << c.Names("sounds").size() << " sounds, "
+                  << c.Names("sprites").size() << " sprites: no errors\n";
+        return 0;
+    }
+    std::cout << FormatContentErrors(errors);
+    std::cerr << "lumeko: " << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
+              << options_.contentDir.string() << "\n";
+    return 1;
+}
+
 std::optional<int> App::Start() {
+    if (options_.validate || options_.listTypes) return RunContentTool();
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -217,6 +258,7 @@ std::optional<int> App::Start() {
         if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
         AddGameServicesScriptCommands(*runner);
         AddLevelScriptCommands(*runner);
+        ContentWatch::AddScriptCommands(*runner);
         if (auto err = runner->ParseFile(options_.script)) {
             std::cerr << "lumeko: bad script: " << *err << "\n";
             return 2;
@@ -230,7 +272,17 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: the build has no scene named \"" << options_.scene << "\" (it has " << names << ")\n";
         return 2;
     }
-    if (auto err = engine_->LoadSceneNow(options_.scene)) {
+    auto err = engine_->LoadSceneNow(options_.scene);
+    if (options_.watch) {
+        // A designer who starts on a broken scene fixes it with the game running: the error shows until then.
+        auto& watch =
+            engine_->AddSubsystem(std::make_unique<ContentWatch>(*engine_, options_.contentDir, options_.scene));
+        if (err) {
+            std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString()
+                      << " (watching the content for a fix)\n";
+            watch.ShowError(err->ToString());
+        }
+    } else if (err) {
         std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
         return 1;
     }

@@ -30,7 +30,11 @@ struct AppOptions {
     std::uint64_t seed = 1;
     int width = 540;
     int height = 960;
-    long long frames = -1;  // headless: stop after this many frames (-1: when the script ends or the game quits)
+    long long frames = -1;      // headless: stop after this many frames (-1: when the script ends or the game quits)
+    bool debugPhysics = false;  // draw the physics overlay from the start (F3 toggles it in a window)
+    bool watch = false;         // reload the scene when a content file changes, keeping the last good one
+    bool validate = false;      // check the content folder and stop: 0 when it is sound, 1 with a table of errors
+    bool listTypes = false;     // print the component types content may name, with their fields, and stop
 };
 
 /// Parses the command line. Returns nothing and sets `exitCode` when the program should stop (help: 0,
@@ -60,6 +64,8 @@ public:
     Engine& engine() { return *engine_; }
 
 private:
+    int RunContentTool();
+
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameClock> clock_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/presentation/PhysicsOverlay.h"
 #include "app/presentation/ScriptCommands.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,7 @@ struct Session {
     WindowDisplay* window = nullptr;
     std::unique_ptr<SdlInputPump> pump;
     bool closed = false;
+    bool debugPhysics = false;  // the physics overlay: --debug-physics, toggled by F3 in a window
 };
 
 // Keeps a window at about 60 frames a second: the software renderer has no vertical sync to wait on.
@@ -73,6 +75,11 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
             }
             continue;
         }
+        // F3 is the level designer's: it shows or hides the physics and never reaches the game.
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) s.debugPhysics = !s.debugPhysics;
+            continue;
+        }
         s.pump->Translate(e, input);
     }
 }
@@ -108,6 +115,11 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
         auto& input = engine.AddSubsystem(std::make_unique<InputSystem>());
         session->render = &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(display)));
         engine.AddSubsystem(std::make_unique<UiSystem>(session->render));
+        // Over the UI, so that nothing hides a collider.
+        session->debugPhysics = options.debugPhysics;
+        session->render->AddOverlay([session, &engine](DrawContext& ctx) {
+            if (session->debugPhysics) DrawPhysicsOverlay(ctx, engine);
+        });
         if (session->window) {
             input.SetEventSource([session](InputSystem& in) { PumpWindowEvents(*session, in); });
             engine.AddSubsystem(std::make_unique<FramePacer>());

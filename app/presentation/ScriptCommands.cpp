@@ -5,7 +5,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -118,6 +121,21 @@ GameObject* Find(ScriptRunner& r, const std::string& path) {
 }
 
 std::string Quoted(const std::string& s) { return "\"" + Log::Excerpt(s) + "\""; }
+
+std::string Units(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(v));
+    return buffer;
+}
+
+std::optional<std::string> CheckNumbers(const ScriptLine& l, size_t first, size_t last, const char* what) {
+    for (size_t i = first; i <= last && i < l.argCount(); ++i) {
+        double v;
+        if (!ScriptRunner::ParseNumber(l.arg(i), v))
+            return std::string("expected ") + what + ", got " + Quoted(l.arg(i));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -251,9 +269,12 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                  }});
 
     runner.AddCommand("screenshot",
-                      {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+                      {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
                            std::string error;
                            if (!shared->screenshot) return Step::Failed("this build cannot take screenshots");
+                           // Scripts run before the frame draws: as the first line, there is nothing to see yet.
+                           auto* render = r.engine().GetSubsystem<RenderSystem>();
+                           if (render && render->framesDrawn() == 0) return Step::Again();
                            if (!shared->screenshot(l.arg(0), error)) return Step::Failed("screenshot: " + error);
                            return Step::Ok();
                        }});
@@ -291,6 +312,56 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                          return Step::Failed("expected " + Quoted(path) + " to be " +
                                                              (want ? "active" : "inactive") + ", saw it " + seen);
                                      }});
+
+    // expect position PATH X Y [TOLERANCE]: the object's world x and y, each within the tolerance (0.05 units).
+    runner.AddExpectation("position",
+                          {3, 4,
+                           [](const ScriptLine& l) -> std::optional<std::string> {
+                               if (auto err = CheckNumbers(l, 2, 4, "a number of world units")) return err;
+                               double tolerance = 0;
+                               if (l.argCount() == 5 && (ScriptRunner::ParseNumber(l.arg(4), tolerance), tolerance < 0))
+                                   return "a tolerance cannot be negative";
+                               return std::nullopt;
+                           },
+                           [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                               double x = 0, y = 0, tolerance = 0.05;
+                               ScriptRunner::ParseNumber(l.arg(2), x);
+                               ScriptRunner::ParseNumber(l.arg(3), y);
+                               if (l.argCount() == 5) ScriptRunner::ParseNumber(l.arg(4), tolerance);
+                               GameObject* g = Find(r, l.arg(1));
+                               if (!g)
+                                   return Step::Failed("expected " + Quoted(l.arg(1)) + " at (" + l.arg(2) + ", " +
+                                                       l.arg(3) + "), but there is no such object");
+                               Vec3 p = g->transform().position();
+                               if (std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance)
+                                   return Step::Ok();
+                               return Step::Failed("expected " + Quoted(l.arg(1)) + " at (" + l.arg(2) + ", " +
+                                                   l.arg(3) + ") within " + Units(static_cast<float>(tolerance)) +
+                                                   ", saw (" + Units(p.x) + ", " + Units(p.y) + ")");
+                           }});
+
+    // expect inside PATH AREA: the object's world position lies in a collider (a trigger, usually) of the
+    // AREA object or of its children.
+    runner.AddExpectation("inside",
+                          {2, 2, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                               GameObject* g = Find(r, l.arg(1));
+                               GameObject* area = Find(r, l.arg(2));
+                               if (!g)
+                                   return Step::Failed("expected " + Quoted(l.arg(1)) + " inside " + Quoted(l.arg(2)) +
+                                                       ", but there is no object " + Quoted(l.arg(1)));
+                               if (!area)
+                                   return Step::Failed("expected " + Quoted(l.arg(1)) + " inside " + Quoted(l.arg(2)) +
+                                                       ", but there is no such area");
+                               if (area->GetComponentsInChildren<Collider2D>().empty())
+                                   return Step::Failed(Quoted(l.arg(2)) + " has no collider to be inside of");
+                               Vec3 p = g->transform().position();
+                               for (Collider2D* c : Physics2D::Of(r.engine()).CollidersAt(p.xy())) {
+                                   for (GameObject* o = &c->gameObject(); o; o = o->parent())
+                                       if (o == area) return Step::Ok();
+                               }
+                               return Step::Failed("expected " + Quoted(l.arg(1)) + " inside " + Quoted(l.arg(2)) +
+                                                   ", saw it at (" + Units(p.x) + ", " + Units(p.y) + "), outside");
+                           }});
 
     runner.AddExpectation("exists",
                           {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {

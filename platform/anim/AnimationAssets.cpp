@@ -1,4 +1,5 @@
 #include "platform/anim/AnimationAssets.h"
+#include "platform/engine/ContentHints.h"
 
 #include <fstream>
 #include <map>
@@ -24,7 +25,9 @@ Cache& TheCache() {
 std::optional<ContentError> ReadJson(const Content& content, const std::string& name, std::string& display, Json& out) {
     auto file = content.Find("anims", name);
     display = "content/anims/" + name + ".json";
-    if (!file) return ContentError{display, "", "", "no animation named \"" + name + "\""};
+    if (!file)
+        return ContentError{display, "", "",
+                            "no animation named \"" + name + "\"" + DidYouMean(name, content.Names("anims"))};
     display = content.Display(*file);
     std::ifstream in(*file, std::ios::binary);
     std::stringstream text;

@@ -1,4 +1,5 @@
 #include "platform/audio/SoundAssets.h"
+#include "platform/engine/ContentHints.h"
 
 #include <fstream>
 #include <map>
@@ -22,7 +23,8 @@ AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::stri
     AudioClip::ParseResult r;
     auto file = content.Find("sounds", name);
     if (!file) {
-        r.error = ContentError{"content/sounds/" + name + ".json", "", "", "no sound named \"" + name + "\""};
+        r.error = ContentError{"content/sounds/" + name + ".json", "", "",
+                               "no sound named \"" + name + "\"" + DidYouMean(name, content.Names("sounds"))};
     } else {
         const std::string display = content.Display(*file);
         std::ifstream in(*file, std::ios::binary);

@@ -20,9 +20,11 @@ std::string Shortened(const std::string& text, std::size_t most) {
 
 std::string ContentError::ToString() const {
     std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
     if (!objectPath.empty()) out += ": " + Shortened(objectPath, 200);
     if (!field.empty()) out += ": " + Shortened(field, 200);
     out += ": " + Shortened(message, 300);
+    if (!suggestion.empty()) out += " (did you mean \"" + Shortened(suggestion, 200) + "\"?)";
     return out;
 }
 

@@ -12,18 +12,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumeko {
 
 /// An error in a content file: which file, which object, which field, and what was wrong.
 struct ContentError {
+    ContentError() = default;
+    ContentError(std::string file_, std::string objectPath_, std::string field_, std::string message_)
+        : file(std::move(file_)),
+          objectPath(std::move(objectPath_)),
+          field(std::move(field_)),
+          message(std::move(message_)) {}
+
     std::string file;
     std::string objectPath;
     std::string field;
     std::string message;
+    int line = 0;            // where in the file, from 1, when known
+    int column = 0;          //
+    std::string suggestion;  // the nearest known name to a mistyped one
 
-    /// "content/scenes/Home.json: Canvas/Play: Button.onClick: expected a list"
+    /// "content/scenes/Home.json: Canvas/Play: Button.onClick: expected a list", and with a position and a
+    /// suggestion "content/scenes/Home.json:12:9: World/Ball: CircleCollider2D.raduis: unknown field (did you
+    /// mean \"radius\"?)"
     std::string ToString() const;
 };
 

@@ -406,6 +406,32 @@ void Engine::RequestSceneLoad(std::string name, bool async) {
     }
 }
 
+std::optional<ContentError> Engine::ReloadScene(const std::string& name) {
+    std::optional<ContentError> error;
+    Content fresh = Content::Load(content_.root(), error);
+    if (error) {
+        Log::Error(error->ToString());
+        return error;
+    }
+    if (!fresh.HasScene(name)) {
+        ContentError e{"content/manifest.json", "", "scenes", "the build has no scene named \"" + name + "\""};
+        Log::Error(e.ToString());
+        return e;
+    }
+    // The old templates stay until the new scene is in: objects of the last good scene may point at them.
+    std::swap(content_, fresh);
+    auto kept = std::move(templates_);
+    templates_.clear();
+    if (auto err = LoadSceneNow(name)) {
+        std::swap(content_, fresh);
+        for (auto& [path, t] : templates_) t.reset();
+        templates_ = std::move(kept);
+        return err;
+    }
+    for (auto& [path, t] : kept) t.reset();
+    return std::nullopt;
+}
+
 GameObject* Engine::LoadTemplate(std::string_view resourcePath, std::string& error) {
     if (auto it = templates_.find(resourcePath); it != templates_.end()) {
         if (!it->second) error = "the template \"" + std::string(resourcePath) + "\" refers to itself";

@@ -95,6 +95,11 @@ public:
     /// Loads at the end of this frame (async: at the end of the next one). An unknown name logs an error.
     void RequestSceneLoad(std::string name, bool async);
     const std::string& activeSceneName() const { return activeScene_; }
+    /// Reads the content folder afresh (manifest, files, templates) and loads the scene `name` from it (the
+    /// active one again, or the one that could not be loaded at start), for a designer who edits content under
+    /// a running game. On any error nothing changes, the last good scene and templates included, and the
+    /// error is returned.
+    std::optional<ContentError> ReloadScene(const std::string& name);
     /// A template resource ("Prefabs/Alert"), loaded once and kept; nullptr with `error` set on failure.
     GameObject* LoadTemplate(std::string_view resourcePath, std::string& error);
 

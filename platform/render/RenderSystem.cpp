@@ -44,7 +44,8 @@ void RenderSystem::Collect(GameObject& object) {
             r->visible_ = false;
             continue;
         }
-        items_.push_back({r, SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, items_.size(), false});
+        items_.push_back(
+            {r, SortingLayers::IndexOf(r->sortingLayerName, &object), r->sortingOrder, items_.size(), false});
     }
     for (const auto& child : object.children()) Collect(*child);
 }
@@ -83,6 +84,7 @@ void RenderSystem::Render() {
     const std::vector<SDL_Rect>& changed = compositor_.End();
     stats_.repainted = compositor_.lastFrame().repainted;
     if (present_) display_->Present(changed);
+    ++framesDrawn_;
 
     std::vector<GameObject*> turnedVisible;
     for (Item& it : items_) {

@@ -12,6 +12,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,6 +53,8 @@ public:
         std::int64_t repainted = 0;  // game-area pixels redrawn
     };
     const Stats& lastFrame() const { return stats_; }
+    /// Frames drawn so far: until the first, the display holds no picture of the game.
+    std::int64_t framesDrawn() const { return framesDrawn_; }
     /// Present after drawing (on by default). Benchmarks of drawing alone turn it off.
     void SetPresent(bool present) { present_ = present; }
     /// The next frame redraws every pixel (the window lost its picture, a test wants a full frame).
@@ -80,6 +83,7 @@ private:
     std::vector<Item> items_;
     std::vector<Item*> sorted_;
     Stats stats_;
+    std::int64_t framesDrawn_ = 0;
     bool present_ = true;
 };
 

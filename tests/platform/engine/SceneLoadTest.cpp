@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <fstream>
 
@@ -181,7 +185,10 @@ TEST_F(SceneLoadTest, BadContentTable) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"{", "t.json: not valid JSON"},
+        {"{", "t.json:1:2: not valid JSON: the text ends too early"},
+        {"{\"objects\": [{\"name\": \"A\", \"position\": [1e309, 0]}]}",
+         "t.json: not valid JSON: a number is out of range"},
+        {"{\"objects\": [\n  {\"name\": \"A\",, }]}", "t.json:2:16: not valid JSON: unexpected ','"},
         {"[]", "t.json: objects: a scene file is an object with a list \"objects\""},
         {R"({"objects": [], "extra": 1})", "t.json: extra: unknown key"},
         {R"({"objects": [{"tag": "x"}]})", "t.json: name: an object needs a name"},
@@ -189,7 +196,13 @@ TEST_F(SceneLoadTest, BadContentTable) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "t.json: A: Nope: unknown component type"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speedy": 1}]}]})",
-         "t.json: A: Recorder.speedy: unknown field"},
+         "t.json: A: Recorder.speedy: unknown field (did you mean \"speed\"?)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "zzz": 1}]}]})",
+         "t.json: A: Recorder.zzz: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "recorder"}]}]})",
+         "t.json: A: recorder: unknown component type (did you mean \"Recorder\"?)"},
+        {R"({"objects": [{"name": "A", "postion": [1, 2]}]})",
+         "t.json: A: postion: unknown key (did you mean \"position\"?)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
          "t.json: A: Recorder.label: expected a string"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Nowhere"}]}]})",
@@ -218,6 +231,47 @@ TEST_F(SceneLoadTest, BadContentTable) {
         EXPECT_EQ(result.error->ToString(), c.message) << c.text;
         EXPECT_TRUE(result.roots.empty());
     }
+}
+
+TEST(SceneReload, AReloadReadsTheFolderAfreshAndAFailedOneKeepsTheSceneAndItsTemplates) {
+    namespace fs = std::filesystem;
+    RegisterTestTypes();
+    fs::path dir = fs::temp_directory_path() / ("lumeko-reload-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "resources" / "Prefabs");
+    auto write = [&](const fs::path& file, const std::string& text) { std::ofstream(dir / file) << text; };
+    write("manifest.json", R"({"scenes": [{"name": "Bench", "file": "scenes/Bench.json"}]})");
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 1}]})");
+    const std::string scene = R"({"objects": [{"template": "Prefabs/Thing"},
+        {"name": "Holder", "components": [{"type": "Recorder", "target": {"template": "Prefabs/Thing"}}]}]})";
+    write("scenes/Bench.json", scene);
+
+    Engine engine{Engine::Options{dir, 1}};
+    ASSERT_FALSE(engine.LoadSceneNow("Bench"));
+    GameObject* holder = GameObject::Find("Holder");
+    GameObject* prototype = holder->GetComponent<Recorder>()->target.Get();
+    ASSERT_TRUE(prototype);
+
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": "x"}]})");
+    auto err = engine.ReloadScene("Bench");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->ToString().find("Recorder.count: expected a whole number"), std::string::npos) << err->ToString();
+    EXPECT_EQ(GameObject::Find("Holder"), holder) << "the last good scene runs on";
+    EXPECT_EQ(holder->GetComponent<Recorder>()->target.Get(), prototype) << "and the template it points at lives";
+    std::string error;
+    EXPECT_EQ(engine.LoadTemplate("Prefabs/Thing", error), prototype);
+
+    // A new file is found too: the folder is indexed again.
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 2}]})");
+    write("resources/Prefabs/Extra.json", R"({"name": "Extra"})");
+    write("scenes/Bench.json", scene.substr(0, scene.rfind(']')) + R"(, {"template": "Prefabs/Extra"}]})");
+    ASSERT_FALSE(engine.ReloadScene("Bench"));
+    EXPECT_NE(GameObject::Find("Holder"), nullptr);
+    EXPECT_EQ(GameObject::Find("Thing")->GetComponent<Recorder>()->count, 2);
+    EXPECT_TRUE(GameObject::Find("Extra"));
+    EXPECT_NE(GameObject::Find("Holder")->GetComponent<Recorder>()->target.Get(), nullptr);
+    fs::remove_all(dir);
 }
 
 TEST_F(SceneLoadTest, DumpCarriesPlacementAndRegisteredFields) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -137,6 +138,25 @@ TEST_F(RenderTest, LayersThenOrderThenHierarchyDecideWhatIsOnTop) {
     EXPECT_EQ(p.r, 255);
     p = draw({{{"Default", 0}, "#FF0000"}, {{"Default", 0}, "#00FF00"}});
     EXPECT_EQ(p.g, 255) << "equal: the later object";
+}
+
+TEST_F(RenderTest, AnUnknownSortingLayerIsLoggedOnceWithItsObjectAndTheMeantName) {
+    MakeCamera();
+    GameObject& world = GameObject::Create("World");
+    GameObject& ball = GameObject::Create("Ball", &world);
+    auto& sr = ball.AddComponent<SpriteRenderer>();
+    sr.sprite = Square("#FF0000");
+    sr.sortingLayerName = "Foregound";
+    Log::StartCapture();
+    Frames(3);
+    auto lines = Log::Captured();
+    Log::StopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("World/Ball: no sorting layer \"Foregound\" (did you mean \"Foreground\"?): drawn as "
+                            "\"Default\""),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(PixelAt(*render, 100, 200).r, 255) << "and it is drawn";
 }
 
 TEST_F(RenderTest, BecomingVisibleIsReportedEachTimeItHappens) {
