@@ -1,5 +1,6 @@
 #include "level/StartControl.h"
 
+#include "core/MenuMusic.h"
 #include "core/PlayerStatus.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Graphic.h"
@@ -36,16 +37,18 @@ void StartControl::play() {
     }
 }
 
-// The menu music belongs to the home scene's music player; it is paused and resumed around play once that
-// player is in the build. Until then only the play-mode sound is switched.
+// The menu music belongs to the home scene's music player, above the levels: it is reached through the
+// hook in core, which does nothing until a music player has installed itself.
 void StartControl::PlayingModeAudioPlay() {
     if (!PlayerStatus::Instance().sfx()) return;
     if (audioSource) audioSource->Play();
+    MenuMusic::Stop();
 }
 
 void StartControl::PlayingModeAudioStop() {
     if (!PlayerStatus::Exists() || !PlayerStatus::Instance().sfx()) return;
     if (audioSource) audioSource->Stop();
+    MenuMusic::Play();
 }
 
 void StartControl::GameControl_gameEnded(Object*, EventArgs) { PlayingModeAudioStop(); }

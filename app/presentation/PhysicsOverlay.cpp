@@ -1,5 +1,7 @@
 #include "app/presentation/PhysicsOverlay.h"
 
+#include "platform/render/Compositor.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>

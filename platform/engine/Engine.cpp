@@ -332,6 +332,14 @@ bool Engine::HasCalls(const Component& owner, std::string_view name, bool allNam
     return false;
 }
 
+bool Engine::HasPendingWork() const {
+    for (const auto& c : calls_)
+        if (!c.cancelled && !c.owner.expired()) return true;
+    for (const auto& d : destroys_)
+        if (!d.target.expired()) return true;
+    return false;
+}
+
 void Engine::RunDueCalls() {
     // Only calls due now and made before this step run; a call made by a call waits for the next frame.
     std::vector<size_t> due;
@@ -373,6 +381,10 @@ std::optional<ContentError> Engine::LoadSceneNow(const std::string& name) {
         if (!r->dontDestroyOnLoad_) old.push_back(r.get());
     DestroyRoots(old);
     CompactUpdateList();
+    // A scene's fixed steps line up with its own start, not with the time the scenes before it ran: so a
+    // level plays out the same whichever way it was reached (the menu, a retry, the level solver).
+    fixedAccumulator_ = 0;
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i].system->SceneUnloaded();
     activeScene_ = name;
     std::vector<GameObject*> fresh;
     for (auto& r : built.roots) {

@@ -44,6 +44,8 @@ public:
     virtual void EndFrame() {}
     /// Before the objects of the old scene are destroyed for a scene load.
     virtual void SceneUnloading() {}
+    /// After the objects of the old scene are destroyed, before the new scene's objects wake.
+    virtual void SceneUnloaded() {}
 };
 
 class Engine {
@@ -95,6 +97,8 @@ public:
     /// Loads at the end of this frame (async: at the end of the next one). An unknown name logs an error.
     void RequestSceneLoad(std::string name, bool async);
     const std::string& activeSceneName() const { return activeScene_; }
+    /// Whether a delayed call or a delayed destruction is still to come (whose owner lives).
+    bool HasPendingWork() const;
     /// Reads the content folder afresh (manifest, files, templates) and loads the scene `name` from it (the
     /// active one again, or the one that could not be loaded at start), for a designer who edits content under
     /// a running game. On any error nothing changes, the last good scene and templates included, and the

@@ -114,6 +114,19 @@ Physics2D::Physics2D(Engine& engine)
     world_->SetContactFilter(callbacks_.get());
 }
 
+void Physics2D::SceneUnloaded() {
+    if (!bodies_.empty() || !queued_.empty() || !fields_.empty()) return;
+    const b2Vec2 gravity = world_->GetGravity();
+    world_->SetContactListener(nullptr);
+    world_ = std::make_unique<b2World>(gravity);
+    world_->SetContactListener(callbacks_.get());
+    world_->SetContactFilter(callbacks_.get());
+    sceneryBodies_.clear();
+    pending_.clear();
+    touches_.clear();
+    graced_.clear();
+}
+
 Physics2D::~Physics2D() {
     // The engine frees its objects before its subsystems, so nothing should be left; if something is, it
     // must not reach back into a freed world.

@@ -1,5 +1,7 @@
 // Slots, the palette, the play switch and the objectives of a level scene.
+#include "core/MenuMusic.h"
 #include "core/PlayMode.h"
+#include "core/PlayerStatus.h"
 #include "level/ButtonAddController.h"
 #include "level/ItemPrice.h"
 #include "level/SelectElement.h"
@@ -214,6 +216,28 @@ TEST_F(SlotsAndPlay, PlayNeedsTheNecessarySlotThenSwitchesGravityAndMode) {
     Start();
     EXPECT_FALSE(PlayMode::inPlayMode());
     EXPECT_EQ(Physics2D::gravity(), (Vec2{0, 0}));
+}
+
+TEST_F(SlotsAndPlay, PlayPausesTheMenuMusicUntilTheResultsAndOnlyWithSoundEffectsOn) {
+    struct Case {
+        bool sfx;
+        const char* afterPlay;
+        const char* afterResults;
+    };
+    for (const Case& c : {Case{true, "stop", "stop play"}, Case{false, "", ""}}) {
+        StartEven();
+        std::string calls;
+        MenuMusic::SetPlayer([&] { calls += calls.empty() ? "play" : " play"; },
+                             [&] { calls += calls.empty() ? "stop" : " stop"; });
+        PlayerStatus::Instance().SetSfx(c.sfx);
+        ASSERT_EQ(Slot().selectElement(1), 1);
+        GameObject::Find("Play")->GetComponent<StartControl>()->play();
+        EXPECT_EQ(calls, c.afterPlay) << "sfx " << c.sfx;
+        Control().ShowGameover();
+        EXPECT_EQ(calls, c.afterResults) << "sfx " << c.sfx;
+        MenuMusic::SetPlayer({}, {});
+        PlayerStatus::Instance().SetSfx(true);
+    }
 }
 
 TEST_F(SlotsAndPlay, ObjectivesReportOnceAndOnlyToTheirController) {

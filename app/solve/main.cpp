@@ -1,0 +1,286 @@
+// lumeko-solve: proves the levels of the build. For each level it tries every placement that the slots and
+// the coin budget allow, reports the winning ones (the best first) and checks the rules every shipped level
+// keeps: a win and a perfect win exist, the empty placement loses, and the best runs replay bit for bit and
+// do not depend on the moment Play is pressed.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/solve/LevelSolver.h"
+#include "app/solve/SolvePicture.h"
+#include "platform/config/ProgramFolders.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+#ifndef LUMEKO_CONTENT_FROM_BUILD
+#define LUMEKO_CONTENT_FROM_BUILD "../content"
+#endif
+#ifndef LUMEKO_CONFIG_FROM_BUILD
+#define LUMEKO_CONFIG_FROM_BUILD "../config"
+#endif
+#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
+#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
+#endif
+
+using nlohmann::json;
+using namespace lumeko;
+using namespace lumeko::solve;
+
+namespace {
+
+struct Options {
+    std::vector<int> levels;
+    std::vector<std::string> scenes;
+    bool all = false;
+    bool devContent = false;
+    bool asJson = false;
+    int jobs = 0;
+    std::string pictureDir;
+    std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
+    std::string configDir = FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
+};
+
+// The frames before Play of the phase checks: with 1/60 s frames and 0.02 s physics steps, six
+// consecutive values cover every way a press can fall between two steps.
+constexpr int kPhases[] = {2, 3, 4, 5, 6, 7};
+
+bool Better(const Outcome& a, const Outcome& b) {
+    if (a.win != b.win) return a.win;
+    if (a.keys != b.keys) return a.keys > b.keys;
+    if (a.cost != b.cost) return a.cost < b.cost;
+    return a.timeLeft > b.timeLeft;
+}
+
+json OutcomeJson(const Survey& s, const Placement& p, const Outcome& o) {
+    json slots = json::array();
+    for (size_t i = 0; i < s.slots.size(); ++i) {
+        std::string item;
+        for (const Choice& c : s.slots[i].choices)
+            if (c.code == p[i]) item = c.name;
+        slots.push_back({{"slot", s.slots[i].path}, {"code", p[i]}, {"item", item}});
+    }
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(o.hash));
+    return {{"placement", slots},     {"text", Describe(s, p)}, {"win", o.win},     {"keys", o.keys}, {"cost", o.cost},
+            {"timeLeft", o.timeLeft}, {"frames", o.frames},     {"steps", o.steps}, {"stop", o.stop}, {"hash", hash}};
+}
+
+// Everything about one level, computed in a process of its own so that no level depends on another.
+json SolveOne(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
+    json out = {{"level", level}, {"scene", scene}};
+    std::string error;
+    auto survey = SurveyLevel(session, out["scene"], error);
+    if (!survey) {
+        out["error"] = error;
+        out["problems"] = json::array({error});
+        return out;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Placement> placements = Placements(*survey);
+    std::vector<Outcome> outcomes = AttemptAll(session, *survey, placements, jobs, kPhases[0]);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::vector<size_t> order(placements.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return Better(outcomes[a], outcomes[b]); });
+
+    json problems = json::array();
+    json wins = json::array();
+    int playable = 0, won = 0, perfect = 0;
+    std::int64_t steps = 0, frames = 0;
+    std::optional<size_t> best, bestPerfect, empty;
+    for (size_t i : order) {
+        const Outcome& o = outcomes[i];
+        if (o.stop.rfind("crashed", 0) == 0)
+            problems.push_back("placement " + Describe(*survey, placements[i]) + " " + o.stop);
+        if (!o.playable) continue;
+        ++playable;
+        steps += o.steps;
+        frames += o.frames;
+        if (std::all_of(placements[i].begin(), placements[i].end(), [](int c) { return c == 0; })) empty = i;
+        if (!o.win) continue;
+        ++won;
+        if (!best) best = i;
+        if (o.keys == survey->keys) {
+            ++perfect;
+            if (!bestPerfect) bestPerfect = i;
+        }
+        wins.push_back(OutcomeJson(*survey, placements[i], o));
+    }
+    if (!best) problems.push_back("no placement wins");
+    if (best && !bestPerfect) problems.push_back("no placement gets every key");
+    if (empty && outcomes[*empty].win) problems.push_back("the empty placement wins");
+
+    // The best runs again: twice the same way (bit for bit), and with Play pressed at every phase.
+    std::vector<size_t> checked;
+    if (best) checked.push_back(*best);
+    if (bestPerfect && bestPerfect != best) checked.push_back(*bestPerfect);
+    for (size_t i : checked) {
+        const Outcome& first = outcomes[i];
+        std::vector<Placement> again(2, placements[i]);
+        for (const Outcome& o : AttemptAll(session, *survey, again, jobs, kPhases[0]))
+            if (o.hash != first.hash || o.win != first.win || o.keys != first.keys)
+                problems.push_back("placement " + Describe(*survey, placements[i]) + " does not replay bit for bit");
+        for (int phase : kPhases) {
+            std::vector<Placement> one(1, placements[i]);
+            Outcome o = AttemptAll(session, *survey, one, 1, phase).front();
+            if (o.win != first.win || o.keys != first.keys)
+                problems.push_back("placement " + Describe(*survey, placements[i]) +
+                                   " changes its outcome when Play is pressed " + std::to_string(phase) +
+                                   " frames after the start");
+        }
+    }
+
+    json slots = json::array();
+    for (const Slot& s : survey->slots) {
+        json choices = json::array();
+        for (const Choice& c : s.choices) choices.push_back({{"code", c.code}, {"item", c.name}, {"price", c.price}});
+        slots.push_back({{"slot", s.path}, {"necessary", s.necessary}, {"choices", choices}});
+    }
+    out["budget"] = survey->budget;
+    out["time"] = survey->time;
+    out["keys"] = survey->keys;
+    out["boxes"] = survey->boxes;
+    out["slots"] = slots;
+    out["placements"] = placements.size();
+    out["playable"] = playable;
+    out["winning"] = won;
+    out["perfect"] = perfect;
+    out["winShare"] = playable ? static_cast<double>(won) / playable : 0.0;
+    out["wins"] = wins;
+    out["stepsPerAttempt"] = playable ? static_cast<double>(steps) / playable : 0.0;
+    out["framesPerAttempt"] = playable ? static_cast<double>(frames) / playable : 0.0;
+    out["seconds"] = seconds;
+    out["problems"] = problems;
+
+    if (!options.pictureDir.empty() && best) {
+        std::string file = options.pictureDir + "/" + scene + ".png";
+        std::string err;
+        if (!DrawBestRun(session, *survey, placements[*bestPerfect ? *bestPerfect : *best], file, err))
+            out["problems"].push_back("picture: " + err);
+        else
+            out["picture"] = file;
+    }
+    return out;
+}
+
+// Runs SolveOne in a child process and reads its answer back from a file.
+json SolveInChild(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
+    char name[] = "/tmp/lumeko-solve-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return {{"level", level}, {"problems", json::array({"cannot make a temporary file"})}};
+    close(fd);
+    pid_t pid = fork();
+    if (pid == 0) {
+        json result = SolveOne(session, level, scene, options, jobs);
+        std::ofstream(name) << result.dump();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    json result;
+    std::ifstream in(name);
+    try {
+        in >> result;
+    } catch (const json::exception&) {
+        result = {{"level", level}, {"problems", json::array({"the level's solver process failed"})}};
+    }
+    std::remove(name);
+    return result;
+}
+
+void PrintTable(const json& level) {
+    std::cout << level["scene"].get<std::string>();
+    if (level.contains("error")) {
+        std::cout << ": " << level["error"].get<std::string>() << "\n";
+        return;
+    }
+    std::printf(
+        ": %d placements, %d playable, %d win (%.0f%%), %d perfect; budget %d, %d keys, %.1f s; %.2f s solving, "
+        "%.0f steps an attempt\n",
+        level["placements"].get<int>(), level["playable"].get<int>(), level["winning"].get<int>(),
+        100 * level["winShare"].get<double>(), level["perfect"].get<int>(), level["budget"].get<int>(),
+        level["keys"].get<int>(), level["time"].get<double>(), level["seconds"].get<double>(),
+        level["stepsPerAttempt"].get<double>());
+    int shown = 0;
+    for (const auto& w : level["wins"]) {
+        if (shown++ == 5) {
+            std::cout << "    ...\n";
+            break;
+        }
+        std::printf("    win  cost %4d  keys %d  time left %5.2f  %s\n", w["cost"].get<int>(), w["keys"].get<int>(),
+                    w["timeLeft"].get<double>(), w["text"].get<std::string>().c_str());
+    }
+    for (const auto& p : level["problems"]) std::cout << "    PROBLEM: " << p.get<std::string>() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Proves the levels of the build: every placement of their slots, played headless", "lumeko-solve"};
+    cli.add_option("--level", options.levels, "A level number (repeatable)");
+    cli.add_option("--scene", options.scenes, "A level scene by name, e.g. a designer's draft (repeatable)");
+    cli.add_flag("--dev-content", options.devContent, "Add the development content set (test and draft scenes)");
+    cli.add_flag("--all", options.all, "Every level of the build; exits 1 when one breaks a rule");
+    cli.add_flag("--json", options.asJson, "Write the results as JSON");
+    cli.add_option("--jobs", options.jobs, "Worker processes (default: the machine's cores)");
+    cli.add_option("--picture", options.pictureDir, "Draw each level's best run into this folder as a PNG");
+    cli.add_option("--content", options.contentDir, "The content folder")->capture_default_str();
+    cli.add_option("--config", options.configDir, "The folder of settings.json")->capture_default_str();
+    CLI11_PARSE(cli, argc, argv);
+    if (!options.all && options.levels.empty() && options.scenes.empty()) {
+        std::cerr << "lumeko-solve: give --level N, --scene NAME or --all\n";
+        return 2;
+    }
+    const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    Log::SetEcho(false);  // the levels' own log lines are not the report
+
+    std::string error;
+    const std::filesystem::path devContent =
+        options.devContent ? FindProgramFolder("devcontent", LUMEKO_DEVCONTENT_FROM_BUILD) : std::filesystem::path();
+    SessionPtr session =
+        OpenSession(options.contentDir, devContent, options.configDir, !options.pictureDir.empty(), 540, 960, error);
+    if (!session) {
+        std::cerr << "lumeko-solve: " << error << "\n";
+        return 1;
+    }
+    if (options.all) {
+        options.levels.clear();
+        for (int n = 1; EngineOf(*session).content().HasScene("Level " + std::to_string(n)); ++n)
+            options.levels.push_back(n);
+        if (options.levels.empty()) {
+            std::cerr << "lumeko-solve: the build has no level scenes\n";
+            return 1;
+        }
+    }
+    if (!options.pictureDir.empty()) std::filesystem::create_directories(options.pictureDir);
+
+    json report = json::array();
+    bool broken = false;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::pair<int, std::string>> targets;
+    for (int level : options.levels) targets.emplace_back(level, "Level " + std::to_string(level));
+    for (const std::string& scene : options.scenes) targets.emplace_back(0, scene);
+    for (const auto& [level, scene] : targets) {
+        json result = SolveInChild(*session, level, scene, options, jobs);
+        broken = broken || !result["problems"].empty();
+        if (!options.asJson) PrintTable(result);
+        report.push_back(std::move(result));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (options.asJson)
+        std::cout << json{{"levels", report}, {"seconds", seconds}, {"jobs", jobs}}.dump(1) << "\n";
+    else
+        std::printf("%zu levels in %.1f s on %d workers%s\n", report.size(), seconds, jobs,
+                    broken ? "; some break a rule" : "");
+    return broken ? 1 : 0;
+}
