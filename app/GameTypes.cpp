@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "level/LevelTypes.h"
 #include "objects/ObjectsTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/application/ApplicationTypes.h"
@@ -7,7 +8,6 @@
 #include "platform/engine/Builtins.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiSystem.h"
-#include "level/LevelTypes.h"
 #include "progress/ProgressTypes.h"
 #include "services/GameServicesTypes.h"
 #include "ui/GameUiTypes.h"
