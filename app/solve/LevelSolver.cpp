@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "core/PlayMode.h"
 #include "level/ButtonAddController.h"
 #include "level/GameControl.h"
+#include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
 #include "level/StartControl.h"
@@ -143,6 +145,26 @@ std::optional<Survey> SurveyLevel(Session& session, const std::string& scene, st
             out.choices.push_back({static_cast<int>(i) + 1, item->name(), item->GetComponent<ItemPrice>()->Price});
         }
         s.slots.push_back(std::move(out));
+    }
+    if (auto hints = SceneComponents<HintAnswer>(engine); !hints.empty()) {
+        const HintAnswer& h = *hints.front();
+        Placement hint(s.slots.size(), 0);
+        for (size_t j = 0; j < h.slots.size(); ++j) {
+            const std::string item = j < h.items.size() ? h.items[j] : "";
+            auto slot =
+                std::find_if(s.slots.begin(), s.slots.end(), [&](const Slot& x) { return x.path == h.slots[j]; });
+            if (slot == s.slots.end()) {
+                s.hintError = "the hint names no slot of the level: \"" + h.slots[j] + "\"";
+                continue;
+            }
+            auto choice = std::find_if(slot->choices.begin(), slot->choices.end(),
+                                       [&](const Choice& c) { return c.name == item; });
+            if (choice == slot->choices.end())
+                s.hintError = "the hint puts \"" + item + "\" in \"" + h.slots[j] + "\", which does not offer it";
+            else
+                hint[slot - s.slots.begin()] = choice->code;
+        }
+        s.hint = hint;
     }
     return s;
 }

@@ -47,6 +47,10 @@ struct Survey {
     int keys = 0;
     int boxes = 0;
     std::vector<Slot> slots;
+    /// The placement the level's hint gives (each slot it names holding its item, the others empty), when
+    /// the level keeps its hint as data; hintError says what in it names no slot or no item of a slot.
+    std::optional<std::vector<int>> hint;
+    std::string hintError;
 };
 
 /// One palette code per slot (0: left empty).

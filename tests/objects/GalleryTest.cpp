@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "level/LevelTypes.h"
 #include "objects/BlastEffect.h"
 #include "objects/Spring.h"
 #include "platform/engine/Time.h"
@@ -24,7 +25,8 @@ namespace {
 class GalleryTest : public ObjectsTest {
 protected:
     void SetUp() override {
-        RegisterUiTypes();  // the labels
+        RegisterUiTypes();     // the labels
+        RegisterLevelTypes();  // the items' prices
         engine.reset();
         engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1});
         ASSERT_FALSE(engine->contentError());
