@@ -306,6 +306,80 @@ def two_gaps_one_plank():
         box(9, road(9) + 1.4)]}
 
 
+@level(11)
+def bridge_then_boost():
+    """Plank and accelerator: bridge the gap, then send the ball over the chasm to the box's shelf."""
+    return {"time": 15, "coins": 230, "hint": [("Gap Slot", "plank"), ("End Slot", "accelerator")],
+            "world": frame() + [
+        ramp("Road 1", -10.5, 5.6, -4.5, 5.3),
+        slot("Gap Slot", -1.5, 5.15, ["block", "plank"], rot=-2.9, size=(4, 0.8)),
+        ramp("Road 2", 1.5, 5.0, 4, 4.875),
+        slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
+        ledge("Box Shelf", 9, 1, 3),
+        ball("Ball", -9.5, 7.2),
+        key("Key 1", -1.5, 6.8), key("Key 2", 6.5, 5.8),
+        box(9.1, 2.6)]}
+
+
+@level(12)
+def blast_and_spring():
+    """Bomb and spring: blasted out of the pit, the ball races left to the wall; a spring throws it over."""
+    return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
+            "world": frame() + [
+        ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
+        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9), necessary=True),
+        quad("Wall", -6.5, -7.5, 0.7, 5.3),
+        slot("Wall Slot", -2.5, -9.6, ["block", "spring"], rot=25, necessary=True),
+        ball("Ball", 5.5, 6),
+        key("Key 1", 0, -5.5), key("Key 2", -8, -2),
+        box(-8.9, -9.25)]}
+
+
+def well(x, half=1.15, name="Well"):
+    """A narrow well on the floor around x, 2 * half - 0.7 wide inside: a crate fits in, a ball does not."""
+    return [quad(name + " Left", x - half, -8.9, 0.7, 3.2), quad(name + " Right", x + half, -8.9, 0.7, 3.2)]
+
+
+@level(13)
+def knock_the_crate():
+    """Cannon and crate: the ball cannot get into the narrow well; the shot knocks the crate in."""
+    return {"time": 15, "coins": 250, "hint": [("Cannon Slot", "cannon")], "world": frame() + well(8.8, 1.45) + [
+        ledge("Shelf", -3.5, 0, 14),
+        slot("Cannon Slot", -8, 1.25, ["spring", "cannon"], size=(2.6, 1.8), necessary=True),
+        crate("Crate", 2.5, 1.05),
+        ball("Ball", -7.8, 9),
+        key("Key 1", 6, 1.5), key("Key 2", 8.8, -4),
+        box(8.8, -9.25)]}
+
+
+@level(14)
+def which_corner():
+    """Accelerator and one of two springs: the accelerator only sends right, so the right corner it is."""
+    return {"time": 15, "coins": 250, "hint": [("Floor Slot", "accelerator"), ("Right Corner", "spring")],
+            "world": frame() + [
+        ledge("Box Shelf", -7.75, -1.5, 5.5),
+        slot("Floor Slot", 0, -9.7, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Left Corner", -8.8, -9.6, ["block", "spring"], rot=-30),
+        slot("Right Corner", 8.8, -9.6, ["block", "spring"], rot=30),
+        ball("Ball", 0, 10),
+        key("Key 1", 5, -9.3), key("Key 2", 2, -3.2),
+        box(-9, 0.1)]}
+
+
+@level(15)
+def the_long_way():
+    """Finale: sent across the top, dropped onto a spring, thrown into the glass; the crate falls in."""
+    return {"time": 20, "coins": 250, "hint": [("Top Slot", "accelerator"), ("Floor Slot", "spring")],
+            "world": frame() + well(-8.6) + [
+        ledge("Top Shelf", -7.25, 7, 6.5),
+        piece("BreakableGlass", "Glass", -9.55, 1.2),
+        slot("Top Slot", -6, 8.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Floor Slot", 6.3, -9.6, ["block", "spring", "bomb"], rot=30),
+        ball("Ball", -6, 11),
+        key("Key 1", 3, 8), key("Key 2", 3, -2),
+        box(-8.6, -9.25)]}
+
+
 # LEVELS-END
 
 
