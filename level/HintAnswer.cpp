@@ -14,8 +14,11 @@ std::string HintAnswer::Line(const std::string& slotPath, const std::string& ite
 
 void HintAnswer::Awake() {
     transform().SetAsFirstSibling();
-    for (size_t i = 0; i < texts.size(); ++i)
-        if (texts[i]) texts[i]->text = i < slots.size() && i < items.size() ? Line(slots[i], items[i]) : "";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i]) continue;
+        const std::string item = i < labels.size() && !labels[i].empty() ? labels[i] : i < items.size() ? items[i] : "";
+        texts[i]->text = i < slots.size() && !item.empty() ? Line(slots[i], item) : "";
+    }
 }
 
 }  // namespace lumeko

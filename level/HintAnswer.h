@@ -14,9 +14,10 @@ namespace lumeko {
 
 class HintAnswer : public Component {
 public:
-    std::vector<std::string> slots;  ///< slot objects by path from a scene root, as "World/Left Slot"
-    std::vector<std::string> items;  ///< for each slot, the name of the item template it takes
-    std::vector<Ref<Text>> texts;    ///< the answer lines, one under each hint spot
+    std::vector<std::string> slots;   ///< slot objects by path from a scene root, as "World/Left Slot"
+    std::vector<std::string> items;   ///< for each slot, the name of the item template it takes
+    std::vector<std::string> labels;  ///< for each slot, what the line calls the item; empty: its name
+    std::vector<Ref<Text>> texts;     ///< the answer lines, one under each hint spot
 
     /// What a line says: the item, then the slot by its object's name ("Spring\nin the left slot").
     static std::string Line(const std::string& slotPath, const std::string& item);

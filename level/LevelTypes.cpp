@@ -115,6 +115,7 @@ void RegisterLevelTypes() {
     r.Add<HintAnswer>("HintAnswer")
         .Field("slots", &HintAnswer::slots)
         .Field("items", &HintAnswer::items)
+        .Field("labels", &HintAnswer::labels)
         .Field("texts", &HintAnswer::texts);
     r.Add<LevelName>("LevelName")
         .Field("gameControl", &LevelName::gameControl)

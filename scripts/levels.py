@@ -49,6 +49,7 @@ def ramp(name, x0, y0, x1, y1, h=0.7, friction=None):
                  round(math.degrees(math.atan2(dy, dx)), 2), h, friction)
 
 
+LABELS = {"block": "Block", "plank": "Plank", "wedge": "Wedge"}  # what a hint calls an item, if not its name
 ITEMS = {"spring": "Spring", "accelerator": "Accelerator", "bomb": "Bomb", "cannon": "Cannon",
          "block": "rectangleBlock", "plank": "rectanglePlank", "wedge": "RampBlock", "ramp": "Ramp", "cup": "Cup"}
 
@@ -127,6 +128,7 @@ def hint_panel(answer):
     fill = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
     answers = {"name": "Answers", "children": lines, "components": [fill, {
         "type": "HintAnswer", "slots": ["World/" + s for s, _ in answer], "items": [ITEMS[i] for _, i in answer],
+        "labels": [LABELS.get(i, "") for _, i in answer],
         "texts": ["Level/Canvas/HintPanel/Card/Picture/Answers/Answer%d:Text" % i for i in range(n)]}]}
     return {"Canvas/HintPanel/Card/Picture": {"children": [answers]},
             "Canvas/HintPanel/Card/Picture/Spots": {"children": spots}}

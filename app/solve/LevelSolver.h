@@ -56,6 +56,11 @@ struct Survey {
 /// One palette code per slot (0: left empty).
 using Placement = std::vector<int>;
 
+/// The placement a hint gives: each named slot (by path) holding the item of that name, the other slots
+/// empty. A slot the level lacks, or an item the slot does not offer, is left out and said in `error`.
+Placement HintPlacement(const std::vector<Slot>& slots, const std::vector<std::string>& hintSlots,
+                        const std::vector<std::string>& hintItems, std::string& error);
+
 struct Outcome {
     bool playable = true;  ///< false: Play refused it (a necessary slot empty) or the budget could not pay
     bool win = false;
