@@ -226,8 +226,8 @@ def cannon_teach():
         ledge("Cannon Shelf", -7.5, 1, 6),
         slot("Cannon Slot", -8, 2.25, ["spring", "cannon"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 7.3, 2.3),
-        ball("Ball", -7.8, 9),
-        key("Key 1", -7.8, 6.2), key("Key 2", 8.3, -5),
+        ball("Ball", -7.8, 10.5),
+        key("Key 1", -7.8, 6.6), key("Key 2", 8.3, -5),
         box(8.3, -9.25)]}
 
 
@@ -283,7 +283,7 @@ def cannon_which_slot():
         piece("BreakableGlass", "Glass", 7.9, 5.1),
         slot("Upper Slot", -8, 5, ["accelerator", "cannon"], size=(2.6, 1.8)),
         slot("Lower Slot", 1.5, -7, ["accelerator", "cannon"], size=(2.6, 1.8)),
-        ball("Ball", -7.8, 10.5),
+        ball("Ball", -7.8, 11.2),
         key("Key 1", -7.8, 8), key("Key 2", 8.85, -2),
         box(8.85, -9.25)]}
 
@@ -304,7 +304,7 @@ def two_gaps_one_plank():
         slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
-        key("Key 1", -4.5, road(-4.5) + 1.6), key("Key 2", 2, road(2) + 1.6),
+        key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", 2, road(2) + 2.7),
         box(9, road(9) + 1.4)]}
 
 
@@ -319,7 +319,7 @@ def bridge_then_boost():
         slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
         ledge("Box Shelf", 9, 1, 3),
         ball("Ball", -9.5, 7.2),
-        key("Key 1", -1.5, 6.8), key("Key 2", 6.5, 5.8),
+        key("Key 1", -1.5, 7.8), key("Key 2", 6.5, 5.8),
         box(9.1, 2.6)]}
 
 
