@@ -240,7 +240,7 @@ def plank_teach():
         ledge("Right Road", 7.5, 1.6, 6),
         slot("Gap Slot", 0.5, 1.6, ["block", "plank"], size=(4, 0.7), necessary=True),
         ball("Ball", -9, 10),
-        key("Key 1", 0.5, 3.2), key("Key 2", 5, 3.2),
+        key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
         box(9, 3.2)]}
 
 
@@ -344,13 +344,14 @@ def well(x, half=1.15, name="Well"):
 
 @level(13)
 def knock_the_crate():
-    """Cannon and crate: the ball cannot get into the narrow well; the shot knocks the crate in."""
-    return {"time": 15, "coins": 250, "hint": [("Cannon Slot", "cannon")], "world": frame() + well(8.8, 1.45) + [
+    """Cannon or accelerator: the ball cannot get into the narrow well, the crate can. The cannon's shot
+    knocks it in; the cheaper accelerator sends the ball itself along the shelf, past the key, into it."""
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(8.8, 1.45) + [
         ledge("Shelf", -3.5, 0, 14),
-        slot("Cannon Slot", -8, 1.25, ["spring", "cannon"], size=(2.6, 1.8), necessary=True),
+        slot("Shelf Slot", -8, 1.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         crate("Crate", 2.5, 1.05),
         ball("Ball", -7.8, 9),
-        key("Key 1", 6, 1.5), key("Key 2", 8.8, -4),
+        key("Key 1", -2.5, 2), key("Key 2", 8.8, -4),
         box(8.8, -9.25)]}
 
 
