@@ -371,15 +371,18 @@ def which_corner():
 
 @level(15)
 def the_long_way():
-    """Finale: sent across the top, dropped onto a spring, thrown into the glass; the crate falls in."""
-    return {"time": 20, "coins": 250, "hint": [("Top Slot", "accelerator"), ("Floor Slot", "spring")],
+    """Finale: sent across the top, the ball must come back to the glass that holds the crate over the well.
+    A spring on the floor throws it there (one key); the perfect way sends it back along the top with a
+    second accelerator turned round, past the other key, for all the coins."""
+    return {"time": 20, "coins": 300, "hint": [("Top Slot", "accelerator"), ("Wall Slot", "accelerator")],
             "world": frame() + well(-8.6) + [
         ledge("Top Shelf", -7.25, 7, 6.5),
-        piece("BreakableGlass", "Glass", -9.55, 1.2),
+        piece("BreakableGlass", "Glass", -7.65, 1.6, rot=180),  # turned round: the crate hangs on the left
         slot("Top Slot", -6, 8.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Wall Slot", 8.9, 5, ["block", "accelerator"], rot=180, size=(3, 1.6)),
         slot("Floor Slot", 6.3, -9.6, ["block", "spring", "bomb"], rot=30),
         ball("Ball", -6, 11),
-        key("Key 1", 3, 8), key("Key 2", 3, -2),
+        key("Key 1", 3, 8), key("Key 2", 0, 3.6),
         box(-8.6, -9.25)]}
 
 
