@@ -2,9 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
+#include "app/ContentCheck.h"
+#include "app/ContentWatch.h"
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
 #include "level/LevelScriptCommands.h"
@@ -14,6 +21,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/config/BuildSettings.h"
+#include "platform/config/ProgramFolders.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/services/OverlayWidgets.h"
@@ -27,26 +35,52 @@
 #include "services/ServicesScriptCommands.h"
 #include "ui/AlertDialog.h"
 
-#ifndef LUMEKO_CONTENT_DIR
-#define LUMEKO_CONTENT_DIR "content"
+#ifndef LUMEKO_CONTENT_FROM_BUILD
+#define LUMEKO_CONTENT_FROM_BUILD "../content"
 #endif
-#ifndef LUMEKO_CONFIG_DIR
-#define LUMEKO_CONFIG_DIR "config"
+#ifndef LUMEKO_CONFIG_FROM_BUILD
+#define LUMEKO_CONFIG_FROM_BUILD "../config"
+#endif
+#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
+#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
 #endif
 
 namespace lumeko {
 
+namespace {
+constexpr const char* kCannotSaveMessage =
+    "Your progress cannot be saved right now. What you have saved before is safe, and the game keeps trying.";
+}  // namespace
+
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lumeko";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "lumeko";
-    return std::filesystem::current_path() / "lumeko-data";
+    // A relative path in these variables is invalid and ignored, as the XDG rules say: it would make the
+    // saves depend on where the game was started.
+    const auto absolute = [](const char* name) -> std::filesystem::path {
+        const char* value = std::getenv(name);
+        if (!value || *value != '/') return {};
+        return value;
+    };
+    if (auto xdg = absolute("XDG_DATA_HOME"); !xdg.empty()) return xdg / "lumeko";
+    std::filesystem::path home = absolute("HOME");
+    if (home.empty()) {
+        // Started without an environment (a service manager, a bare exec): the account's home folder is
+        // where this player's saves went before.
+        std::vector<char> buffer(16384);
+        passwd entry{}, *found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/' && std::string_view(found->pw_dir) != "/")
+            home = found->pw_dir;
+    }
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "lumeko";
 }
 
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
     AppOptions o;
     CLI::App cli{"Lumeko: a physics puzzle game", "lumeko"};
-    std::string dataDir, contentDir = LUMEKO_CONTENT_DIR, configDir = LUMEKO_CONFIG_DIR, size = "540x960";
+    std::string dataDir, size = "540x960";
+    std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
+    std::string configDir = FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
     cli.add_option("--data-dir", dataDir, "Where saved progress and the log live (default: the XDG data home)");
     cli.add_option("--scene", o.scene, "The scene to start in")->capture_default_str();
     cli.add_flag("--headless", o.headless, "No window, no audio device, fixed 1/60 s frames, deterministic");
@@ -59,6 +93,20 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     cli.add_flag("--fixed-step", o.fixedStep, "Fixed 1/60 s frames in a window too, as headless runs have");
     cli.add_option("--content", contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", configDir, "The folder of settings.json")->capture_default_str();
+    bool devContent = false;
+    cli.add_flag("--dev-content", devContent,
+                 "Add the development scenes (the engine demo, the item gallery, test scenes) to the content");
+    cli.add_flag("--debug-physics", o.debugPhysics,
+                 "Draw colliders, triggers, body centres and velocities, a world-unit grid and the phone safe area "
+                 "over the game, screenshots included (F3 toggles it in a window)");
+    cli.add_flag("--watch", o.watch,
+                 "Reload the current scene when a file of the content changes; on an error keep the last good "
+                 "scene and show the error");
+    cli.add_flag("--validate", o.validate,
+                 "Load every scene, template, animation, sound and sprite of the content folder, print every error "
+                 "and stop (exit code 1 on any)");
+    cli.add_flag("--list-types", o.listTypes,
+                 "Print every component type content may name, with its fields, their kinds and defaults, and stop");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -76,8 +124,23 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.width = w;
     o.height = h;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    if (o.dataDir.empty()) {
+        std::cerr << "lumeko: no folder for saved progress: XDG_DATA_HOME and HOME name no absolute folder and the "
+                     "account has no home folder; pass --data-dir\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     o.contentDir = contentDir;
     o.configDir = configDir;
+    if (devContent) {
+        o.devContentDir = FindProgramFolder("devcontent", LUMEKO_DEVCONTENT_FROM_BUILD);
+        if (!std::filesystem::is_regular_file(o.devContentDir / "manifest.json")) {
+            std::cerr << "lumeko: --dev-content: this program has no development content beside it (looked for "
+                      << std::filesystem::absolute(o.devContentDir).string() << "/manifest.json)\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
     return o;
 }
 
@@ -94,7 +157,35 @@ App::~App() {
     Log::SetFile({});
 }
 
+int App::RunContentTool() {
+    RegisterAllTypes();
+    if (options_.listTypes) {
+        std::cout << ListTypes();
+        return 0;
+    }
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
+    std::vector<ContentError> errors;
+    if (engine_->contentError())
+        errors.push_back(*engine_->contentError());
+    else
+        errors = ValidateContent(*engine_);
+    if (errors.empty()) {
+        const Content& c = engine_->content();
+        std::cout << options_.contentDir.string()
+                  << (options_.devContentDir.empty() ? "" : " and " + options_.devContentDir.string()) << ": "
+                  << c.SceneNames().size() << " scenes, " << c.Names("resources").size() << " templates, "
+                  << c.Names("anims").size() << " animations, " << c.Names("sounds").size() << " sounds, "
+                  << c.Names("sprites").size() << " sprites: no errors\n";
+        return 0;
+    }
+    std::cout << FormatContentErrors(errors);
+    std::cerr << "lumeko: " << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in "
+              << options_.contentDir.string() << "\n";
+    return 1;
+}
+
 std::optional<int> App::Start() {
+    if (options_.validate || options_.listTypes) return RunContentTool();
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -122,7 +213,8 @@ std::optional<int> App::Start() {
     RegisterAllTypes();
     // The services sit below the menus, so they reach the game's alert through this hook.
     SetServiceAlertPresenter([](const std::string& message) { ShowAlert(message); });
-    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed});
+    ProvideGameAlerts();
+    engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
     if (engine_->contentError()) {
         std::cerr << "lumeko: bad content: " << engine_->contentError()->ToString() << "\n";
         return 1;
@@ -166,6 +258,7 @@ std::optional<int> App::Start() {
         if (Presentation().addScriptCommands) Presentation().addScriptCommands(*runner);
         AddGameServicesScriptCommands(*runner);
         AddLevelScriptCommands(*runner);
+        ContentWatch::AddScriptCommands(*runner);
         if (auto err = runner->ParseFile(options_.script)) {
             std::cerr << "lumeko: bad script: " << *err << "\n";
             return 2;
@@ -179,10 +272,23 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: the build has no scene named \"" << options_.scene << "\" (it has " << names << ")\n";
         return 2;
     }
-    if (auto err = engine_->LoadSceneNow(options_.scene)) {
+    auto err = engine_->LoadSceneNow(options_.scene);
+    if (options_.watch) {
+        // A designer who starts on a broken scene fixes it with the game running: the error shows until then.
+        auto& watch =
+            engine_->AddSubsystem(std::make_unique<ContentWatch>(*engine_, options_.contentDir, options_.scene));
+        if (err) {
+            std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString()
+                      << " (watching the content for a fix)\n";
+            watch.ShowError(err->ToString());
+        }
+    } else if (err) {
         std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
         return 1;
     }
+    // Once a run, when the store cannot be written at start or a save fails later: the store's log line
+    // has the reason, the player needs to know only that what they do now may not be kept.
+    SettingsStore::Main().OnCannotSave([](const std::string&) { ShowAlert(kCannotSaveMessage); });
     return std::nullopt;
 }
 
@@ -197,7 +303,7 @@ bool App::Frame() {
         if (script_->status() == ScriptRunner::Status::Failed) std::cerr << "lumeko: " << script_->failure() << "\n";
     }
     if (!options_.screenshot.empty() && !screenshotTaken_) {
-        bool due = script_ ? done : engine_->time() + 1e-9 >= 1.0;
+        bool due = script_ ? done : engine_->unscaledTime() + 1e-9 >= 1.0;
         if (due) {
             screenshotTaken_ = true;
             std::string error;

@@ -20,6 +20,8 @@ struct AppOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::filesystem::path configDir;
+    /// The development set (demo and test scenes) to add to the content; empty: the shipping content alone.
+    std::filesystem::path devContentDir;
     std::string scene = "Home";
     bool headless = false;
     bool fixedStep = false;  // fixed 1/60 s frames in a window too (a window run that repeats a headless one)
@@ -28,7 +30,11 @@ struct AppOptions {
     std::uint64_t seed = 1;
     int width = 540;
     int height = 960;
-    long long frames = -1;  // headless: stop after this many frames (-1: when the script ends or the game quits)
+    long long frames = -1;      // headless: stop after this many frames (-1: when the script ends or the game quits)
+    bool debugPhysics = false;  // draw the physics overlay from the start (F3 toggles it in a window)
+    bool watch = false;         // reload the scene when a content file changes, keeping the last good one
+    bool validate = false;      // check the content folder and stop: 0 when it is sound, 1 with a table of errors
+    bool listTypes = false;     // print the component types content may name, with their fields, and stop
 };
 
 /// Parses the command line. Returns nothing and sets `exitCode` when the program should stop (help: 0,
@@ -58,6 +64,8 @@ public:
     Engine& engine() { return *engine_; }
 
 private:
+    int RunContentTool();
+
     AppOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameClock> clock_;
@@ -66,7 +74,9 @@ private:
     bool screenshotTaken_ = false;
 };
 
-/// The data directory when none is given: $XDG_DATA_HOME/lumeko, else ~/.local/share/lumeko.
+/// The data directory when none is given: $XDG_DATA_HOME/lumeko, else $HOME/.local/share/lumeko, else the
+/// account's home folder (from the user database)/.local/share/lumeko; relative values are ignored. Empty
+/// when there is no such folder: the game then refuses to start rather than save anywhere else.
 std::filesystem::path DefaultDataDir();
 
 }  // namespace lumeko

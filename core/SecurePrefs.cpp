@@ -1,6 +1,9 @@
 #include "core/SecurePrefs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/SecureCipher.h"
@@ -8,10 +11,10 @@
 
 namespace lumeko {
 
-void SecurePrefs::SetString(std::string_view key, std::string_view value, std::string_view password) {
+bool SecurePrefs::SetString(std::string_view key, std::string_view value, std::string_view password) {
     const std::string name = GenerateMD5(key);
     const SecureCipher cipher;  // afresh on every call, keys included: nothing is kept between calls
-    SettingsStore::Main().SetString(name, cipher.Encrypt(value, password));
+    return SettingsStore::Main().SetString(name, cipher.Encrypt(value, password));
 }
 
 namespace {
@@ -35,6 +38,43 @@ std::string SecurePrefs::GetString(std::string_view key, std::string_view defaul
 
 std::string SecurePrefs::GetString(std::string_view key, std::string_view password) {
     return ReadDecrypted(key, password).value_or(std::string());
+}
+
+std::vector<std::string> SecurePrefs::GetStrings(const std::vector<std::string>& keys, std::string_view defaultValue,
+                                                 std::string_view password) {
+    const size_t n = keys.size();
+    std::vector<std::optional<std::string>> stored(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<SettingsStore::Entry> entry = SettingsStore::Main().GetEntry(GenerateMD5(keys[i]));
+        if (entry) stored[i] = entry->kind == SettingsStore::Kind::String ? entry->textValue : std::string();
+    }
+    // The derivations are pure and independent; everything that touches the store or the log stays here.
+    std::vector<std::optional<std::string>> derived(n);
+    std::atomic<size_t> next{0};
+    auto derive = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < n;)
+            if (stored[i]) derived[i] = SecureCipher::DeriveKey(*stored[i], password);
+    };
+    const size_t kPerThread = 32;  // below this a thread costs more than it saves
+    const size_t helpers = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()) - 1, 7, n / kPerThread});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(derive);
+    derive();
+    for (std::thread& t : threads) t.join();
+
+    std::vector<std::string> values(n);
+    const SecureCipher cipher;
+    for (size_t i = 0; i < n; ++i) {
+        if (!stored[i]) {
+            values[i] = std::string(defaultValue);
+            continue;
+        }
+        // On failure the value is "" and the cipher has logged why, as for one read.
+        static_cast<void>(
+            cipher.TryDecryptWithKey(*stored[i], password, derived[i].value_or(std::string()), values[i]));
+    }
+    return values;
 }
 
 std::string SecurePrefs::GenerateMD5(std::string_view text) { return Md5HexUpper(text); }

@@ -3,19 +3,20 @@
 //
 // The game passes PlayerStatus's pass phrase, the same for every entry; an entry written under one pass
 // phrase reads as "" under another. Every call derives its key afresh: nothing is cached.
-// Threads: the main thread, like SettingsStore::Main().
+// Threads: the main thread, like SettingsStore::Main() (GetStrings uses helper threads of its own inside).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeko {
 
 class SecurePrefs {
 public:
-    /// Writes value (UTF-8) under key. An empty password throws std::invalid_argument. A write the store
-    /// cannot commit is logged by the store and otherwise ignored, as every saved-data write is.
-    static void SetString(std::string_view key, std::string_view value, std::string_view password);
+    /// Writes value (UTF-8) under key. An empty password throws std::invalid_argument. False when the store
+    /// could not save it (logged by the store; the game tells the player once through the store).
+    static bool SetString(std::string_view key, std::string_view value, std::string_view password);
 
     /// The value under key; defaultValue when there is no entry. An entry that cannot be read (altered, or
     /// written under another pass phrase) gives "", not defaultValue, and a line in the log.
@@ -23,6 +24,12 @@ public:
 
     /// The value under key; "" when there is no entry or it cannot be read.
     static std::string GetString(std::string_view key, std::string_view password);
+
+    /// GetString(key, defaultValue, password) for every key, in order, with the same values and log lines,
+    /// the key derivations spread over the machine's cores (a player's catalogue is 460 entries at start-up).
+    /// The store is read and the lines are logged on the calling thread.
+    static std::vector<std::string> GetStrings(const std::vector<std::string>& keys, std::string_view defaultValue,
+                                               std::string_view password);
 
     /// The stored name of a logical key: MD5 of its UTF-8 bytes, 32 uppercase hexadecimal digits.
     static std::string GenerateMD5(std::string_view text);

@@ -21,7 +21,7 @@ public:
         // T's Awake may itself read Instance: answer with the component being made, never a second one.
         if (creating) return *creating->GetComponent<T>();
         const TypeInfo& type = TypeRegistry::Global().Of<T>();
-        GameObject& holder = GameObject::Create(type.name + " (singleton)");
+        GameObject& holder = GameObject::Create(type.ShortCppName() + " (singleton)");
         GameObject::DontDestroyOnLoad(holder);
         creating = &holder;
         T& made = holder.AddComponent<T>();

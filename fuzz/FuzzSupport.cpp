@@ -50,7 +50,7 @@ Engine& SharedEngine() {
     static Engine* engine = [] {
         Quiet();
         RegisterAllTypes();
-        auto* e = new Engine(Engine::Options{LUMEKO_FUZZ_CONTENT_DIR, 1});
+        auto* e = new Engine(Engine::Options{LUMEKO_FUZZ_CONTENT_DIR, 1, LUMEKO_FUZZ_DEVCONTENT_DIR});
         if (e->contentError()) std::abort();
         return e;
     }();

@@ -7,7 +7,8 @@ if(NOT TARGET lumeko_fuzz_support)
     SOURCES ${LUMEKO_FUZZ_DIR}/FuzzSupport.cpp
     DEPS lumeko_app lumeko_platform_engine)
   target_compile_definitions(lumeko_fuzz_support PUBLIC
-    LUMEKO_FUZZ_CONTENT_DIR="${LUMEKO_CONTENT_DIR}" LUMEKO_FUZZ_CONFIG_DIR="${LUMEKO_CONFIG_DIR}")
+    LUMEKO_FUZZ_CONTENT_DIR="${LUMEKO_CONTENT_DIR}" LUMEKO_FUZZ_CONFIG_DIR="${LUMEKO_CONFIG_DIR}"
+    LUMEKO_FUZZ_DEVCONTENT_DIR="${LUMEKO_DEVCONTENT_DIR}")
 endif()
 
 set(LUMEKO_FUZZ_TARGETS scene scene_play template manifest secure_entry script)

@@ -25,6 +25,7 @@ lumeko::App& Game() {
         lumeko::AppOptions o;
         o.dataDir = lumeko::fuzz::ScratchDir() / "data";
         o.contentDir = LUMEKO_FUZZ_CONTENT_DIR;
+        o.devContentDir = LUMEKO_FUZZ_DEVCONTENT_DIR;
         o.configDir = LUMEKO_FUZZ_CONFIG_DIR;
         o.headless = true;
         o.width = 90;  // small: the picture is not what is under test, and drawing it costs the most

@@ -21,7 +21,7 @@
 #include "progress/PlayController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
@@ -30,7 +30,9 @@ namespace {
 const Color kWinColour{50 / 255.f, 1, 50 / 255.f, 1};
 const Color kLoseColour{1, 50 / 255.f, 50 / 255.f, 1};
 
-Objective* AsObjective(const Ref<Component>& c) { return dynamic_cast<Objective*>(c.Get()); }
+const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
+    return dynamic_cast<const Objective*>(c.component.Get());
+}
 
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -70,7 +72,7 @@ void GameControl::Start() {
             Objective* objective = object->GetComponent<Objective>();
             if (!objective) continue;
             objective->SetGameControl(this);
-            _objective.emplace_back(dynamic_cast<Component*>(objective));
+            _objective.push_back({Ref<Component>(dynamic_cast<Component*>(objective)), objective->isRequierd()});
         }
     };
     claim(_keys);
@@ -164,7 +166,7 @@ void GameControl::ObjectCompleted(ObjectiveTypes objectiveType) {
 }
 
 bool GameControl::IsObjectiveCompleted() const {
-    return std::all_of(_objective.begin(), _objective.end(), [](const Ref<Component>& c) {
+    return std::all_of(_objective.begin(), _objective.end(), [](const ClaimedObjective& c) {
         const Objective* o = AsObjective(c);
         return o && o->isCompleted();
     });
@@ -186,7 +188,11 @@ bool GameControl::isRequierObjectiveIsComplete() {
     receivedKeys_ = 0;
     for (const auto& c : _objective) {
         const Objective* o = AsObjective(c);
-        if (!o) continue;  // destroyed with its object: neither gotten nor holding the win back
+        // Destroyed with its object (a bomb, a breaking piece): never done, and a box that is gone is lost.
+        if (!o) {
+            if (c.required) return false;
+            continue;
+        }
         if (o->isCompleted() && !o->isRequierd()) ++receivedKeys_;
         if (!o->isCompleted() && o->isRequierd()) return false;
     }
@@ -250,10 +256,14 @@ LevelResult GameControl::Win() {
         store.SetInt(shownKey, 1);
         ShowChapterEndMessage();
     }
+    ShowResultFigures();
+    return result;
+}
+
+void GameControl::ShowResultFigures() {
     SetText(gameOverStars, std::to_string(receivedKeys_));
     SetText(gameOverCoin, std::to_string(levelCoin));
-    SetText(gameOverTime, std::to_string(RoundHalfEven(GameTime)));
-    return result;
+    SetText(gameOverTime, std::to_string(std::max(0, RoundHalfEven(GameTime))));
 }
 
 void GameControl::Lose() {
@@ -265,6 +275,8 @@ void GameControl::Lose() {
     if (level_) {
         PlayerStatus::Instance().LoseHappend(level_);
         SetShown(gameoverSkipButton, true);
+        // The panel's figures tell this attempt, lost or won, never the placeholders of the scene.
+        ShowResultFigures();
     }
 }
 
@@ -299,11 +311,11 @@ void GameControl::Next() {
         if (index < chapters.size() && chapters[index]->isUnlook) {
             PlayController::Instance().PlayLevel(next);
         } else {
-            ShowAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
+            ShowGameAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
             GoHome(GoHomeCause::ChapterIsLocked);
         }
     } else {
-        ShowAlert(kLevelLockedMessage);
+        ShowGameAlert(kLevelLockedMessage);
         GoHome(GoHomeCause::LevelIsLocked);
     }
 }

@@ -80,6 +80,12 @@ public:
     int placedItems() const { return placedItems_; }
     int userKeysNumber() const { return userKeysNumber_; }
     const std::vector<ButtonAddController*> necessaryObjects() const;
+    /// An objective the controller claimed at its start; one destroyed since reads as not done.
+    struct ClaimedObjective {
+        Ref<Component> component;  // an Objective
+        bool required = false;     // as it was when claimed
+    };
+
     /// Whether the results have opened in this attempt.
     bool resultsShown() const { return resultsShown_; }
 
@@ -127,11 +133,12 @@ private:
     void ShowCoins(int change);
     LevelResult Win();
     void Lose();
+    void ShowResultFigures();
 
     LevelRef level_;
     std::vector<Ref<GameObject>> _keys;
     std::vector<Ref<GameObject>> _treasureBox;
-    std::vector<Ref<Component>> _objective;  // each an Objective; a destroyed one reads as not done
+    std::vector<ClaimedObjective> _objective;
     int receivedKeys_ = 0;
     int placedItems_ = 0;
     bool placedItemsSaved_ = false;

@@ -2,19 +2,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
 void LevelBackKey::Update() {
     if (!Input::GetKeyUp(KeyCode::Escape) || !gameControl) return;
-    if (GameObject* canvas = GameObject::Find("Canvas")) {
-        auto alerts = canvas->GetComponentsInChildren<AlertDialog>();
-        if (!alerts.empty()) {
-            alerts.back()->CloseDialog();
-            return;
-        }
-    }
+    if (CloseNewestGameAlert()) return;
     gameControl->GoHome();
 }
 

@@ -33,7 +33,7 @@ LevelRef CatalogueLevel(long long number) {
 
 void AddLevelScriptCommands(ScriptRunner& runner) {
     runner.AddCommand("launch", {1, 1, [](const ScriptLine& l) { return CheckCount(l.arg(0)); },
-                                 [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner&) {
+                                 [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) {
                                      long long number = 0;
                                      ScriptRunner::ParseInt(l.arg(0), number);
                                      const std::string scene = "Level " + std::to_string(number);
@@ -46,6 +46,9 @@ void AddLevelScriptCommands(ScriptRunner& runner) {
                                          return Step::Again();
                                      }
                                      if (SceneManager::ActiveSceneName() == scene) return Step::Ok();
+                                     // A level the build lacks is reported and the game goes home instead.
+                                     if (r.engine().unscaledTime() - s.startTime > 5)
+                                         return Step::Failed("launch: the scene \"" + scene + "\" did not start");
                                      return Step::Again();
                                  }});
     runner.AddExpectation("gems", {1, 1, [](const ScriptLine& l) { return CheckCount(l.arg(1)); },
@@ -55,6 +58,24 @@ void AddLevelScriptCommands(ScriptRunner& runner) {
                                        if (seen == l.arg(1)) return Step::Ok();
                                        return Step::Failed("expected " + l.arg(1) + " gems, saw " + seen);
                                    }});
+    runner.AddExpectation("level",
+                          {2, 2,
+                           [](const ScriptLine& l) -> std::optional<std::string> {
+                               if (auto bad = CheckCount(l.arg(1))) return bad;
+                               if (l.arg(2) != "open" && l.arg(2) != "locked" && l.arg(2) != "won")
+                                   return "expected open, locked or won, got \"" + l.arg(2) + "\"";
+                               return std::nullopt;
+                           },
+                           [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+                               long long number = 0;
+                               ScriptRunner::ParseInt(l.arg(1), number);
+                               LevelRef level = CatalogueLevel(number);
+                               if (!level) return Step::Failed("the catalogue has no level " + l.arg(1));
+                               const std::string seen = level->isUserWin ? "won" : level->isUnlook ? "open" : "locked";
+                               // A won level is open too.
+                               if (seen == l.arg(2) || (l.arg(2) == "open" && seen == "won")) return Step::Ok();
+                               return Step::Failed("expected level " + l.arg(1) + " " + l.arg(2) + ", saw it " + seen);
+                           }});
     runner.AddExpectation("secure", {2, 2, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
                                          const std::string seen = SecurePrefs::GetString(
                                              l.arg(1), PlayerStatus::Instance().GetSecurePrefsPass());

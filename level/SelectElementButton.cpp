@@ -1,12 +1,21 @@
 #include "level/SelectElementButton.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace lumeko {
 
 void SelectElementButton::Start() {
     if (infoTextString.empty() && showInfoButton) showInfoButton->SetActive(false);
-    if (elementCode <= 0 && coinIcon) coinIcon->SetActive(false);
+    if (elementCode <= 0 && coinIcon) {
+        coinIcon->SetActive(false);
+        // The remove button's caption takes the coin's room as well.
+        if (ButtonText)
+            if (auto* rect = ButtonText->GetComponent<RectTransform>()) {
+                rect->anchoredPosition = {0, rect->anchoredPosition.y};
+                rect->sizeDelta = {0, rect->sizeDelta.y};
+            }
+    }
     // The remove button has no picture; an empty image would draw as a blank tile.
     if (Image && !Image->sprite) Image->SetEnabled(false);
 }

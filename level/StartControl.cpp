@@ -3,7 +3,7 @@
 #include "core/PlayerStatus.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Graphic.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
@@ -32,7 +32,7 @@ void StartControl::play() {
         gameControl->GameStarted();
         PlayingModeAudioPlay();
     } else if (errorCode == 1) {
-        ShowAlert(GameControl::kChooseObjectMessage);
+        ShowGameAlert(GameControl::kChooseObjectMessage);
     }
 }
 

@@ -43,7 +43,7 @@ void Border::FitTo(Fit fit) {
         line << "width: " << size.x;
         Log::Info(line.str());
     }
-    transform().SetLocalScale(FitScale(fit, size, camera->orthographicSize, Screen::width(), Screen::height()));
+    transform().SetLocalScale(FitScale(fit, size, camera->viewSize(), Screen::width(), Screen::height()));
 }
 
 }  // namespace lumeko

@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "progress/GemController.h"
 #include "services/AnalyticsEvents.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
@@ -51,13 +51,13 @@ void HintSpotController::UnlockTheHintSpot() {
     SetUnlocked(true);
     gameObject().SetActive(false);
     EventHandler::Instance().logEvent(AnalyticsEvents::UnlookHintSpot(indexInHintArray, LevelNumber));
-    dialog.Reset(ShowAlert(kUnlockedMessage));
+    dialog.Reset(ShowGameAlert(kUnlockedMessage));
     Invoke(&HintSpotController::KillDialog, 1);
 }
 
 void HintSpotController::KillDialog() {
     // The player may have closed the alert already; then there is nothing left to close.
-    if (dialog) dialog->CloseDialog();
+    if (dialog) CloseGameAlert(dialog.Get());
 }
 
 void HintSpotController::OnDestroy() { offer_.Drop(); }

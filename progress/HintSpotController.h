@@ -12,8 +12,6 @@
 
 namespace lumeko {
 
-class AlertDialog;
-
 class HintSpotController : public Component {
 public:
     int indexInHintArray = -1;
@@ -40,7 +38,7 @@ private:
     void UnlockTheHintSpot();
     void KillDialog();
 
-    Ref<AlertDialog> dialog;
+    Ref<Object> dialog;  // the alert shown after an unlock
     PaidOffer offer_{[this] { UnlockTheHintSpot(); }};
 };
 

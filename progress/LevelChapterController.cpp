@@ -1,6 +1,8 @@
 #include "progress/LevelChapterController.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/PlayerStatus.h"
 #include "core/SavedText.h"
@@ -10,8 +12,41 @@ namespace lumeko {
 
 namespace {
 std::string Pass() { return PlayerStatus::Instance().GetSecurePrefsPass(); }
-std::string Read(const std::string& key) { return SecurePrefs::GetString(key, "0", Pass()); }
-void Write(const std::string& key, const std::string& value) { SecurePrefs::SetString(key, value, Pass()); }
+
+// While the catalogue is built, its entries have been read in one batch (their keys derived on several
+// cores); reads take them from here. A write in the meantime drops its entry, so a read never goes stale.
+std::unordered_map<std::string, std::string>* prefetched = nullptr;
+
+std::string Read(const std::string& key) {
+    if (prefetched)
+        if (auto it = prefetched->find(key); it != prefetched->end()) return it->second;
+    return SecurePrefs::GetString(key, "0", Pass());
+}
+void Write(const std::string& key, const std::string& value) {
+    if (prefetched) prefetched->erase(key);
+    SecurePrefs::SetString(key, value, Pass());
+}
+
+// Every entry the build reads: per level won, keys and keys collected, and the chapters' flags.
+class CatalogueEntries {
+public:
+    CatalogueEntries(int chapters, int levelsPerChapter) {
+        std::vector<std::string> keys;
+        for (int n = 1; n <= chapters * levelsPerChapter; ++n)
+            for (const char* prefix : {"IsUserWinLevel", "LevelKeysNumber", "LevelReceivedKeysNumber"})
+                keys.push_back(prefix + std::to_string(n));
+        for (int c = 2; c <= chapters; ++c) keys.push_back("IsChapterUnlooked" + std::to_string(c));
+        std::vector<std::string> values = SecurePrefs::GetStrings(keys, "0", Pass());
+        for (size_t i = 0; i < keys.size(); ++i) entries_.emplace(std::move(keys[i]), std::move(values[i]));
+        prefetched = &entries_;
+    }
+    ~CatalogueEntries() { prefetched = nullptr; }
+    CatalogueEntries(const CatalogueEntries&) = delete;
+    CatalogueEntries& operator=(const CatalogueEntries&) = delete;
+
+private:
+    std::unordered_map<std::string, std::string> entries_;
+};
 }  // namespace
 
 bool LevelChapterController::IsUserWinLevel(int n) const {
@@ -62,7 +97,10 @@ bool LevelChapterController::LevelCanPlay(int levelNumber) const {
 }
 
 const std::vector<ChapterRef>& LevelChapterController::GetChaptersArray() {
-    if (_chapterArray.empty()) _chapterArray = PopulateChapters(10, 3);
+    if (_chapterArray.empty()) {
+        CatalogueEntries entries(10, chaptersLevelsNumbers_);
+        _chapterArray = PopulateChapters(10, 3);
+    }
     return _chapterArray;
 }
 

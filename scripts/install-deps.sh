@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nettle-dev nlohmann-json3-dev libcli11-dev
   libfontconfig-dev fonts-dejavu-core
+  libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pycryptodome
   xvfb xauth

@@ -4,7 +4,11 @@ several runs, with the peak memory (maximum resident set) of each run.
 
 The program runs with --frames 1, so it ends right after its first frame has been drawn; what is timed is
 the whole process (start, content, store, scene, first frame, shutdown), an upper bound of start-up.
-Usage: startup.py PROGRAM [--runs N] [--scene NAME] [--goal-ms MS]
+Usage: startup.py PROGRAM [--runs N] [--scene NAME] [--goal-ms MS] [--full-save]
+
+--full-save measures a player who has won every released level (45): the store holds all 460 secure entries
+of the catalogue (150 levels x won, keys, keys collected, and 10 chapters), which the home scene's menu reads
+and decrypts before its first frame.
 """
 import argparse
 import os
@@ -15,12 +19,21 @@ import tempfile
 import time
 
 
+def fill_full_save(program, data_dir, config_dir):
+    """Writes the catalogue's 460 secure entries with the build's fill tool (bench/progress)."""
+    tool = os.path.join(os.path.dirname(os.path.abspath(program)), "..", "bench", "progress", "lumeko_fill_save")
+    subprocess.run([tool, data_dir, config_dir], check=True)
+    return 460
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--scene", default="Home")
     parser.add_argument("--goal-ms", type=float, default=150.0)
+    parser.add_argument("--full-save", action="store_true")
+    parser.add_argument("--config", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "config"))
     options = parser.parse_args()
 
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
@@ -41,6 +54,8 @@ def main():
                 return 1
             if run == 0:
                 first = (elapsed, usage.ru_maxrss / 1024)
+                if options.full_save:
+                    print(f"full save: {fill_full_save(options.program, data, options.config)} secure entries, 45 levels won")
                 continue
             times.append(elapsed)
             peaks.append(usage.ru_maxrss / 1024)  # kilobytes on Linux

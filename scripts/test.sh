@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything and runs every test (CTest); then the quality gates:
+# Installs what the build needs, checks the C++ sources' format (clang-format --dry-run -Werror), builds
+# everything and runs every test (CTest); then the quality gates:
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang), where a
 # leak, an out-of-bounds access, a use after free or undefined behaviour fails the run, and each fuzz
 # target for a short fixed time after replaying its kept regression inputs. The fuzz targets come from the
@@ -35,6 +36,7 @@ report() {
 trap report EXIT
 
 stage "dependencies" bash scripts/install-deps.sh
+stage "format" bash scripts/check_format.sh || true
 build="${LUMEKO_BUILD_DIR:-build}"
 asan="${LUMEKO_ASAN_BUILD_DIR:-build-asan}"
 jobs="$(nproc)"

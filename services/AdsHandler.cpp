@@ -113,21 +113,29 @@ void AdsHandler::HandleRewardedAdShowFailed() {
 
 void AdsHandler::HandleRewardedAdOpening() {
     Log::Info("HandleRewardedAdOpening event received OPENED");
+    // A video closed as finished whose reward never came: its feature must not wait through the next one.
+    if (rewardAwaited_) {
+        rewardAwaited_ = false;
+        if (ClosedWithoutReward.Count() > 0) ClosedWithoutReward.Raise(this, "");
+    }
     videoOnScreen_ = true;
     rewardedOnScreen_ = false;
 }
 
 void AdsHandler::HandleRewardedAdRewarded(double amount, const std::string& name) {
     Log::Info("HandleRewardedAdRewarded event received for " + FormatAmount(amount) + " " + name);
-    rewardedOnScreen_ = true;
+    rewardedOnScreen_ = videoOnScreen_;
+    rewardAwaited_ = false;
     if (ClaimRewards.Count() > 0) ClaimRewards.Raise(this, Reward{amount, name});
     EventHandler::Instance().logEvent(AnalyticsEvents::WatchARewardedAd());
 }
 
-void AdsHandler::HandleRewardedAdClosed(bool) {
+void AdsHandler::HandleRewardedAdClosed(bool finished) {
     Log::Info("HandleRewardedAdClosed event received");
-    // Judged by what we saw rather than the network's flag: a feature must hear exactly one answer.
-    bool withoutReward = videoOnScreen_ && !rewardedOnScreen_;
+    // Networks report the reward and the close in either order. A close with "finished" before the reward
+    // waits for it; a close without it is a close without reward. A feature hears exactly one answer.
+    bool withoutReward = videoOnScreen_ && !rewardedOnScreen_ && !finished;
+    rewardAwaited_ = videoOnScreen_ && !rewardedOnScreen_ && finished;
     videoOnScreen_ = false;
     rewardedOnScreen_ = false;
     if (withoutReward && ClosedWithoutReward.Count() > 0) ClosedWithoutReward.Raise(this, "");

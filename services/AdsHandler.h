@@ -1,7 +1,9 @@
 // AdsHandler: the game's side of the ad network. It starts the network (permissions at creation, caching,
 // callbacks and the application key on its first frame), shows a rewarded video on request, and turns the
 // network's callbacks into its own events, always raised on the main thread:
-//   ClaimRewards(Reward)          the video was watched to its end; then "watchARewardedAd" is logged;
+//   ClaimRewards(Reward)          the video was watched to its end; then "watchARewardedAd" is logged. The
+//                                 network may report the close (as finished) before the reward: the
+//                                 answer is then the reward, when it comes;
 //   Failed("")                    a video could not be shown after RewarderVideoShowAd said yes;
 //   ClosedWithoutReward("")       the player closed the video before its end: no reward, no failure.
 // A feature that asks for a video subscribes just before and unsubscribes at whichever of the three comes
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<Receiver> receiver_;
     bool videoOnScreen_ = false;
     bool rewardedOnScreen_ = false;
+    bool rewardAwaited_ = false;  // closed as finished before its reward arrived
 };
 
 }  // namespace lumeko

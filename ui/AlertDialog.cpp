@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "services/ServiceAlerts.h"
 #include "ui/ResourcesExtensions.h"
 
 namespace lumeko {
@@ -34,6 +35,23 @@ AlertDialog* ShowAlert(const std::string& message) {
     }
     if (dialog->text) dialog->text->text = message;
     return dialog;
+}
+
+void ProvideGameAlerts() {
+    GameAlertHooks hooks;
+    hooks.show = [](const std::string& message) -> Object* { return ShowAlert(message); };
+    hooks.close = [](Object* alert) {
+        if (auto* dialog = dynamic_cast<AlertDialog*>(alert)) dialog->CloseDialog();
+    };
+    hooks.closeNewest = [] {
+        GameObject* canvas = GameObject::Find("Canvas");
+        if (!canvas) return false;
+        auto open = canvas->GetComponentsInChildren<AlertDialog>();
+        if (open.empty()) return false;
+        open.back()->CloseDialog();
+        return true;
+    };
+    SetGameAlertHooks(std::move(hooks));
 }
 
 }  // namespace lumeko

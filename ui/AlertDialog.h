@@ -26,5 +26,7 @@ public:
 /// Shows `message` in a new alert under the scene object "Canvas". Returns the alert, or none when the
 /// scene has no "Canvas" or the template is missing (both logged).
 AlertDialog* ShowAlert(const std::string& message);
+/// Hands the alert to the code below the menus (level play, hints): SetGameAlertHooks with ShowAlert.
+void ProvideGameAlerts();
 
 }  // namespace lumeko

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/presentation/PhysicsOverlay.h"
 #include "app/presentation/ScriptCommands.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
@@ -19,6 +20,7 @@ struct Session {
     WindowDisplay* window = nullptr;
     std::unique_ptr<SdlInputPump> pump;
     bool closed = false;
+    bool debugPhysics = false;  // the physics overlay: --debug-physics, toggled by F3 in a window
 };
 
 // Keeps a window at about 60 frames a second: the software renderer has no vertical sync to wait on.
@@ -36,6 +38,15 @@ private:
     Uint64 next_ = 0;
 };
 
+// The pump and the screen follow the window's size and the game area inside it.
+void FollowWindow(Session& s) {
+    Display& d = s.render->display();
+    ScreenRect area = Screen::GameAreaFor(d.width(), d.height());
+    s.pump->SetSize(d.width(), d.height());
+    s.pump->SetArea(area.x, area.y, area.width, area.height);
+    Screen::SetArea(area);
+}
+
 void PumpWindowEvents(Session& s, InputSystem& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -49,8 +60,11 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
                     s.closed = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    s.pump->SetSize(e.window.data1, e.window.data2);
-                    Screen::SetSize(e.window.data1, e.window.data2);
+                    FollowWindow(s);
+                    break;
+                // The window system may have dropped what it showed: the next frame draws all of it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                    s.render->Invalidate();
                     break;
                 // Presses held when the window lost the focus will never see their release.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -59,6 +73,11 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
                 default:
                     break;
             }
+            continue;
+        }
+        // F3 is the level designer's: it shows or hides the physics and never reaches the game.
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) s.debugPhysics = !s.debugPhysics;
             continue;
         }
         s.pump->Translate(e, input);
@@ -90,17 +109,23 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
         }
         if (!display) return false;
         session->pump = std::make_unique<SdlInputPump>(display->width(), display->height());
+        ScreenRect area = Screen::GameAreaFor(display->width(), display->height());
+        session->pump->SetArea(area.x, area.y, area.width, area.height);
 
         auto& input = engine.AddSubsystem(std::make_unique<InputSystem>());
         session->render = &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(display)));
         engine.AddSubsystem(std::make_unique<UiSystem>(session->render));
+        // Over the UI, so that nothing hides a collider.
+        session->debugPhysics = options.debugPhysics;
+        session->render->AddOverlay([session, &engine](DrawContext& ctx) {
+            if (session->debugPhysics) DrawPhysicsOverlay(ctx, engine);
+        });
         if (session->window) {
             input.SetEventSource([session](InputSystem& in) { PumpWindowEvents(*session, in); });
             engine.AddSubsystem(std::make_unique<FramePacer>());
         } else {
             // Scripted input goes through the pump; keep its idea of the screen in step.
-            input.SetEventSource(
-                [session](InputSystem&) { session->pump->SetSize(Screen::width(), Screen::height()); });
+            input.SetEventSource([session](InputSystem&) { FollowWindow(*session); });
         }
         return true;
     };
@@ -114,6 +139,13 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
                 return false;
             }
             return session->render->display().SavePng(file, error);
+        };
+        in.resize = [session](int width, int height, std::string& error) {
+            if (!session->render) {
+                error = "no screen";
+                return false;
+            }
+            return session->render->display().Resize(width, height, error);
         };
         AddPresentationCommands(runner, std::move(in));
     };

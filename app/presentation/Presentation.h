@@ -11,7 +11,9 @@
 //   back                    a press and release of the back key
 //   screenshot FILE         a PNG of what the screen shows
 //   expect text PATH TEXT   expect active PATH true|false   expect exists PATH   expect missing PATH
-// Input commands finish once the game has seen their last event, so the next line sees its effect.
+//   expect position PATH X Y [TOLERANCE]   expect inside PATH AREA
+// Input commands finish once the game has seen their last event, so the next line sees its effect. The
+// whole language, with what each command waits for and the exit codes, is in docs/automation.md.
 #pragma once
 
 #include "app/App.h"

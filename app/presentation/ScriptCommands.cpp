@@ -3,8 +3,12 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -45,7 +49,7 @@ std::optional<std::string> CheckPoint(const ScriptLine& l, size_t first) {
     for (size_t i = first; i < first + 2; ++i) {
         double v;
         if (!ScriptRunner::ParseNumber(l.arg(i), v))
-            return "expected a screen point in pixels, got \"" + l.arg(i) + "\"";
+            return "expected a screen point in pixels, got \"" + Log::Excerpt(l.arg(i)) + "\"";
     }
     return std::nullopt;
 }
@@ -57,17 +61,20 @@ Vec2 PointArg(const ScriptLine& l, size_t first) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-SDL_Event FingerEvent(Uint32 type, Vec2 topLeft) {
+// Scripts name points of the game area; the events carry window points, as a window's would.
+SDL_Event FingerEvent(Uint32 type, const SdlInputPump& pump, Vec2 gameTopLeft) {
+    Vec2 topLeft = pump.ToWindow(gameTopLeft);
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = 7001;  // one scripted finger; the pump numbers it as ours (0 when no other is down)
-    e.tfinger.x = topLeft.x / static_cast<float>(Screen::width());
-    e.tfinger.y = topLeft.y / static_cast<float>(Screen::height());
+    e.tfinger.x = topLeft.x / static_cast<float>(pump.width());
+    e.tfinger.y = topLeft.y / static_cast<float>(pump.height());
     return e;
 }
 
-SDL_Event MouseButtonEvent(Uint32 type, Vec2 topLeft) {
+SDL_Event MouseButtonEvent(Uint32 type, const SdlInputPump& pump, Vec2 gameTopLeft) {
+    Vec2 topLeft = pump.ToWindow(gameTopLeft);
     SDL_Event e{};
     e.type = type;
     e.button.which = 0;
@@ -93,8 +100,8 @@ Step Click(ScriptRunner& r, ScriptRunner::LineState& s, SdlInputPump& pump, Vec2
     InputSystem* input = InputOf(r);
     if (!input) return Step::Failed("no input system to click with");
     if (in.stage == 0) {
-        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, topLeft), *input);
-        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONUP, topLeft), *input);
+        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, pump, topLeft), *input);
+        pump.Translate(MouseButtonEvent(SDL_MOUSEBUTTONUP, pump, topLeft), *input);
         in.stage = 1;
         return Step::Again();
     }
@@ -113,7 +120,22 @@ GameObject* Find(ScriptRunner& r, const std::string& path) {
     return g && !g->destroyRequested() ? g : nullptr;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return "\"" + Log::Excerpt(s) + "\""; }
+
+std::string Units(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(v));
+    return buffer;
+}
+
+std::optional<std::string> CheckNumbers(const ScriptLine& l, size_t first, size_t last, const char* what) {
+    for (size_t i = first; i <= last && i < l.argCount(); ++i) {
+        double v;
+        if (!ScriptRunner::ParseNumber(l.arg(i), v))
+            return std::string("expected ") + what + ", got " + Quoted(l.arg(i));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -142,7 +164,7 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                   Injection& in = StateOf(s);
                                   Vec2 at = PointArg(l, 0);
                                   if (in.stage == 0) {
-                                      shared->pump->Translate(FingerEvent(SDL_FINGERDOWN, at), *input);
+                                      shared->pump->Translate(FingerEvent(SDL_FINGERDOWN, *shared->pump, at), *input);
                                       in.stage = 1;
                                       return Step::Again();
                                   }
@@ -151,7 +173,7 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                       if (in.appliedFrame < 0) Applied(r, in);
                                       if (in.appliedFrame < 0 || r.engine().frameCount() < in.appliedFrame + 1)
                                           return Step::Again();
-                                      shared->pump->Translate(FingerEvent(SDL_FINGERUP, at), *input);
+                                      shared->pump->Translate(FingerEvent(SDL_FINGERUP, *shared->pump, at), *input);
                                       in = {2, -1};
                                       return Step::Again();
                                   }
@@ -216,10 +238,43 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                            return Applied(r, in) ? Step::Ok() : Step::Again();
                        }});
 
+    // resize W H: the window (or the headless screen) becomes W x H pixels, as a player resizing it; the game
+    // lays itself out again from the next frame.
+    runner.AddCommand("resize", {2, 2,
+                                 [](const ScriptLine& l) -> std::optional<std::string> {
+                                     for (size_t i = 0; i < 2; ++i) {
+                                         long long v = 0;
+                                         if (!ScriptRunner::ParseInt(l.arg(i), v) || v < 1 || v > 8192)
+                                             return "expected a size in pixels from 1 to 8192, got \"" + l.arg(i) +
+                                                    "\"";
+                                     }
+                                     return std::nullopt;
+                                 },
+                                 [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                                     Injection& in = StateOf(s);
+                                     if (in.stage == 0) {
+                                         long long w = 0, h = 0;
+                                         ScriptRunner::ParseInt(l.arg(0), w);
+                                         ScriptRunner::ParseInt(l.arg(1), h);
+                                         std::string error;
+                                         if (!shared->resize)
+                                             return Step::Failed("this build cannot resize its screen");
+                                         if (!shared->resize(static_cast<int>(w), static_cast<int>(h), error))
+                                             return Step::Failed("resize: " + error);
+                                         in.stage = 1;
+                                         in.appliedFrame = r.engine().frameCount() + 1;
+                                         return Step::Again();
+                                     }
+                                     return r.engine().frameCount() > in.appliedFrame ? Step::Ok() : Step::Again();
+                                 }});
+
     runner.AddCommand("screenshot",
-                      {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+                      {1, 1, nullptr, [shared](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
                            std::string error;
                            if (!shared->screenshot) return Step::Failed("this build cannot take screenshots");
+                           // Scripts run before the frame draws: as the first line, there is nothing to see yet.
+                           auto* render = r.engine().GetSubsystem<RenderSystem>();
+                           if (render && render->framesDrawn() == 0) return Step::Again();
                            if (!shared->screenshot(l.arg(0), error)) return Step::Failed("screenshot: " + error);
                            return Step::Ok();
                        }});
@@ -257,6 +312,56 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                                          return Step::Failed("expected " + Quoted(path) + " to be " +
                                                              (want ? "active" : "inactive") + ", saw it " + seen);
                                      }});
+
+    // expect position PATH X Y [TOLERANCE]: the object's world x and y, each within the tolerance (0.05 units).
+    runner.AddExpectation("position",
+                          {3, 4,
+                           [](const ScriptLine& l) -> std::optional<std::string> {
+                               if (auto err = CheckNumbers(l, 2, 4, "a number of world units")) return err;
+                               double tolerance = 0;
+                               if (l.argCount() == 5 && (ScriptRunner::ParseNumber(l.arg(4), tolerance), tolerance < 0))
+                                   return "a tolerance cannot be negative";
+                               return std::nullopt;
+                           },
+                           [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                               double x = 0, y = 0, tolerance = 0.05;
+                               ScriptRunner::ParseNumber(l.arg(2), x);
+                               ScriptRunner::ParseNumber(l.arg(3), y);
+                               if (l.argCount() == 5) ScriptRunner::ParseNumber(l.arg(4), tolerance);
+                               GameObject* g = Find(r, l.arg(1));
+                               if (!g)
+                                   return Step::Failed("expected " + Quoted(l.arg(1)) + " at (" + l.arg(2) + ", " +
+                                                       l.arg(3) + "), but there is no such object");
+                               Vec3 p = g->transform().position();
+                               if (std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance)
+                                   return Step::Ok();
+                               return Step::Failed("expected " + Quoted(l.arg(1)) + " at (" + l.arg(2) + ", " +
+                                                   l.arg(3) + ") within " + Units(static_cast<float>(tolerance)) +
+                                                   ", saw (" + Units(p.x) + ", " + Units(p.y) + ")");
+                           }});
+
+    // expect inside PATH AREA: the object's world position lies in a collider (a trigger, usually) of the
+    // AREA object or of its children.
+    runner.AddExpectation("inside",
+                          {2, 2, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {
+                               GameObject* g = Find(r, l.arg(1));
+                               GameObject* area = Find(r, l.arg(2));
+                               if (!g)
+                                   return Step::Failed("expected " + Quoted(l.arg(1)) + " inside " + Quoted(l.arg(2)) +
+                                                       ", but there is no object " + Quoted(l.arg(1)));
+                               if (!area)
+                                   return Step::Failed("expected " + Quoted(l.arg(1)) + " inside " + Quoted(l.arg(2)) +
+                                                       ", but there is no such area");
+                               if (area->GetComponentsInChildren<Collider2D>().empty())
+                                   return Step::Failed(Quoted(l.arg(2)) + " has no collider to be inside of");
+                               Vec3 p = g->transform().position();
+                               for (Collider2D* c : Physics2D::Of(r.engine()).CollidersAt(p.xy())) {
+                                   for (GameObject* o = &c->gameObject(); o; o = o->parent())
+                                       if (o == area) return Step::Ok();
+                               }
+                               return Step::Failed("expected " + Quoted(l.arg(1)) + " inside " + Quoted(l.arg(2)) +
+                                                   ", saw it at (" + Units(p.x) + ", " + Units(p.y) + "), outside");
+                           }});
 
     runner.AddExpectation("exists",
                           {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner& r) {

@@ -14,6 +14,8 @@ struct ScriptInput {
     SdlInputPump* pump = nullptr;
     /// Writes a PNG of the screen; false with `error`.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    /// Resizes the window (or the headless screen) to `width` x `height` pixels; false with `error`.
+    std::function<bool(int width, int height, std::string& error)> resize;
 };
 
 void AddPresentationCommands(ScriptRunner& runner, ScriptInput input);

@@ -79,8 +79,8 @@ bool Still(Engine& engine) {
 
 }  // namespace
 
-SessionPtr OpenSession(const std::filesystem::path& contentDir, const std::filesystem::path& configDir, bool draw,
-                       int width, int height, std::string& error) {
+SessionPtr OpenSession(const std::filesystem::path& contentDir, const std::filesystem::path& devContentDir,
+                       const std::filesystem::path& configDir, bool draw, int width, int height, std::string& error) {
     auto settings = BuildSettings::Load(configDir / "settings.json");
     if (!settings) {
         error = settings.error;
@@ -93,7 +93,7 @@ SessionPtr OpenSession(const std::filesystem::path& contentDir, const std::files
     std::call_once(registered, [] { RegisterAllTypes(); });
 
     SessionPtr session(new Session);
-    session->engine = std::make_unique<Engine>(Engine::Options{contentDir, 1});
+    session->engine = std::make_unique<Engine>(Engine::Options{contentDir, 1, devContentDir});
     if (session->engine->contentError()) {
         error = "bad content: " + session->engine->contentError()->ToString();
         return nullptr;

@@ -87,8 +87,9 @@ struct SessionDeleter {
     void operator()(Session* s) const { CloseSession(s); }
 };
 using SessionPtr = std::unique_ptr<Session, SessionDeleter>;
-SessionPtr OpenSession(const std::filesystem::path& contentDir, const std::filesystem::path& configDir, bool draw,
-                       int width, int height, std::string& error);
+/// `devContentDir`: a development content set added to the content (empty: none).
+SessionPtr OpenSession(const std::filesystem::path& contentDir, const std::filesystem::path& devContentDir,
+                       const std::filesystem::path& configDir, bool draw, int width, int height, std::string& error);
 Engine& EngineOf(Session& session);
 
 /// Loads the level and reads its slots, budget, time and goals. Nothing with `error` when the scene does not

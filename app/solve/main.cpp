@@ -16,14 +16,18 @@
 
 #include "app/solve/LevelSolver.h"
 #include "app/solve/SolvePicture.h"
+#include "platform/config/ProgramFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
-#ifndef LUMEKO_CONTENT_DIR
-#define LUMEKO_CONTENT_DIR "content"
+#ifndef LUMEKO_CONTENT_FROM_BUILD
+#define LUMEKO_CONTENT_FROM_BUILD "../content"
 #endif
-#ifndef LUMEKO_CONFIG_DIR
-#define LUMEKO_CONFIG_DIR "config"
+#ifndef LUMEKO_CONFIG_FROM_BUILD
+#define LUMEKO_CONFIG_FROM_BUILD "../config"
+#endif
+#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
+#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
 #endif
 
 using nlohmann::json;
@@ -34,11 +38,14 @@ namespace {
 
 struct Options {
     std::vector<int> levels;
+    std::vector<std::string> scenes;
     bool all = false;
+    bool devContent = false;
     bool asJson = false;
     int jobs = 0;
     std::string pictureDir;
-    std::string contentDir = LUMEKO_CONTENT_DIR, configDir = LUMEKO_CONFIG_DIR;
+    std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
+    std::string configDir = FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
 };
 
 // The frames before Play of the phase checks: with 1/60 s frames and 0.02 s physics steps, six
@@ -67,8 +74,8 @@ json OutcomeJson(const Survey& s, const Placement& p, const Outcome& o) {
 }
 
 // Everything about one level, computed in a process of its own so that no level depends on another.
-json SolveOne(Session& session, int level, const Options& options, int jobs) {
-    json out = {{"level", level}, {"scene", "Level " + std::to_string(level)}};
+json SolveOne(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
+    json out = {{"level", level}, {"scene", scene}};
     std::string error;
     auto survey = SurveyLevel(session, out["scene"], error);
     if (!survey) {
@@ -175,7 +182,7 @@ json SolveOne(Session& session, int level, const Options& options, int jobs) {
     else if (!order.empty())
         drawn = placements[order.front()];
     if (!options.pictureDir.empty() && drawn) {
-        std::string file = options.pictureDir + "/Level " + std::to_string(level) + ".png";
+        std::string file = options.pictureDir + "/" + scene + ".png";
         std::string err;
         if (!DrawBestRun(session, *survey, *drawn, file, err))
             out["problems"].push_back("picture: " + err);
@@ -186,14 +193,14 @@ json SolveOne(Session& session, int level, const Options& options, int jobs) {
 }
 
 // Runs SolveOne in a child process and reads its answer back from a file.
-json SolveInChild(Session& session, int level, const Options& options, int jobs) {
+json SolveInChild(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
     char name[] = "/tmp/lumeko-solve-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) return {{"level", level}, {"problems", json::array({"cannot make a temporary file"})}};
     close(fd);
     pid_t pid = fork();
     if (pid == 0) {
-        json result = SolveOne(session, level, options, jobs);
+        json result = SolveOne(session, level, scene, options, jobs);
         std::ofstream(name) << result.dump();
         _exit(0);
     }
@@ -211,7 +218,7 @@ json SolveInChild(Session& session, int level, const Options& options, int jobs)
 }
 
 void PrintTable(const json& level) {
-    std::cout << "Level " << level["level"].get<int>();
+    std::cout << level["scene"].get<std::string>();
     if (level.contains("error")) {
         std::cout << ": " << level["error"].get<std::string>() << "\n";
         return;
@@ -241,6 +248,8 @@ int main(int argc, char** argv) {
     Options options;
     CLI::App cli{"Proves the levels of the build: every placement of their slots, played headless", "lumeko-solve"};
     cli.add_option("--level", options.levels, "A level number (repeatable)");
+    cli.add_option("--scene", options.scenes, "A level scene by name, e.g. a designer's draft (repeatable)");
+    cli.add_flag("--dev-content", options.devContent, "Add the development content set (test and draft scenes)");
     cli.add_flag("--all", options.all, "Every level of the build; exits 1 when one breaks a rule");
     cli.add_flag("--json", options.asJson, "Write the results as JSON");
     cli.add_option("--jobs", options.jobs, "Worker processes (default: the machine's cores)");
@@ -248,16 +257,18 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.contentDir, "The content folder")->capture_default_str();
     cli.add_option("--config", options.configDir, "The folder of settings.json")->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
-    if (!options.all && options.levels.empty()) {
-        std::cerr << "lumeko-solve: give --level N or --all\n";
+    if (!options.all && options.levels.empty() && options.scenes.empty()) {
+        std::cerr << "lumeko-solve: give --level N, --scene NAME or --all\n";
         return 2;
     }
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     Log::SetEcho(false);  // the levels' own log lines are not the report
 
     std::string error;
+    const std::filesystem::path devContent =
+        options.devContent ? FindProgramFolder("devcontent", LUMEKO_DEVCONTENT_FROM_BUILD) : std::filesystem::path();
     SessionPtr session =
-        OpenSession(options.contentDir, options.configDir, !options.pictureDir.empty(), 540, 960, error);
+        OpenSession(options.contentDir, devContent, options.configDir, !options.pictureDir.empty(), 540, 960, error);
     if (!session) {
         std::cerr << "lumeko-solve: " << error << "\n";
         return 1;
@@ -276,8 +287,11 @@ int main(int argc, char** argv) {
     json report = json::array();
     bool broken = false;
     const auto start = std::chrono::steady_clock::now();
-    for (int level : options.levels) {
-        json result = SolveInChild(*session, level, options, jobs);
+    std::vector<std::pair<int, std::string>> targets;
+    for (int level : options.levels) targets.emplace_back(level, "Level " + std::to_string(level));
+    for (const std::string& scene : options.scenes) targets.emplace_back(0, scene);
+    for (const auto& [level, scene] : targets) {
+        json result = SolveInChild(*session, level, scene, options, jobs);
         broken = broken || !result["problems"].empty();
         if (!options.asJson) PrintTable(result);
         report.push_back(std::move(result));

@@ -1,7 +1,9 @@
 // The catalogue build of a player who has saved every entry (150 levels x 3 + 10 chapters = 460 secure
 // entries), against its floor measured in the same run: 460 key derivations of 2,002 SHA-1 compressions each
 // (1,000 PBKDF2 iterations at two compressions, plus the two padded key blocks). Everything else a secure read
-// does (MD5 of the name, the store read, Base64, DES) has to fit in what is left above that floor.
+// does (MD5 of the name, the store read, Base64, DES) has to fit in what is left above that floor. The build
+// derives the keys on several cores, so on a machine with more than one it comes in under the floor: the
+// ratio then tells how much of the machine the derivations get.
 #include <benchmark/benchmark.h>
 
 #include <nettle/sha1.h>

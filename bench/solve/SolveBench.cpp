@@ -1,6 +1,6 @@
-// One attempt of each chapter level as the solver plays it (scene load, placement, Play, frames until the outcome is
-// certain), against the bare physics it needs: the same level's world, placed and in play, stepped by Box2D
-// alone for the same number of steps (BM_LevelAttempt/N against BM_LevelAttempt_Limit/N). The limit is
+// One attempt of each chapter level as the solver plays it (scene load, placement, Play, frames until the
+// outcome is certain), against the bare physics it needs: the same level's world, placed and in play, stepped by Box2D
+// alone for the same number of steps (BM_SolverAttempt/N against BM_SolverAttempt_Limit/N). The limit is
 // reported at 1.3 times the bare steps, the most an attempt may cost: a ratio below 1 meets the goal.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -34,7 +34,7 @@ Session& TheSession() {
     static SessionPtr session = [] {
         Log::SetEcho(false);
         std::string error;
-        SessionPtr s = OpenSession(LUMEKO_CONTENT_DIR, LUMEKO_CONFIG_DIR, false, 540, 960, error);
+        SessionPtr s = OpenSession(LUMEKO_CONTENT_DIR, {}, LUMEKO_CONFIG_DIR, false, 540, 960, error);
         if (!s) std::fprintf(stderr, "bench: %s\n", error.c_str());
         return s;
     }();
@@ -62,14 +62,14 @@ const Level* Prepare(int number) {
     return &levels.emplace(number, level).first->second;
 }
 
-void BM_LevelAttempt(benchmark::State& state) {
+void BM_SolverAttempt(benchmark::State& state) {
     const Level* level = Prepare(static_cast<int>(state.range(0)));
     if (!level) return state.SkipWithError("the level does not load");
     for (auto _ : state) benchmark::DoNotOptimize(Attempt(TheSession(), level->survey, level->best, {}));
     state.counters["steps"] = static_cast<double>(level->outcome.steps);
 }
 
-void BM_LevelAttempt_Limit(benchmark::State& state) {
+void BM_SolverAttempt_Limit(benchmark::State& state) {
     const Level* level = Prepare(static_cast<int>(state.range(0)));
     if (!level) return state.SkipWithError("the level does not load");
     Engine& engine = EngineOf(TheSession());
@@ -97,8 +97,8 @@ void BM_LevelAttempt_Limit(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LevelAttempt)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelAttempt_Limit)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverAttempt)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverAttempt_Limit)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

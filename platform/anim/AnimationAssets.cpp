@@ -1,8 +1,11 @@
 #include "platform/anim/AnimationAssets.h"
+#include "platform/engine/ContentHints.h"
 
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/engine/JsonDepth.h"
 
 namespace lumeko {
 
@@ -22,12 +25,15 @@ Cache& TheCache() {
 std::optional<ContentError> ReadJson(const Content& content, const std::string& name, std::string& display, Json& out) {
     auto file = content.Find("anims", name);
     display = "content/anims/" + name + ".json";
-    if (!file) return ContentError{display, "", "", "no animation named \"" + name + "\""};
+    if (!file)
+        return ContentError{display, "", "",
+                            "no animation named \"" + name + "\"" + DidYouMean(name, content.Names("anims"))};
     display = content.Display(*file);
     std::ifstream in(*file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in) return ContentError{display, "", "", "cannot be read"};
+    if (!JsonDepthWithin(text.str())) return ContentError{display, "", "", kJsonTooDeep};
     out = Json::parse(text.str(), nullptr, false);
     if (out.is_discarded()) return ContentError{display, "", "", "is not valid JSON"};
     return std::nullopt;

@@ -315,11 +315,16 @@ void Render(const Voice& v, std::vector<double>& mix, bool wrap) {
         const auto first = static_cast<std::int64_t>(std::llround(n.at * rate));
         const auto count = static_cast<std::int64_t>(std::ceil((n.length + v.env.release) * rate));
         double phase = 0, held = 0, filtered = 0;
+        // Most notes hold their pitch and most filters their cutoff: pow(1, x) is exactly 1, so skipping it
+        // there gives the very same samples at a fraction of the cost (the music is rendered at start-up).
+        const bool glides = n.toFreq != n.freq;
+        const bool sweeps = v.lowpass > 0 && v.lowpassTo != v.lowpass;
+        const double steadyA = v.lowpass > 0 ? 1 - std::exp(-2 * kPi * v.lowpass / rate) : 0;
         for (std::int64_t k = 0; k < count; ++k) {
             const double t = static_cast<double>(k) / rate;
             // Glides are exponential, so they sound even across octaves.
             const double progress = std::min(1.0, t / n.length);
-            double freq = n.freq * std::pow(n.toFreq / n.freq, progress);
+            double freq = glides ? n.freq * std::pow(n.toFreq / n.freq, progress) : n.freq;
             if (v.vibratoDepth > 0) freq *= std::pow(2.0, v.vibratoDepth * std::sin(2 * kPi * v.vibratoRate * t) / 12);
             double s;
             if (v.wave == Wave::Noise) {
@@ -333,8 +338,11 @@ void Render(const Voice& v, std::vector<double>& mix, bool wrap) {
                 phase += freq / rate;
             }
             if (v.lowpass > 0) {
-                const double cutoff = v.lowpass * std::pow(v.lowpassTo / v.lowpass, progress);
-                const double a = 1 - std::exp(-2 * kPi * cutoff / rate);
+                double a = steadyA;
+                if (sweeps) {
+                    const double cutoff = v.lowpass * std::pow(v.lowpassTo / v.lowpass, progress);
+                    a = 1 - std::exp(-2 * kPi * cutoff / rate);
+                }
                 filtered += a * (s - filtered);
                 s = filtered;
             }

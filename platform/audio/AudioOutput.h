@@ -3,6 +3,7 @@
 // clock. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,5 +41,10 @@ private:
 /// 0.89, about -1 dB), so that music and effects at full volume never clip; gain changes and stops glide
 /// over 5 ms. At most 32 voices sound at once.
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error);
+
+/// Sees what the mixer hands to the sound card: called on the device's thread after every mix with the
+/// interleaved stereo 16-bit samples, limiter included (for tests of the real output). nullptr stops it.
+using MixObserver = void (*)(void* user, const std::int16_t* samples, int count);
+void SetMixObserver(MixObserver observer, void* user);
 
 }  // namespace lumeko

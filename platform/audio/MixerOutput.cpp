@@ -1,6 +1,10 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -20,12 +24,41 @@ constexpr float kCeiling = 0.89f;
 constexpr float kGlide = 1.f / (0.005f * AudioClip::kSampleRate);
 constexpr int kMaxVoices = 32;
 
+// Set from a test's thread, read on the device's: one pair, swapped under the device's lock by callers.
+std::atomic<MixObserver> gObserver{nullptr};
+std::atomic<void*> gObserverUser{nullptr};
+
 float SoftLimit(float x) {
     const float a = std::fabs(x);
     if (a <= kKnee) return x;
     const float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
     return x < 0 ? -bent : bent;
 }
+
+// Without a sound card the system's audio library prints nine lines of its own errors on stderr before SDL
+// gives up; the game says it in one line ("sounds are silent"), so they go to /dev/null while the device
+// opens. Start-up only, before any worker thread writes there.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 class DeviceOutput final : public AudioOutput {
 public:
@@ -82,6 +115,7 @@ public:
             const float s = SoftLimit(mix_[static_cast<size_t>(i)] * kHeadroom);
             out[2 * i] = out[2 * i + 1] = static_cast<Sint16>(std::lround(s * 32767.f));
         }
+        if (MixObserver observe = gObserver.load()) observe(gObserverUser.load(), out, 2 * frames);
     }
 
 private:
@@ -116,7 +150,14 @@ private:
 
 }  // namespace
 
+void SetMixObserver(MixObserver observer, void* user) {
+    gObserver = nullptr;
+    gObserverUser = user;
+    gObserver = observer;
+}
+
 std::unique_ptr<AudioOutput> OpenMixerOutput(std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -1,8 +1,11 @@
 #include "platform/audio/SoundAssets.h"
+#include "platform/engine/ContentHints.h"
 
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/engine/JsonDepth.h"
 
 namespace lumeko {
 
@@ -20,15 +23,19 @@ AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::stri
     AudioClip::ParseResult r;
     auto file = content.Find("sounds", name);
     if (!file) {
-        r.error = ContentError{"content/sounds/" + name + ".json", "", "", "no sound named \"" + name + "\""};
+        r.error = ContentError{"content/sounds/" + name + ".json", "", "",
+                               "no sound named \"" + name + "\"" + DidYouMean(name, content.Names("sounds"))};
     } else {
         const std::string display = content.Display(*file);
         std::ifstream in(*file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        Json json = Json::parse(text.str(), nullptr, false);
+        const bool shallow = JsonDepthWithin(text.str());
+        Json json = shallow ? Json::parse(text.str(), nullptr, false) : Json();
         if (!in)
             r.error = ContentError{display, "", "", "cannot be read"};
+        else if (!shallow)
+            r.error = ContentError{display, "", "", kJsonTooDeep};
         else if (json.is_discarded())
             r.error = ContentError{display, "", "", "is not valid JSON"};
         else

@@ -3,10 +3,12 @@
 //
 // The format has no integrity check: the only signs of a wrong pass phrase or an altered entry are bad
 // padding and, past that, bytes that are not UTF-8. Both read as "".
-// Each call derives its key afresh (about 0.1 ms); nothing is cached. Threads: any; the object has no state.
+// Each call derives its key afresh (about 0.1 ms); nothing is cached. Threads: any; the object has no state
+// (the failure log lines come from the calling thread).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,14 @@ public:
     /// pass phrase or an altered entry) plainText is "", one line naming the reason goes to the log (never
     /// the pass phrase or any decrypted byte) and the answer is false.
     bool TryDecrypt(std::string_view cipherText, std::string_view password, std::string& plainText) const;
+
+    /// The key that TryDecrypt derives for a stored text (most of its cost), or nothing when the text is not
+    /// one (TryDecrypt then says why). Pure: callers may derive many keys on several threads at once.
+    static std::optional<std::string> DeriveKey(std::string_view cipherText, std::string_view password);
+    /// TryDecrypt with the key DeriveKey gave for this very text and pass phrase: the same answer, the same
+    /// log line on failure.
+    bool TryDecryptWithKey(std::string_view cipherText, std::string_view password, const std::string& key,
+                           std::string& plainText) const;
 };
 
 }  // namespace lumeko

@@ -10,10 +10,4 @@ void Rotator::Update() { transform().Rotate({0, 0, degreesPerSecond * Time::delt
 
 void TimedDestroy::Start() { GameObject::Destroy(gameObject(), seconds); }
 
-void RegisterEngineTypes() {
-    auto& r = TypeRegistry::Global();
-    r.Add<Rotator>("Rotator").Field("degreesPerSecond", &Rotator::degreesPerSecond);
-    r.Add<TimedDestroy>("TimedDestroy").Field("seconds", &TimedDestroy::seconds);
-}
-
 }  // namespace lumeko

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/Math.h"
 
 namespace lumeko {
@@ -23,8 +24,5 @@ public:
 protected:
     void Start() override;
 };
-
-/// Registers the engine's own component types. Safe to call more than once.
-void RegisterEngineTypes();
 
 }  // namespace lumeko

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include "platform/engine/Content.h"
+#include "platform/engine/ContentHints.h"
 
 namespace lumeko {
 
@@ -28,8 +30,12 @@ struct ContentReader {
     /// False, with an "unknown key" error on `field.key`, when `j` has a key outside `keys`.
     bool OnlyKeys(const Json& j, const std::string& field, std::initializer_list<std::string_view> keys) {
         for (const auto& [key, value] : j.items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                return Fail(field.empty() ? key : field + "." + key, "unknown key");
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                Fail(field.empty() ? key : field + "." + key, "unknown key");
+                if (error && error->suggestion.empty())
+                    error->suggestion = NearestName(key, std::vector<std::string>(keys.begin(), keys.end()));
+                return false;
+            }
         }
         return true;
     }

@@ -24,14 +24,21 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
     startWall_ = WallSeconds();
     if (!options_.contentDir.empty()) {
         content_ = Content::Load(options_.contentDir, contentError_);
+        if (!contentError_ && !options_.devContentDir.empty())
+            content_.AddSet(options_.devContentDir, "devcontent", contentError_);
         if (contentError_) Log::Error(contentError_->ToString());
     }
 }
 
 Engine::~Engine() {
     tearingDown_ = true;
-    // Every object gets its OnDisable and OnDestroy, roots in order, while the subsystems still exist.
-    while (!roots_.empty()) DestroyNow(*roots_.front());
+    // Every object gets its OnDisable and OnDestroy, roots in order, while the subsystems still exist. A hook
+    // may make new roots: those go too.
+    while (!roots_.empty()) {
+        std::vector<GameObject*> all;
+        for (auto& r : roots_) all.push_back(r.get());
+        DestroyRoots(all);
+    }
     for (auto& [path, t] : templates_) t.reset();
     templates_.clear();
     subsystems_.clear();
@@ -53,15 +60,20 @@ void Engine::Frame(double deltaSeconds) {
         for (size_t i = 0; i < subsystems_.size(); ++i) step(*subsystems_[i].system);
     };
     ++frameCount_;
-    deltaTime_ = static_cast<float>(deltaSeconds);
-    time_ += deltaSeconds;
+    each([](Subsystem& s) { s.BeginFrame(); });
+    unscaledDeltaTime_ = static_cast<float>(deltaSeconds);
+    unscaledTime_ += deltaSeconds;
+    // Stopped, the frame has no game time at all: nothing can fall due and no fixed step accumulates.
+    const double gameSeconds = timeStopped() ? 0.0 : deltaSeconds;
+    deltaTime_ = static_cast<float>(gameSeconds);
+    time_ += gameSeconds;
 
     each([](Subsystem& s) { s.Input(); });
     DrainPosted();
     RunStarts();
     each([](Subsystem& s) { s.UiEvents(); });
 
-    fixedAccumulator_ += deltaSeconds;
+    fixedAccumulator_ += gameSeconds;
     // A little slack, so that three 1/60 s frames give the same steps however the sum rounds.
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
@@ -78,6 +90,12 @@ void Engine::Frame(double deltaSeconds) {
     each([](Subsystem& s) { s.Render(); });
     EndOfFrame();
     each([](Subsystem& s) { s.EndFrame(); });
+}
+
+void Engine::SetTimeStopped(const std::string& holder, bool stopped) {
+    auto it = std::find(timeStoppers_.begin(), timeStoppers_.end(), holder);
+    if (stopped && it == timeStoppers_.end()) timeStoppers_.push_back(holder);
+    if (!stopped && it != timeStoppers_.end()) timeStoppers_.erase(it);
 }
 
 template <class F>
@@ -275,8 +293,27 @@ void Engine::SendDestroyHooks(GameObject& g) {
 void Engine::DestroyTree(GameObject& g) {
     if (g.dying_) return;
     SendDestroyHooks(g);
+    if (!g.parent_ && destroyingRoots_) return;  // DestroyRoots frees it with the others
     std::unique_ptr<GameObject> owned = g.parent_ ? g.parent_->TakeChild(g) : ReleaseRoot(g);
     // `owned` frees the tree here; weak references to it read as unset from now on.
+}
+
+void Engine::DestroyRoots(const std::vector<GameObject*>& roots) {
+    // Hooks first, in order, then the list compacted once: removing roots one at a time from the front of
+    // the list would shift the rest each time, quadratic in a scene of many roots.
+    // A hook may destroy a root further down the list: while this runs, that only sends its hooks, so that
+    // every pointer in `roots` stays valid until the list is compacted.
+    const bool nested = destroyingRoots_;
+    destroyingRoots_ = true;
+    for (GameObject* g : roots)
+        if (!g->dying_) SendDestroyHooks(*g);
+    destroyingRoots_ = nested;
+    if (nested) return;  // the outer call compacts: it still holds pointers into the list
+    std::vector<std::unique_ptr<GameObject>> kept, dead;
+    kept.reserve(roots_.size());
+    for (auto& r : roots_) (r->dying_ ? dead : kept).push_back(std::move(r));
+    roots_ = std::move(kept);
+    // `dead` frees the trees here, in order; weak references to them read as unset from now on.
 }
 
 void Engine::ScheduleCall(const Component& owner, std::string name, std::function<void()> call, float seconds) {
@@ -342,7 +379,7 @@ std::optional<ContentError> Engine::LoadSceneNow(const std::string& name) {
     std::vector<GameObject*> old;
     for (auto& r : roots_)
         if (!r->dontDestroyOnLoad_) old.push_back(r.get());
-    for (GameObject* g : old) DestroyTree(*g);
+    DestroyRoots(old);
     CompactUpdateList();
     // A scene's fixed steps line up with its own start, not with the time the scenes before it ran: so a
     // level plays out the same whichever way it was reached (the menu, a retry, the level solver).
@@ -379,6 +416,32 @@ void Engine::RequestSceneLoad(std::string name, bool async) {
     } else {
         sceneRequest_ = std::move(name);
     }
+}
+
+std::optional<ContentError> Engine::ReloadScene(const std::string& name) {
+    std::optional<ContentError> error;
+    Content fresh = Content::Load(content_.root(), error);
+    if (error) {
+        Log::Error(error->ToString());
+        return error;
+    }
+    if (!fresh.HasScene(name)) {
+        ContentError e{"content/manifest.json", "", "scenes", "the build has no scene named \"" + name + "\""};
+        Log::Error(e.ToString());
+        return e;
+    }
+    // The old templates stay until the new scene is in: objects of the last good scene may point at them.
+    std::swap(content_, fresh);
+    auto kept = std::move(templates_);
+    templates_.clear();
+    if (auto err = LoadSceneNow(name)) {
+        std::swap(content_, fresh);
+        for (auto& [path, t] : templates_) t.reset();
+        templates_ = std::move(kept);
+        return err;
+    }
+    for (auto& [path, t] : kept) t.reset();
+    return std::nullopt;
 }
 
 GameObject* Engine::LoadTemplate(std::string_view resourcePath, std::string& error) {

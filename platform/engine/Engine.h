@@ -1,13 +1,14 @@
 // The engine: the world of scene objects, the frame loop, scenes, delayed calls, the main-thread queue.
 //
 // One engine is current at a time (tests make one per case). The platform calls Frame() once per frame;
-// nothing here owns the process's loop. The frame order:
-//   1 input (subsystems)          2 the main-thread queue      3 Start for components before their first update
-//   4 UI events (subsystems)      5 fixed steps of 0.02 s: FixedUpdate, then the subsystems' fixed step
-//   6 Update                      7 due delayed calls          8 animation (subsystems)
-//   9 LateUpdate                  10 render (subsystems)       11 end of frame: destructions, then a scene load
-// Awake and OnEnable run at once when a component comes into the world on an active object; for a loaded
-// scene, once the whole scene is built. Main thread only, except Post().
+// nothing here owns the process's loop. What one frame does, step by step and in order, is written once, in
+// docs/engine.md ("One frame"); the subsystems' hooks below are named after those steps.
+//
+// Game time can be stopped (SetTimeStopped), as a phone pauses a game under a full-screen video: every step
+// still runs, but with no frame time, so Time::time() stands still, there are no fixed steps (no physics),
+// Update and animation see a deltaTime of 0 and no delayed call falls due. The unscaled clock
+// (unscaledTime, unscaledDeltaTime) runs on for what plays over the game: service overlays, automation.
+// Main thread only, except Post().
 #pragma once
 
 #include <deque>
@@ -31,6 +32,8 @@ namespace lumeko {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    /// First in the frame, before its game time is decided (a subsystem may stop or restart it here).
+    virtual void BeginFrame() {}
     virtual void Input() {}
     virtual void UiEvents() {}
     /// After every component's FixedUpdate of one fixed step.
@@ -50,6 +53,7 @@ public:
     struct Options {
         std::filesystem::path contentDir;  // empty: no content (tests that build scenes in code)
         std::uint64_t seed = 1;
+        std::filesystem::path devContentDir{};  // a development set added to the content (empty: none)
     };
 
     explicit Engine(Options options);
@@ -95,6 +99,11 @@ public:
     const std::string& activeSceneName() const { return activeScene_; }
     /// Whether a delayed call or a delayed destruction is still to come (whose owner lives).
     bool HasPendingWork() const;
+    /// Reads the content folder afresh (manifest, files, templates) and loads the scene `name` from it (the
+    /// active one again, or the one that could not be loaded at start), for a designer who edits content under
+    /// a running game. On any error nothing changes, the last good scene and templates included, and the
+    /// error is returned.
+    std::optional<ContentError> ReloadScene(const std::string& name);
     /// A template resource ("Prefabs/Alert"), loaded once and kept; nullptr with `error` set on failure.
     GameObject* LoadTemplate(std::string_view resourcePath, std::string& error);
 
@@ -104,8 +113,16 @@ public:
     GameObject* FindPath(std::string_view path) const;
 
     // Time (Time:: reads these).
+    /// Game seconds: stand still while time is stopped.
     double time() const { return time_; }
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    /// Seconds of frames run, stopped or not; what overlays and automation wait by.
+    double unscaledTime() const { return unscaledTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Stops game time from the next frame on while `holder` asks for it ("video"), and restarts it when
+    /// no holder asks any more. Asking twice counts once.
+    void SetTimeStopped(const std::string& holder, bool stopped);
+    bool timeStopped() const { return !timeStoppers_.empty(); }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     std::int64_t frameCount() const { return frameCount_; }
     double realtimeSinceStartup() const;
@@ -162,6 +179,8 @@ private:
     void DrainPosted();
     void EndOfFrame();
     void DestroyNow(Object& object);
+    // Destroys these roots (hooks in their order) with one pass over the list of roots.
+    void DestroyRoots(const std::vector<GameObject*>& roots);
     void DestroyTree(GameObject& object);
     void SendDestroyHooks(GameObject& object);
     void CompactUpdateList();
@@ -173,6 +192,7 @@ private:
     std::optional<ContentError> contentError_;
     RandomSource random_;
     std::vector<SubsystemEntry> subsystems_;
+    bool destroyingRoots_ = false;  // inside DestroyRoots: roots destroyed by hooks stay listed until it ends
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; freed entries are nullptr until compacted
     bool updateListHasHoles_ = false;
@@ -191,6 +211,9 @@ private:
 
     double time_ = 0;
     float deltaTime_ = 0;
+    double unscaledTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    std::vector<std::string> timeStoppers_;
     float fixedDeltaTime_ = 0.02f;
     double fixedAccumulator_ = 0;
     bool inFixedStep_ = false;

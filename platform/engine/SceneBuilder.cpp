@@ -1,17 +1,40 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/engine/ContentHints.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace lumeko {
 
 namespace {
-const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                   "scale", "components", "children", "template", "overrides"};
+const std::vector<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
+                                              "scale", "components", "children", "template", "overrides"};
+
+// Objects nest at most this deep, templates inside templates included: building, copying and destroying a
+// tree recurse once a level. The game's own trees are under ten deep.
+constexpr int kMaxObjectDepth = 64;
+constexpr const char* kObjectsTooDeep = "objects nested deeper than 64 levels";
+// Objects being built on this thread, across the files of nested templates.
+thread_local int gBuildDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++gBuildDepth; }
+    ~DepthGuard() { --gBuildDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+int Height(const GameObject& g) {
+    int below = 0;
+    for (const auto& child : g.children()) below = std::max(below, Height(*child));
+    return below + 1;
+}
 }  // namespace
 
 class SceneBuilderImpl final : public LoadContext {
@@ -26,11 +49,17 @@ public:
     }
     const Content& content() const override { return engine_.content(); }
 
-    const std::optional<ContentError>& error() const { return error_; }
+    /// The first error, and every error: the builder goes on after one, so that a designer sees them all.
+    std::optional<ContentError> error() const {
+        return errors_.empty() ? std::nullopt : std::optional<ContentError>(errors_.front());
+    }
+    const std::vector<ContentError>& errors() const { return errors_; }
 
     std::unique_ptr<GameObject> BuildObject(const Json& node, const std::string& parentPath) {
         objectPath_ = parentPath;
         field_.clear();
+        const DepthGuard depth;
+        if (gBuildDepth > kMaxObjectDepth) return Fail(kObjectsTooDeep);
         if (!node.is_object()) return Fail("expected an object");
         std::unique_ptr<GameObject> g;
         if (node.contains("template")) {
@@ -39,7 +68,12 @@ public:
             if (!t.is_string()) return Fail("expected a template resource path");
             std::string err;
             GameObject* proto = engine_.LoadTemplate(t.get<std::string>(), err);
-            if (!proto) return Fail(err);
+            if (!proto) {
+                std::string name = t.get<std::string>();
+                return Fail(err, content().Find("resources", name) ? std::string()
+                                                                   : NearestName(name, content().Names("resources")));
+            }
+            if (gBuildDepth - 1 + Height(*proto) > kMaxObjectDepth) return Fail(kObjectsTooDeep);
             g = SceneBuilder::CopyTree(*proto);
             field_.clear();
         } else {
@@ -51,28 +85,44 @@ public:
         }
         if (node.contains("name") && node["name"].is_string()) g->SetName(node["name"].get<std::string>());
         std::string path = parentPath.empty() ? g->name() : parentPath + "/" + g->name();
-        if (!ApplyNode(*g, node, path)) return nullptr;
+        ApplyNode(*g, node, path);
         if (node.contains("overrides")) {
             objectPath_ = path;
             field_ = "overrides";
             const Json& o = node["overrides"];
-            if (!o.is_object()) return Fail("expected an object of child paths");
+            if (!o.is_object()) return Fail("expected an object of child paths"), std::move(g);
             for (const auto& [childPath, childNode] : o.items()) {
                 GameObject* target = g->FindChild(childPath);
                 objectPath_ = path;
                 field_ = "overrides";
-                if (!target) return Fail("the template has no child \"" + childPath + "\"");
-                if (!childNode.is_object()) return Fail("expected an object for \"" + childPath + "\"");
-                if (childNode.contains("template") || childNode.contains("overrides"))
-                    return Fail("an override cannot hold a template or overrides");
-                if (!ApplyNode(*target, childNode, path + "/" + childPath)) return nullptr;
+                if (!target) {
+                    Fail("the template has no child \"" + childPath + "\"", NearestChild(*g, childPath));
+                    continue;
+                }
+                if (!childNode.is_object()) {
+                    Fail("expected an object for \"" + childPath + "\"");
+                    continue;
+                }
+                if (childNode.contains("template") || childNode.contains("overrides")) {
+                    Fail("an override cannot hold a template or overrides");
+                    continue;
+                }
+                ApplyNode(*target, childNode, path + "/" + childPath);
             }
         }
         return g;
     }
 
     bool ResolveScene(const std::vector<std::unique_ptr<GameObject>>& roots) {
-        return Resolve([&](std::string_view path) -> GameObject* {
+        auto paths = [&] {
+            std::vector<std::string> out;
+            for (const auto& r : roots) {
+                out.push_back(r->name());
+                CollectPaths(*r, r->name(), out);
+            }
+            return out;
+        };
+        return Resolve(paths, [&](std::string_view path) -> GameObject* {
             size_t slash = path.find('/');
             std::string_view first = path.substr(0, slash);
             for (const auto& r : roots) {
@@ -85,11 +135,18 @@ public:
     }
 
     bool ResolveTemplate(GameObject& root) {
-        return Resolve([&](std::string_view path) { return root.FindChild(path); });
+        auto paths = [&] {
+            std::vector<std::string> out{"."};
+            CollectPaths(root, "", out);
+            return out;
+        };
+        return Resolve(paths, [&](std::string_view path) { return root.FindChild(path); });
     }
 
-    std::nullptr_t Fail(std::string message) {
-        if (!error_) error_ = ContentError{file_, objectPath_, field_, std::move(message)};
+    std::nullptr_t Fail(std::string message, std::string suggestion = {}) {
+        ContentError e{file_, objectPath_, field_, std::move(message)};
+        e.suggestion = std::move(suggestion);
+        errors_.push_back(std::move(e));
         return nullptr;
     }
 
@@ -101,8 +158,19 @@ private:
         std::string field;
     };
 
-    template <class Lookup>
-    bool Resolve(Lookup&& lookup) {
+    // Every object below `g`, by its path from `prefix`.
+    static void CollectPaths(const GameObject& g, const std::string& prefix, std::vector<std::string>& out) {
+        for (int i = 0; i < g.transform().childCount(); ++i) {
+            const GameObject& c = g.transform().GetChild(i).gameObject();
+            std::string p = prefix.empty() ? c.name() : prefix + "/" + c.name();
+            out.push_back(p);
+            CollectPaths(c, p, out);
+        }
+    }
+
+    template <class Paths, class Lookup>
+    bool Resolve(Paths&& allPaths, Lookup&& lookup) {
+        std::optional<std::vector<std::string>> known;  // gathered at the first path that is not found
         for (auto& r : refs_) {
             objectPath_ = r.objectPath;
             field_ = r.field;
@@ -114,16 +182,13 @@ private:
             }
             GameObject* found = lookup(path);
             if (!found) {
-                Fail("no object at \"" + std::string(path) + "\"");
-                return false;
-            }
-            if (auto err = r.bind(*found, comp)) {
+                if (!known) known = allPaths();
+                Fail("no object at \"" + std::string(path) + "\"", NearestName(path, *known));
+            } else if (auto err = r.bind(*found, comp))
                 Fail(*err);
-                return false;
-            }
         }
         refs_.clear();
-        return true;
+        return errors_.empty();
     }
 
     static bool Vec(const Json& j, Vec3& out, float defaultZ) {
@@ -134,30 +199,36 @@ private:
         return true;
     }
 
-    bool ApplyNode(GameObject& g, const Json& node, const std::string& path) {
+    // Applies what it can and records an error for each bad key, value, component or child.
+    void ApplyNode(GameObject& g, const Json& node, const std::string& path) {
         objectPath_ = path;
         for (const auto& [key, value] : node.items()) {
             field_ = key;
-            bool known = false;
-            for (const char* k : kObjectKeys) known = known || key == k;
-            if (!known) return Fail("unknown key"), false;
+            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+                Fail("unknown key", NearestName(key, kObjectKeys));
         }
         field_ = "tag";
         if (node.contains("tag")) {
-            if (!node["tag"].is_string()) return Fail("expected a text"), false;
-            g.SetTag(node["tag"].get<std::string>());
+            if (!node["tag"].is_string())
+                Fail("expected a text");
+            else
+                g.SetTag(node["tag"].get<std::string>());
         }
         field_ = "active";
         if (node.contains("active")) {
-            if (!node["active"].is_boolean()) return Fail("expected true or false"), false;
-            g.activeSelf_ = node["active"].get<bool>();
+            if (!node["active"].is_boolean())
+                Fail("expected true or false");
+            else
+                g.activeSelf_ = node["active"].get<bool>();
         }
         Transform& t = g.transform();
         field_ = "position";
         if (node.contains("position")) {
             Vec3 p;
-            if (!Vec(node["position"], p, 0)) return Fail("expected [x, y] or [x, y, z]"), false;
-            t.SetLocalPosition(p);
+            if (!Vec(node["position"], p, 0))
+                Fail("expected [x, y] or [x, y, z]");
+            else
+                t.SetLocalPosition(p);
         }
         field_ = "rotation";
         if (node.contains("rotation")) {
@@ -168,7 +239,7 @@ private:
             else if (Vec(r, e, 0) && r.size() == 3)
                 t.SetLocalEulerAngles(e);
             else
-                return Fail("expected degrees about z, or [x, y, z]"), false;
+                Fail("expected degrees about z, or [x, y, z]");
         }
         field_ = "scale";
         if (node.contains("scale")) {
@@ -179,21 +250,27 @@ private:
             else if (Vec(s, v, 1))
                 t.SetLocalScale(v);
             else
-                return Fail("expected a number, [x, y] or [x, y, z]"), false;
+                Fail("expected a number, [x, y] or [x, y, z]");
         }
         field_ = "components";
         if (node.contains("components")) {
             const Json& list = node["components"];
-            if (!list.is_array()) return Fail("expected a list"), false;
+            if (!list.is_array()) Fail("expected a list");
             std::unordered_map<const TypeInfo*, size_t> claimed;
-            for (const Json& cj : list) {
+            for (const Json& cj : list.is_array() ? list : Json::array()) {
+                objectPath_ = path;
                 field_ = "components";
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                    return Fail("each component needs a \"type\""), false;
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    Fail("each component needs a \"type\"");
+                    continue;
+                }
                 std::string typeName = cj["type"].get<std::string>();
                 const TypeInfo* type = TypeRegistry::Global().Find(typeName);
                 field_ = typeName;
-                if (!type || !type->make) return Fail("unknown component type"), false;
+                if (!type || !type->make) {
+                    Fail("unknown component type", NearestName(typeName, TypeNames()));
+                    continue;
+                }
                 // On a template copy, a listed type that the object already has changes that component
                 // (the first unclaimed one of the type); otherwise it is added.
                 Component* c = nullptr;
@@ -212,29 +289,48 @@ private:
                     if (key == "type") continue;
                     field_ = typeName + "." + key;
                     if (key == "enabled") {
-                        if (!value.is_boolean()) return Fail("expected true or false"), false;
-                        c->enabled_ = value.get<bool>();
+                        if (!value.is_boolean())
+                            Fail("expected true or false");
+                        else
+                            c->enabled_ = value.get<bool>();
                         continue;
                     }
                     const FieldInfo* f = type->FindField(key);
-                    if (!f) return Fail("unknown field"), false;
-                    if (auto err = f->set(*c, value, *this)) return Fail(*err), false;
+                    if (!f) {
+                        std::vector<std::string> names{"enabled"};
+                        for (const FieldInfo& known : type->fields) names.push_back(known.name);
+                        Fail("unknown field", NearestName(key, names));
+                        continue;
+                    }
+                    if (auto err = f->set(*c, value, *this)) Fail(*err);
+                    objectPath_ = path;
                 }
             }
         }
         field_ = "children";
         if (node.contains("children")) {
             const Json& list = node["children"];
-            if (!list.is_array()) return Fail("expected a list"), false;
-            for (const Json& child : list) {
-                auto built = BuildObject(child, path);
-                if (!built) return false;
-                g.AddChildDetached(std::move(built));
+            if (!list.is_array()) Fail("expected a list");
+            for (const Json& child : list.is_array() ? list : Json::array()) {
+                if (auto built = BuildObject(child, path)) g.AddChildDetached(std::move(built));
             }
         }
         objectPath_ = path;
         field_.clear();
-        return true;
+    }
+
+    static std::vector<std::string> TypeNames() {
+        std::vector<std::string> names;
+        for (const TypeInfo* t : TypeRegistry::Global().All())
+            if (t->make) names.push_back(t->name);
+        return names;
+    }
+
+    // The child path of `root` nearest to a mistyped one.
+    static std::string NearestChild(const GameObject& root, const std::string& wrong) {
+        std::vector<std::string> paths;
+        CollectPaths(root, "", paths);
+        return NearestName(wrong, paths);
     }
 
     Engine& engine_;
@@ -242,7 +338,7 @@ private:
     std::string objectPath_;
     std::string field_;
     std::vector<PendingRef> refs_;
-    std::optional<ContentError> error_;
+    std::vector<ContentError> errors_;
 };
 
 namespace {
@@ -272,33 +368,39 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
                                                        const std::string& file) {
     SceneResult result;
     SceneBuilderImpl b(engine, file);
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = ContentError{file, "", "", "not valid JSON"};
+    if (!JsonDepthWithin(text)) {
+        result.error = ContentError{file, "", "", kJsonTooDeep};
+        result.errors.push_back(*result.error);
+        return result;
+    }
+    Json doc;
+    if (auto err = ParseContentJson(text, file, doc)) {
+        result.error = err;
+        result.errors.push_back(*err);
         return result;
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         result.error = ContentError{file, "", "objects", "a scene file is an object with a list \"objects\""};
+        result.errors.push_back(*result.error);
         return result;
     }
+    std::vector<ContentError> errors;
     for (const auto& [key, value] : doc.items()) {
+        // "scene": the name a dump was taken from, for the reader; the manifest names scenes.
+        if (key == "scene" && value.is_string()) continue;
         if (key != "objects") {
-            result.error = ContentError{file, "", key, "unknown key"};
-            return result;
+            errors.push_back(ContentError{file, "", key, key == "scene" ? "expected a text" : "unknown key"});
+            if (key != "scene") errors.back().suggestion = NearestName(key, {"objects", "scene"});
         }
     }
-    for (const Json& node : doc["objects"]) {
-        auto g = b.BuildObject(node, "");
-        if (!g) {
-            result.error = b.error();
-            result.roots.clear();
-            return result;
-        }
-        result.roots.push_back(std::move(g));
-    }
-    if (!b.ResolveScene(result.roots)) {
-        result.error = b.error();
+    for (const Json& node : doc["objects"])
+        if (auto g = b.BuildObject(node, "")) result.roots.push_back(std::move(g));
+    b.ResolveScene(result.roots);
+    errors.insert(errors.end(), b.errors().begin(), b.errors().end());
+    if (!errors.empty()) {
         result.roots.clear();
+        result.error = errors.front();
+        result.errors = std::move(errors);
     }
     return result;
 }
@@ -322,15 +424,25 @@ SceneBuilder::TemplateResult SceneBuilder::BuildTemplate(Engine& engine, const s
         result.error = ContentError{name, "", "", "cannot read the file"};
         return result;
     }
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = ContentError{name, "", "", "not valid JSON"};
+    if (!JsonDepthWithin(text)) {
+        result.error = ContentError{name, "", "", kJsonTooDeep};
+        result.errors.push_back(*result.error);
+        return result;
+    }
+    Json doc;
+    if (auto err = ParseContentJson(text, name, doc)) {
+        result.error = err;
+        result.errors.push_back(*err);
         return result;
     }
     SceneBuilderImpl b(engine, name);
     result.root = b.BuildObject(doc, "");
-    if (result.root && !b.ResolveTemplate(*result.root)) result.root.reset();
-    if (!result.root) result.error = b.error();
+    if (result.root) b.ResolveTemplate(*result.root);
+    if (!b.errors().empty()) {
+        result.root.reset();
+        result.error = b.error();
+        result.errors = b.errors();
+    }
     return result;
 }
 

@@ -19,11 +19,13 @@ class SceneBuilder {
 public:
     struct SceneResult {
         std::vector<std::unique_ptr<GameObject>> roots;
-        std::optional<ContentError> error;
+        std::optional<ContentError> error;  // the first of `errors`
+        std::vector<ContentError> errors;   // every error found, in file order; none: the scene is built
     };
     struct TemplateResult {
         std::unique_ptr<GameObject> root;
         std::optional<ContentError> error;
+        std::vector<ContentError> errors;
     };
 
     /// A scene file: {"objects": [ ... ]}. References are paths from the scene's roots.

@@ -12,19 +12,17 @@ nlohmann::json DumpObject(const GameObject& g) {
     nlohmann::json node;
     node["name"] = g.name();
     node["tag"] = g.tag();
-    node["activeSelf"] = g.activeSelf();
-    node["activeInHierarchy"] = g.activeInHierarchy();
-    node["position"] = Triple(g.transform().position());
-    node["rotation"] = Triple(g.transform().eulerAngles());
-    node["scale"] = Triple(g.transform().lossyScale());
+    node["active"] = g.activeSelf();
+    node["position"] = Triple(g.transform().localPosition());
+    node["rotation"] = Triple(g.transform().localEulerAngles());
+    node["scale"] = Triple(g.transform().localScale());
     nlohmann::json comps = nlohmann::json::array();
     for (const auto& c : g.components()) {
+        if (!c->type().registered) continue;
         nlohmann::json cj;
+        for (const auto& f : c->type().fields) cj[f.name] = f.get(*c);
         cj["type"] = c->type().name;
         cj["enabled"] = c->enabled();
-        nlohmann::json fields = nlohmann::json::object();
-        for (const auto& f : c->type().fields) fields[f.name] = f.get(*c);
-        cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
     }
     node["components"] = std::move(comps);

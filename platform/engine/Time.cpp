@@ -11,6 +11,8 @@ namespace Time {
 float deltaTime() { return Engine::Current().deltaTime(); }
 float time() { return static_cast<float>(Engine::Current().time()); }
 double timeAsDouble() { return Engine::Current().time(); }
+float unscaledTime() { return static_cast<float>(Engine::Current().unscaledTime()); }
+float unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
 float fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
 std::int64_t frameCount() { return Engine::Current().frameCount(); }
 float realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }

@@ -14,6 +14,9 @@ double timeAsDouble();
 /// The physics step: 0.02 s.
 float fixedDeltaTime();
 std::int64_t frameCount();
+/// Seconds of frames run, counting those while game time is stopped (under a full-screen video).
+float unscaledTime();
+float unscaledDeltaTime();
 /// Wall-clock seconds since the engine started (never scaled, never fixed).
 float realtimeSinceStartup();
 }  // namespace Time

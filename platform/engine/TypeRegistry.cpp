@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/engine/GameObject.h"
@@ -75,6 +76,12 @@ std::optional<std::string> FieldTraits<Color>::FromJson(const Json& j, Color& ou
 }
 
 namespace detail {
+
+void RegistrationFault(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
 
 std::optional<std::string> BindGameObject(GameObject& found, std::string_view componentType, Object*& out) {
     if (!componentType.empty()) return "a scene object field takes a path without a component type";
@@ -152,6 +159,11 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
+std::string TypeInfo::ShortCppName() const {
+    auto pos = cppName.rfind("::");
+    return pos == std::string::npos ? cppName : cppName.substr(pos + 2);
+}
+
 Json TypeInfo::Defaults() const {
     Json out = Json::object();
     if (!make) return out;
@@ -175,20 +187,29 @@ TypeInfo& TypeRegistry::Ensure(std::type_index id, std::function<std::unique_ptr
     info->isInstance = std::move(isInstance);
     int status = 0;
     char* demangled = abi::__cxa_demangle(id.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : id.name();
+    info->cppName = status == 0 && demangled ? demangled : id.name();
     std::free(demangled);
-    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
+    // Only for messages: content finds types by the names Add gives, never by C++ names, so an unregistered
+    // game::Spring cannot answer to the "Spring" of another type.
+    info->name = info->cppName;
     TypeInfo& ref = *info;
     byId_.emplace(id, std::move(info));
-    Rename(ref, name);
     return ref;
 }
 
-void TypeRegistry::Rename(TypeInfo& info, std::string name) {
-    if (info.name == name) return;
-    auto old = byName_.find(info.name);
-    if (old != byName_.end() && old->second == &info) byName_.erase(old);
+void TypeRegistry::Name(TypeInfo& info, std::string name) {
+    if (info.registered && info.name == name) return;
+    if (name.empty())
+        detail::RegistrationFault("TypeRegistry: " + info.cppName +
+                                  " is registered without a name: give Add<T>() the name content uses");
+    auto taken = byName_.find(name);
+    if (taken != byName_.end() && taken->second != &info)
+        detail::RegistrationFault("TypeRegistry: the content name \"" + name + "\" is taken by " +
+                                  taken->second->cppName + "; " + info.cppName +
+                                  " cannot have it too. Register one of them under another name.");
+    if (info.registered) byName_.erase(info.name);
     info.name = std::move(name);
+    info.registered = true;
     byName_[info.name] = &info;
 }
 
@@ -204,7 +225,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index id) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [id, info] : byId_) out.push_back(info.get());
+    for (const auto& [id, info] : byId_)
+        if (info->registered) out.push_back(info.get());
     std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }

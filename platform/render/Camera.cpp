@@ -36,8 +36,17 @@ Camera* Camera::main() {
     return all.empty() ? nullptr : all.front();
 }
 
+float Camera::viewSize() const {
+    float size = orthographicSize;
+    if (fitWidth > 0)
+        size = std::max(size,
+                        fitWidth * 0.5f * static_cast<float>(Screen::height()) / static_cast<float>(Screen::width()));
+    return size;
+}
+
 float Camera::pixelsPerUnit() const {
-    float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    float size = viewSize();
+    size = size > 1e-6f ? size : 1e-6f;
     return static_cast<float>(Screen::height()) / (2 * size);
 }
 
@@ -57,7 +66,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Bounds Camera::ViewBounds() const {
     Vec3 eye = transform().position();
-    float halfH = orthographicSize;
+    float halfH = viewSize();
     float halfW = halfH * static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
     return {{eye.x - halfW, eye.y - halfH}, {eye.x + halfW, eye.y + halfH}};
 }

@@ -8,21 +8,18 @@ namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
 }
 
-SDL_Surface* Display::ReadPixels(std::string& error) const {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 24, SDL_PIXELFORMAT_RGB24);
-    if (!shot) {
-        error = std::string("cannot make a surface: ") + SDL_GetError();
+SDL_Surface* Display::ReadPixels(std::string& error) {
+    SDL_Surface* screen = target();
+    if (!screen) {
+        error = "no screen to read";
         return nullptr;
     }
-    if (SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
-        error = std::string("cannot read the screen: ") + SDL_GetError();
-        SDL_FreeSurface(shot);
-        return nullptr;
-    }
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGB24, 0);
+    if (!shot) error = std::string("cannot read the screen: ") + SDL_GetError();
     return shot;
 }
 
-bool Display::SavePng(const std::string& file, std::string& error) const {
+bool Display::SavePng(const std::string& file, std::string& error) {
     SDL_Surface* shot = ReadPixels(error);
     if (!shot) return false;
     bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
@@ -39,20 +36,23 @@ std::unique_ptr<HeadlessDisplay> HeadlessDisplay::Create(int width, int height, 
                 " surface: " + SDL_GetError();
         return nullptr;
     }
-    d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
-    if (!d->renderer_) {
-        error = std::string("cannot make the software renderer: ") + SDL_GetError();
-        return nullptr;
-    }
     return d;
 }
 
-HeadlessDisplay::~HeadlessDisplay() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+bool HeadlessDisplay::Resize(int width, int height, std::string& error) {
+    SDL_Surface* s = width > 0 && height > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFormat) : nullptr;
+    if (!s) {
+        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " surface";
+        return false;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = s;
+    return true;
 }
 
-void HeadlessDisplay::Present() { SDL_RenderPresent(renderer_); }
+HeadlessDisplay::~HeadlessDisplay() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Create(const std::string& title, int width, int height,
                                                      std::string& error) {
@@ -63,32 +63,49 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Create(const std::string& title, i
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    // The software renderer draws into the window's own surface: the same code as the headless surface.
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!d->renderer_) {
-        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+    // The compositor draws into the window's own surface: the same code as the headless surface.
+    SDL_Surface* s = d->target();
+    if (!s) {
+        error = std::string("cannot reach the window's pixels: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (s->format->BytesPerPixel != 4) {
+        error = "the window's pixels are not 32-bit; run with --headless";
         return nullptr;
     }
     return d;
 }
 
 WindowDisplay::~WindowDisplay() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
+SDL_Surface* WindowDisplay::target() { return SDL_GetWindowSurface(window_); }
+
 int WindowDisplay::width() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     return w;
 }
 
 int WindowDisplay::height() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     return h;
 }
 
-void WindowDisplay::Present() { SDL_RenderPresent(renderer_); }
+bool WindowDisplay::Resize(int width, int height, std::string& error) {
+    if (width < 1 || height < 1) {
+        error = "a window needs a size of at least 1x1";
+        return false;
+    }
+    SDL_SetWindowSize(window_, width, height);
+    return true;
+}
+
+void WindowDisplay::Present(const std::vector<SDL_Rect>& changed) {
+    if (changed.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+}
 
 }  // namespace lumeko

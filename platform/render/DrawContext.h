@@ -1,5 +1,8 @@
-// What a renderer draws with during the render step: the back end's SDL renderer, the picture and text
-// caches, and the screen size. Handed out by the RenderSystem; valid only during the call it is passed to.
+// What a renderer draws with during the render step: the frame's compositor, the picture and text caches,
+// and the size of the game area. Handed out by the RenderSystem; valid only during the call it is passed to.
+//
+// Positions given to the compositor are game-area pixels from the TOP-left (the compositor's convention);
+// ToSdl turns the game's bottom-left points into them.
 #pragma once
 
 #include <SDL.h>
@@ -9,17 +12,18 @@
 
 namespace lumeko {
 
+class Compositor;
 class TextureCache;
 class TextRenderer;
 
 struct DrawContext {
-    SDL_Renderer* sdl = nullptr;
+    Compositor* out = nullptr;
     TextureCache* textures = nullptr;
     TextRenderer* text = nullptr;
-    int width = 0;  // screen pixels
+    int width = 0;  // game-area pixels
     int height = 0;
 
-    /// Bottom-left screen pixels (the game's convention) -> SDL's top-left ones.
+    /// Bottom-left screen pixels (the game's convention) -> top-left ones.
     SDL_FPoint ToSdl(Vec2 p) const { return {p.x, static_cast<float>(height) - p.y}; }
 };
 
@@ -30,9 +34,5 @@ inline Uint8 ColorByte(float v) {
 }
 inline SDL_Color ToSdlColor(Color c) { return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)}; }
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-SDL_BlendMode ToSdlBlend(BlendMode mode);
-/// The blend mode to draw a cached picture with: a plain copy when blending could not change the result
-/// (an opaque picture, drawn opaque with alpha blending).
-SDL_BlendMode BlendFor(const TextureCache& cache, SDL_Texture* texture, BlendMode mode, Uint8 alpha);
 
 }  // namespace lumeko

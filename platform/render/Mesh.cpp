@@ -3,6 +3,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Compositor.h"
 
 namespace lumeko {
 
@@ -57,8 +58,7 @@ void MeshRenderer::Draw(DrawContext& ctx, const Camera& camera) {
         Log::Error("mesh of \"" + gameObject().Path() + "\": triangles name vertices it does not have; skipped");
     }
     if (indices_.empty()) return;
-    SDL_SetRenderDrawBlendMode(ctx.sdl, ToSdlBlend(material.blend));
-    SDL_RenderGeometry(ctx.sdl, nullptr, scratch_.data(), n, indices_.data(), static_cast<int>(indices_.size()));
+    ctx.out->Triangles(scratch_.data(), n, indices_.data(), static_cast<int>(indices_.size()), material.blend);
 }
 
 Json FieldTraits<std::shared_ptr<Mesh>>::ToJson(const std::shared_ptr<Mesh>& m) {

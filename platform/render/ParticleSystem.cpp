@@ -7,6 +7,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Compositor.h"
 #include "platform/render/TextureCache.h"
 
 namespace lumeko {
@@ -115,10 +116,10 @@ void ParticleSystem::Draw(DrawContext& ctx, const Camera& camera) {
     if (longSide <= 0) return;
     aspect = aspect / longSide;
     int side = std::max(1, static_cast<int>(std::ceil(largest * ppu)));
-    SDL_Texture* tex = ctx.textures->Get(pic, std::max(1, static_cast<int>(std::ceil(side * aspect.x))),
-                                         std::max(1, static_cast<int>(std::ceil(side * aspect.y))));
+    const Picture* tex = ctx.textures->Get(pic, std::max(1, static_cast<int>(std::ceil(side * aspect.x))),
+                                           std::max(1, static_cast<int>(std::ceil(side * aspect.y))));
     if (!tex) return;
-    SDL_SetTextureBlendMode(tex, ToSdlBlend(material.blend));
+    const bool nearest = pic.filterMode() == FilterMode::Point;
     for (const Particle& p : particles_) {
         float t = p.age / p.lifetime;
         Color c{Mathf::LerpUnclamped(startColor.r, endColor.r, t), Mathf::LerpUnclamped(startColor.g, endColor.g, t),
@@ -130,13 +131,7 @@ void ParticleSystem::Draw(DrawContext& ctx, const Camera& camera) {
         float w = size * aspect.x, h = size * aspect.y;
         SDL_FPoint at = ctx.ToSdl(camera.WorldToScreenPoint({p.position.x, p.position.y, 0}).xy());
         SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
-        SDL_Color k = ToSdlColor(c);
-        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
-        SDL_SetTextureAlphaMod(tex, k.a);
-        if (p.rotation == 0)
-            SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, -static_cast<double>(p.rotation), nullptr, SDL_FLIP_NONE);
+        ctx.out->DrawPicture(*tex, dst, ToSdlColor(c), material.blend, nearest, -static_cast<double>(p.rotation));
     }
 }
 

@@ -15,10 +15,11 @@ namespace lumeko {
 
 Bounds Renderer::bounds() const { return Bounds::Around(transform().position().xy()); }
 
-RenderSystem::RenderSystem(std::unique_ptr<Display> display)
-    : display_(std::move(display)), textures_(display_->renderer()), text_(display_->renderer()) {
-    Screen::SetSize(display_->width(), display_->height());
+RenderSystem::RenderSystem(std::unique_ptr<Display> display) : display_(std::move(display)), text_(true) {
+    Screen::SetArea(area());
 }
+
+ScreenRect RenderSystem::area() const { return Screen::GameAreaFor(display_->width(), display_->height()); }
 
 RenderSystem::~RenderSystem() = default;
 
@@ -28,10 +29,11 @@ RenderSystem* RenderSystem::Current() {
 }
 
 DrawContext RenderSystem::context() {
-    return DrawContext{display_->renderer(), &textures_, &text_, display_->width(), display_->height()};
+    ScreenRect a = area();
+    return DrawContext{&compositor_, &textures_, &text_, a.width, a.height};
 }
 
-void RenderSystem::Input() { Screen::SetSize(display_->width(), display_->height()); }
+void RenderSystem::Input() { Screen::SetArea(area()); }
 
 void RenderSystem::Collect(GameObject& object) {
     if (!object.activeInHierarchy()) return;
@@ -42,18 +44,18 @@ void RenderSystem::Collect(GameObject& object) {
             r->visible_ = false;
             continue;
         }
-        items_.push_back({r, SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, items_.size(), false});
+        items_.push_back(
+            {r, SortingLayers::IndexOf(r->sortingLayerName, &object), r->sortingOrder, items_.size(), false});
     }
     for (const auto& child : object.children()) Collect(*child);
 }
 
 void RenderSystem::Render() {
+    ScreenRect a = area();
+    Screen::SetArea(a);
     DrawContext ctx = context();
-    Screen::SetSize(ctx.width, ctx.height);
-    SDL_RenderSetClipRect(ctx.sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(ctx.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(ctx.sdl);
+    compositor_.Begin(display_->target(), a);
+    compositor_.Clear({0, 0, 0, 255});
 
     items_.clear();
     Engine& engine = Engine::Current();
@@ -68,12 +70,7 @@ void RenderSystem::Render() {
     });
 
     for (Camera* camera : Camera::allCameras()) {
-        if (camera->clearFlags == CameraClearFlags::SolidColor) {
-            SDL_Color bg = ToSdlColor(camera->backgroundColor);
-            SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(ctx.sdl, bg.r, bg.g, bg.b, 255);
-            SDL_RenderClear(ctx.sdl);
-        }
+        if (camera->clearFlags == CameraClearFlags::SolidColor) compositor_.Clear(ToSdlColor(camera->backgroundColor));
         Bounds view = camera->ViewBounds();
         for (Item* it : sorted_) {
             if (!it->renderer->bounds().Intersects(view)) continue;
@@ -83,7 +80,11 @@ void RenderSystem::Render() {
         }
     }
     for (auto& overlay : overlays_) overlay(ctx);
-    if (present_) display_->Present();
+    compositor_.SetClip(nullptr);
+    const std::vector<SDL_Rect>& changed = compositor_.End();
+    stats_.repainted = compositor_.lastFrame().repainted;
+    if (present_) display_->Present(changed);
+    ++framesDrawn_;
 
     std::vector<GameObject*> turnedVisible;
     for (Item& it : items_) {
@@ -95,55 +96,6 @@ void RenderSystem::Render() {
 
     textures_.EndFrame();
     text_.EndFrame();
-}
-
-void RegisterRenderTypes() {
-    auto& r = TypeRegistry::Global();
-    r.Add<Renderer>("Renderer")
-        .Field("sortingLayerName", &Renderer::sortingLayerName)
-        .Field("sortingOrder", &Renderer::sortingOrder)
-        .Field("material", &Renderer::material);
-    r.Add<SpriteRenderer>("SpriteRenderer")
-        .Base<Renderer>()
-        .Field("sprite", &SpriteRenderer::sprite)
-        .Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor)
-        .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
-    r.Add<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
-    r.Add<MeshRenderer>("MeshRenderer")
-        .Base<Renderer>()
-        .Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
-    r.Add<ParticleSystem>("ParticleSystem")
-        .Base<Renderer>()
-        .Field("duration", &ParticleSystem::duration)
-        .Field("looping", &ParticleSystem::looping)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startRotation", &ParticleSystem::startRotation)
-        .Field("rotationSpeed", &ParticleSystem::rotationSpeed)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("endColor", &ParticleSystem::endColor)
-        .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
-        .Field("gravity", &ParticleSystem::gravity)
-        .Field("drag", &ParticleSystem::drag)
-        .Field("angle", &ParticleSystem::angle)
-        .Field("spread", &ParticleSystem::spread)
-        .Field("shapeRadius", &ParticleSystem::shapeRadius)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("burstCount", &ParticleSystem::burstCount)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("sprite", &ParticleSystem::sprite)
-        .Method("Play", &ParticleSystem::Play)
-        .Method("Stop", &ParticleSystem::Stop)
-        .Method("Clear", &ParticleSystem::Clear)
-        .Method("Emit", &ParticleSystem::Emit);
-    r.Add<Camera>("Camera")
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("depth", &Camera::depth);
 }
 
 }  // namespace lumeko

@@ -8,12 +8,15 @@
 
 namespace lumeko {
 
+class GameObject;
+
 namespace SortingLayers {
 /// Back to front. The default list is "Background", "Default", "Foreground", "Effects".
 void Set(std::vector<std::string> names);
 const std::vector<std::string>& Names();
-/// The position of a layer in the list.
-int IndexOf(std::string_view name);
+/// The position of a layer in the list. An unknown name is logged once, naming `who` (the object that uses
+/// it) and the nearest layer name.
+int IndexOf(std::string_view name, const GameObject* who = nullptr);
 }  // namespace SortingLayers
 
 }  // namespace lumeko

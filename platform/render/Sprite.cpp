@@ -1,4 +1,5 @@
 #include "platform/render/Sprite.h"
+#include "platform/engine/ContentHints.h"
 
 #include <SDL_image.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 std::uint64_t nextSpriteId = 1;
 
-// Every file is read once per run: content does not change under a running game.
+// Every file is read once per run (unless a watch on the content forgets it).
 std::map<std::filesystem::path, std::shared_ptr<SpriteData>>& Library() {
     static std::map<std::filesystem::path, std::shared_ptr<SpriteData>> library;
     return library;
@@ -167,10 +168,13 @@ std::optional<Sprite> Sprite::FromSvg(std::string name, std::string svg, std::st
     return Sprite(std::move(d));
 }
 
+void Sprite::Forget(const std::filesystem::path& file) { Library().erase(file); }
+
 Sprite Sprite::Load(const Content& content, std::string_view name, std::string& error) {
     auto file = content.Find("sprites", name);
     if (!file || file->extension() != ".svg") {
-        error = "no sprite \"" + std::string(name) + "\" in content/sprites";
+        error =
+            "no sprite \"" + std::string(name) + "\" in content/sprites" + DidYouMean(name, content.Names("sprites"));
         return {};
     }
     auto& library = Library();

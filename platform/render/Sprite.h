@@ -68,6 +68,9 @@ public:
     static Sprite Load(const Content& content, std::string_view name, std::string& error);
     /// The same from the current engine's content; logs an error and returns unset when absent.
     static Sprite Find(std::string_view name);
+    /// Forgets the file read for `file`, so that the next Load reads it again (content edited under a running
+    /// game); sprites already loaded keep their picture.
+    static void Forget(const std::filesystem::path& file);
     /// A sprite from SVG text (tests, pictures made at run time).
     static std::optional<Sprite> FromSvg(std::string name, std::string svg, std::string& error);
 

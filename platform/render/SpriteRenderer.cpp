@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Compositor.h"
 #include "platform/render/TextureCache.h"
 
 namespace lumeko {
@@ -40,8 +41,8 @@ void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     float pw = std::fabs(size.x * scale.x) * ppu, ph = std::fabs(size.y * scale.y) * ppu;
     if (pw < 0.5f || ph < 0.5f) return;
     int tw = static_cast<int>(std::lround(pw)), th = static_cast<int>(std::lround(ph));
-    SDL_Texture* tex = ctx.textures->Get(sprite, tw < 1 ? 1 : tw, th < 1 ? 1 : th);
-    if (!tex) return;
+    const Picture* pic = ctx.textures->Get(sprite, tw < 1 ? 1 : tw, th < 1 ? 1 : th);
+    if (!pic) return;
 
     bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);
     Vec2 pivot = sprite.pivot();
@@ -55,14 +56,8 @@ void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     double angle = -static_cast<double>(t.eulerAngles().z);
 
-    SDL_Color c = ToSdlColor(tint);
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, material.blend, c.a));
-    if (std::fmod(angle, 360.0) == 0 && flip == 0)
-        SDL_RenderCopyF(ctx.sdl, tex, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(ctx.sdl, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    ctx.out->DrawPicture(*pic, dst, ToSdlColor(tint), material.blend, sprite.filterMode() == FilterMode::Point, angle,
+                         &centre, flip);
 }
 
 }  // namespace lumeko

@@ -65,13 +65,12 @@ void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std
 }
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+TextRenderer::TextRenderer(bool pictures) : pictures_(pictures) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("fonts: cannot start the font library: ") + TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, e] : cache_) SDL_DestroyTexture(e.image.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
 }
@@ -161,7 +160,8 @@ TextImage TextRenderer::Render(const TextRequest& r) {
     int w = 0, h = 0;
     std::vector<std::string> lines = Layout(r, w, h);
     TTF_Font* font = Font(r.family, r.style, std::clamp(r.pixelSize, 1, 1024));
-    if (renderer_ && font && w > 0 && h > 0) {
+    std::unique_ptr<Picture> picture;
+    if (pictures_ && font && w > 0 && h > 0) {
         SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (block) {
             SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
@@ -177,15 +177,17 @@ TextImage TextRenderer::Render(const TextRequest& r) {
                 SDL_BlitSurface(line, nullptr, block, &at);
                 SDL_FreeSurface(line);
             }
-            image.texture = SDL_CreateTextureFromSurface(renderer_, block);
+            picture = Picture::FromSurface(block);
             SDL_FreeSurface(block);
-            if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+            // Text is white through and through; a block with no glyph pixel at all is drawn as a mask too.
+            if (picture) picture->coverage = true;
+            image.picture = picture.get();
         }
     }
     image.width = w;
     image.height = h;
     image.lines = static_cast<int>(lines.size());
-    cache_[key] = {image, frame_};
+    cache_[key] = {image, std::move(picture), frame_};
     return image;
 }
 
@@ -194,7 +196,6 @@ void TextRenderer::EndFrame() {
     if (frame_ % 30 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.image.texture);
             it = cache_.erase(it);
         } else {
             ++it;

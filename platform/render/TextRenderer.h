@@ -13,11 +13,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/Picture.h"
 
 namespace lumeko {
 
@@ -35,20 +37,20 @@ struct TextRequest {
 };
 
 struct TextImage {
-    SDL_Texture* texture = nullptr;  // nullptr for empty text or on failure
-    int width = 0, height = 0;       // pixels
+    const Picture* picture = nullptr;  // nullptr for empty text or on failure
+    int width = 0, height = 0;         // pixels
     int lines = 0;
 };
 
 class TextRenderer {
 public:
-    /// `renderer` may be nullptr to only measure and lay out (tests, layout without a screen).
-    explicit TextRenderer(SDL_Renderer* renderer);
+    /// Without `pictures` it only measures and lays out (tests, layout without a screen).
+    explicit TextRenderer(bool pictures = true);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    /// The text's texture, kept while it is drawn every frame.
+    /// The text's picture (white, its alpha the glyphs' coverage), kept while it is drawn every frame.
     TextImage Render(const TextRequest& request);
     /// The lines the text breaks into and the block's size, without rendering.
     std::vector<std::string> Layout(const TextRequest& request, int& width, int& height);
@@ -62,11 +64,12 @@ public:
 private:
     struct Entry {
         TextImage image;
+        std::unique_ptr<Picture> picture;
         std::uint64_t lastUsed = 0;
     };
     TTF_Font* Font(std::string_view family, FontStyle style, int pixelSize);
 
-    SDL_Renderer* renderer_;
+    bool pictures_;
     bool ttfReady_ = false;
     std::map<std::string, TTF_Font*, std::less<>> fonts_;    // "file|size"
     std::map<std::string, std::string, std::less<>> files_;  // "family|style" -> file

@@ -12,6 +12,7 @@ constexpr int kMaxSide = 4096;
 constexpr std::uint64_t kKeepFrames = 180;  // about three seconds at 60 frames a second
 constexpr std::uint64_t kChurnWindow = 60;
 constexpr int kChurnLimit = 4;
+constexpr std::uint64_t kChurnQuiet = 600;  // frames without a new size before exact sizes come back
 
 // The smallest step of 2^(k/8) at or above `v`.
 int StepUp(int v) {
@@ -19,56 +20,35 @@ int StepUp(int v) {
     double k = std::ceil(std::log2(static_cast<double>(v)) * 8.0 - 1e-9);
     return static_cast<int>(std::ceil(std::exp2(k / 8.0) - 1e-6));
 }
-bool Opaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & s->format->Amask) != s->format->Amask) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(s);
-    return opaque;
-}
 }  // namespace
 
 TextureCache::~TextureCache() { Clear(); }
 
 void TextureCache::Clear() {
-    for (auto& [key, e] : entries_) SDL_DestroyTexture(e.texture);
-    opaque_.clear();
     entries_.clear();
     churn_.clear();
 }
 
-SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height) {
+const Picture* TextureCache::Get(const Sprite& sprite, int width, int height) {
     const SpriteData* d = sprite.data();
     if (!d || width < 1 || height < 1) return nullptr;
     width = std::min(width, kMaxSide);
     height = std::min(height, kMaxSide);
-    // The filtering is the sprite's setting at the time of drawing (it may change after the first draw).
     auto use = [&](Entry& e) {
         e.lastUsed = frame_;
-        SDL_SetTextureScaleMode(e.texture, d->filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        return e.texture;
+        return e.picture.get();
     };
     if (auto it = entries_.find({d->id, width, height, 0}); it != entries_.end()) return use(it->second);
-    Churn& churn = churn_[d->id];
-    if (frame_ - churn.windowStart > kChurnWindow) churn = {frame_, 0};
-    if (churn.count >= kChurnLimit) {
+    if (Stepped(d->id)) {
         // Keep the aspect: step the larger side, scale the other with it.
         int big = std::max(width, height);
-        int stepped = std::min(StepUp(big), kMaxSide);
-        double f = static_cast<double>(stepped) / big;
+        int side = std::min(StepUp(big), kMaxSide);
+        double f = static_cast<double>(side) / big;
         width = std::clamp(static_cast<int>(std::ceil(width * f)), 1, kMaxSide);
         height = std::clamp(static_cast<int>(std::ceil(height * f)), 1, kMaxSide);
         if (auto it = entries_.find({d->id, width, height, 0}); it != entries_.end()) return use(it->second);
     }
-    ++churn.count;
+    ++churn_[d->id].count;
     std::string error;
     SDL_Surface* surface = RasterizeSprite(*d, width, height, error);
     if (!surface) {
@@ -78,24 +58,30 @@ SDL_Texture* TextureCache::Get(const Sprite& sprite, int width, int height) {
     return Keep(*d, {d->id, width, height, 0}, surface);
 }
 
-SDL_Texture* TextureCache::Keep(const SpriteData& d, const Key& key, SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    bool opaque = texture && Opaque(surface);
+const Picture* TextureCache::Keep(const SpriteData& d, const Key& key, SDL_Surface* surface) {
+    std::unique_ptr<Picture> picture = Picture::FromSurface(surface);
     SDL_FreeSurface(surface);
-    if (!texture) {
-        if (failed_.insert(d.id).second) Log::Error("sprite \"" + d.name + "\": " + SDL_GetError());
+    if (!picture) {
+        if (failed_.insert(d.id).second) Log::Error("sprite \"" + d.name + "\": cannot make its picture");
         return nullptr;
     }
     ++rasterisations_;
-    if (opaque) opaque_.insert(texture);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    Entry& e = entries_[key] = {texture, frame_};
+    Entry& e = entries_[key];
+    e.picture = std::move(picture);
     e.lastUsed = frame_;
-    SDL_SetTextureScaleMode(texture, d.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    return texture;
+    return e.picture.get();
 }
 
-SDL_Texture* TextureCache::GetSliced(const Sprite& sprite, int width, int height, float scale) {
+bool TextureCache::Stepped(std::uint64_t id) {
+    Churn& churn = churn_[id];
+    const bool stepped = churn.count >= kChurnLimit;
+    if ((!stepped && frame_ - churn.windowStart > kChurnWindow) || (stepped && frame_ - churn.lastNew > kChurnQuiet))
+        churn = {frame_, frame_, 0};
+    churn.lastNew = frame_;
+    return churn.count >= kChurnLimit;
+}
+
+const Picture* TextureCache::GetSliced(const Sprite& sprite, int width, int height, float scale) {
     const SpriteData* d = sprite.data();
     if (!d || width < 1 || height < 1 || scale <= 0) return nullptr;
     width = std::min(width, kMaxSide);
@@ -103,8 +89,27 @@ SDL_Texture* TextureCache::GetSliced(const Sprite& sprite, int width, int height
     Key key{d->id, width, height, std::max(1, static_cast<int>(std::lround(scale * 1000)))};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.picture.get();
     }
+    if (Stepped(d->id)) {
+        // A panel that grows or shrinks (an animated pop): composed at the next step of its scale, the whole
+        // picture larger by as much, and drawn scaled down.
+        float stepped =
+            static_cast<float>(std::exp2(std::ceil(std::log2(static_cast<double>(scale)) * 8.0 - 1e-9) / 8.0));
+        // The size at scale 1 to 8 units, so that the frames of one step share one picture; drawn scaled to
+        // the size asked for, its borders are off by a few hundredths at most, while it moves.
+        float baseW = std::max(8.f, std::round(static_cast<float>(width) / scale / 8) * 8);
+        float baseH = std::max(8.f, std::round(static_cast<float>(height) / scale / 8) * 8);
+        width = std::clamp(static_cast<int>(std::ceil(baseW * stepped)), 1, kMaxSide);
+        height = std::clamp(static_cast<int>(std::ceil(baseH * stepped)), 1, kMaxSide);
+        scale = stepped;
+        key = {d->id, width, height, std::max(1, static_cast<int>(std::lround(scale * 1000)))};
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second.lastUsed = frame_;
+            return it->second.picture.get();
+        }
+    }
+    ++churn_[d->id].count;
     int tw = std::max(1, static_cast<int>(std::lround(d->width * scale)));
     int th = std::max(1, static_cast<int>(std::lround(d->height * scale)));
     std::string error;
@@ -143,8 +148,6 @@ void TextureCache::EndFrame() {
     if (frame_ % 30 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            opaque_.erase(it->second.texture);
-            SDL_DestroyTexture(it->second.texture);
             it = entries_.erase(it);
         } else {
             ++it;

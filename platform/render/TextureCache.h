@@ -4,7 +4,9 @@
 // A picture shown at a steady size is rasterised once, at exactly that size, so it is sharp. A picture whose
 // size keeps changing (an animated pop, a camera zoom) would be rasterised every frame; once a sprite has
 // needed more than a few sizes within a second, further sizes are rounded up to steps of 1/8 octave and the
-// texture is scaled down when drawn (with the sprite's filtering), which costs little and stays smooth.
+// texture is scaled down when drawn (with the sprite's filtering), which costs little and stays smooth. It
+// stays so until it has asked for no new size for ten seconds: a picture that pulses for as long as it is
+// shown (a key, a button that calls for a press) is not rasterised again at a few new sizes every second.
 // Owned by the RenderSystem; main thread only.
 #pragma once
 
@@ -12,33 +14,31 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "platform/render/Picture.h"
 #include "platform/render/Sprite.h"
 
 namespace lumeko {
 
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The sprite's texture for about `width` x `height` pixels (the texture may be larger, see above), with
-    /// the sprite's filtering; nullptr when it cannot be rasterised (logged once per sprite).
-    SDL_Texture* Get(const Sprite& sprite, int width, int height);
+    /// The sprite's picture for about `width` x `height` pixels (the picture may be larger, see above);
+    /// nullptr when it cannot be rasterised (logged once per sprite).
+    const Picture* Get(const Sprite& sprite, int width, int height);
 
     /// A sliced picture (see Sprite's data-slice) composed once at exactly `width` x `height`: the sprite
     /// rasterised at `scale` pixels per SVG pixel, its corners kept and its bands stretched. Drawing it is
     /// then one plain copy a frame instead of nine stretched ones.
-    SDL_Texture* GetSliced(const Sprite& sprite, int width, int height, float scale);
-
-    /// Whether a texture from Get() has no transparent pixel at all: drawn untinted over what is behind it,
-    /// it may be copied instead of blended, which is several times cheaper in software.
-    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+    const Picture* GetSliced(const Sprite& sprite, int width, int height, float scale);
 
     /// Called once per rendered frame: frees textures unused for a while.
     void EndFrame();
@@ -51,21 +51,22 @@ public:
 private:
     using Key = std::tuple<std::uint64_t, int, int, int>;  // sprite, width, height, slice scale (0: plain)
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<Picture> picture;
         std::uint64_t lastUsed = 0;
     };
     struct Churn {
         std::uint64_t windowStart = 0;
+        std::uint64_t lastNew = 0;  // the frame of its last new size
         int count = 0;
     };
 
-    SDL_Renderer* renderer_;
     std::map<Key, Entry> entries_;
     std::map<std::uint64_t, Churn> churn_;
     std::set<std::uint64_t> failed_;
-    std::set<SDL_Texture*> opaque_;
 
-    SDL_Texture* Keep(const SpriteData& d, const Key& key, SDL_Surface* surface);
+    /// Whether the sprite asks for new sizes so often that its sizes go in steps (see above).
+    bool Stepped(std::uint64_t id);
+    const Picture* Keep(const SpriteData& d, const Key& key, SDL_Surface* surface);
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
 };

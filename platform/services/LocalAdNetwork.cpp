@@ -84,12 +84,14 @@ void LocalAdNetwork::Show(int adType) {
     std::weak_ptr<LocalAdNetwork> weak = weak_from_this();
     double amount = config_.rewardAmount;
     std::string name = config_.rewardName;
+    bool closeFirst = config_.callbackOrder == ServicesConfig::Ads::Order::CloseFirst;
     ServiceOverlays::VideoCallbacks callbacks;
-    callbacks.finished = [listener, amount, name] {
-        if (listener) listener->OnRewardedVideoFinished(amount, name);
+    callbacks.finished = [listener, amount, name, closeFirst] {
+        if (listener && !closeFirst) listener->OnRewardedVideoFinished(amount, name);
     };
-    callbacks.closed = [listener, weak](bool finished) {
+    callbacks.closed = [listener, weak, amount, name, closeFirst](bool finished) {
         if (listener) listener->OnRewardedVideoClosed(finished);
+        if (listener && closeFirst && finished) listener->OnRewardedVideoFinished(amount, name);
         if (auto self = weak.lock(); self && self->autoCacheVideo_) self->ScheduleLoad(self->config_.loadSeconds);
     };
     callbacks.clicked = [listener] {

@@ -2,8 +2,9 @@
 // few seconds later, and shows it as a full-screen overlay that counts down to its reward.
 //
 // services.json decides the rest: "no fill" or a load error (reported, then tried again later, as a real
-// network caches on its own), a show failure, the video's length and its reward. Permission requests are
-// answered from the configuration (granted by default).
+// network caches on its own), a show failure, the video's length and its reward, and the order of a
+// watched video's reward and close callbacks. Permission requests are answered from the configuration
+// (granted by default).
 //
 // Callbacks: loading and permission answers come from the worker; the shown, finished and closed callbacks
 // of a video come from the main thread while the overlay plays. Listeners hand them on either way.

@@ -7,14 +7,22 @@ namespace lumeko {
 namespace {
 
 // Drives the overlays from the frame without owning them: the ad network and games service hold them.
+// While a video covers the screen the game's time stands still, as a phone pauses an app under a full-screen
+// ad; the video itself plays on the unscaled clock.
 class OverlayPump final : public Subsystem {
 public:
-    explicit OverlayPump(std::weak_ptr<ServiceOverlays> overlays) : overlays_(std::move(overlays)) {}
-    void Animate(float dt) override {
-        if (auto o = overlays_.lock()) o->Advance(dt);
+    OverlayPump(Engine& engine, std::weak_ptr<ServiceOverlays> overlays)
+        : engine_(engine), overlays_(std::move(overlays)) {}
+    void BeginFrame() override {
+        auto o = overlays_.lock();
+        engine_.SetTimeStopped("service overlay video", o && o->video());
+    }
+    void Animate(float) override {
+        if (auto o = overlays_.lock()) o->Advance(engine_.unscaledDeltaTime());
     }
 
 private:
+    Engine& engine_;  // owns this subsystem
     std::weak_ptr<ServiceOverlays> overlays_;
 };
 
@@ -22,7 +30,7 @@ private:
 
 std::shared_ptr<ServiceOverlays> ServiceOverlays::Create(Engine& engine) {
     std::shared_ptr<ServiceOverlays> overlays(new ServiceOverlays());
-    engine.AddSubsystem(std::make_unique<OverlayPump>(overlays));
+    engine.AddSubsystem(std::make_unique<OverlayPump>(engine, overlays));
     return overlays;
 }
 

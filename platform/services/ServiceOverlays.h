@@ -2,8 +2,10 @@
 // with its countdown and close button, and the games service's achievements list.
 //
 // This is the model; an OverlayView draws it (with the UI widgets in the program, nothing in logic tests).
-// The video's countdown runs in game time, from the engine's animation step, so headless runs stay
-// deterministic. Overlays survive scene loads, as the real services' screens do. Main thread only.
+// The video's countdown runs from the engine's animation step on its unscaled clock (frames, so headless runs
+// stay deterministic), and while a video is on screen the game's own time stands still (from the frame after
+// it appeared to the frame after it left). Overlays survive scene loads, as the real services' screens do.
+// Main thread only.
 #pragma once
 
 #include <functional>
@@ -36,7 +38,8 @@ public:
 
 class ServiceOverlays : public std::enable_shared_from_this<ServiceOverlays> {
 public:
-    /// Overlays driven by `engine`'s frames; they stop advancing when the engine ends.
+    /// Overlays driven by `engine`'s frames, stopping its game time while a video plays; they stop
+    /// advancing when the engine ends.
     static std::shared_ptr<ServiceOverlays> Create(Engine& engine);
     /// Overlays advanced by hand (tests).
     static std::shared_ptr<ServiceOverlays> Manual();
@@ -65,7 +68,7 @@ public:
     OverlayView* view() const { return view_.get(); }
     int revision() const { return revision_; }
 
-    /// Advances the video by `dt` game seconds, then lets the view draw.
+    /// Advances the video by `dt` seconds, then lets the view draw.
     void Advance(double dt);
 
 private:

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
+
 namespace lumeko {
 
 using Json = nlohmann::json;
@@ -117,6 +119,7 @@ private:
 ServicesConfigResult ParseServicesConfig(std::string_view text) {
     ServicesConfig c;
     std::string error;
+    if (!JsonDepthWithin(text)) return {std::nullopt, std::string("services.json: ") + kJsonTooDeep};
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return {std::nullopt, "services.json: not a JSON object (check for a missing comma or brace)"};
@@ -153,8 +156,11 @@ ServicesConfigResult ParseServicesConfig(std::string_view text) {
     ads.Seconds("videoSeconds", c.ads.videoSeconds);
     ads.Number("rewardAmount", c.ads.rewardAmount);
     ads.Text("rewardName", c.ads.rewardName, 64);
-    ads.Finish(
-        {"permissions", "load", "loadSeconds", "retrySeconds", "show", "videoSeconds", "rewardAmount", "rewardName"});
+    ads.Choice("callbackOrder", c.ads.callbackOrder,
+               {{"rewardFirst", ServicesConfig::Ads::Order::RewardFirst},
+                {"closeFirst", ServicesConfig::Ads::Order::CloseFirst}});
+    ads.Finish({"permissions", "load", "loadSeconds", "retrySeconds", "show", "videoSeconds", "rewardAmount",
+                "rewardName", "callbackOrder"});
     // A retry every frame would flood the log with load failures.
     if (c.ads.retrySeconds < 1) c.ads.retrySeconds = 1;
 

@@ -36,6 +36,9 @@ struct ServicesConfig {
         double videoSeconds = 5;
         double rewardAmount = 10;
         std::string rewardName = "gems";
+        /// The order of a watched video's last two callbacks: the reward then the close, or the close
+        /// (with "finished") then the reward, as some networks do on some devices.
+        enum class Order { RewardFirst, CloseFirst } callbackOrder = Order::RewardFirst;
     } ads;
     struct Games {
         bool signInSucceeds = true;

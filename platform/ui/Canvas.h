@@ -1,9 +1,17 @@
 // Canvas: the root of a user interface drawn over the world, in screen space.
 //
-// A Canvas on an object with no Canvas above it is a root: its rectangle is the whole screen and its
-// children are laid out inside it. Units are screen pixels (`referenceWidth` 0), so that sizes computed
-// from Screen::width() are right on any screen; with a `referenceWidth` the canvas is that many units wide
-// and everything scales with the screen's width. Root canvases draw after the world, lowest `sortingOrder`
+// A Canvas on an object with no Canvas above it is a root: its rectangle is the whole screen (the game area)
+// and its children are laid out inside it. Units are screen pixels unless the canvas scales:
+//   referenceResolution [540, 960]   the screen the interface was designed for; its units scale with the
+//                                     screen as `screenMatchMode` says:
+//     "Expand"               (the game's choice) the reference fits inside the screen whole: units scale by
+//                            the smaller of the two ratios, and the other side gains room;
+//     "Shrink"               the screen fits inside the reference: the larger ratio;
+//     "MatchWidthOrHeight"   between the width's ratio (`matchWidthOrHeight` 0) and the height's (1),
+//                            geometrically.
+//   referenceWidth 540               (older content) the canvas is that many units wide.
+// Sizes and positions in canvas units keep their proportions on every screen; anchors spread what the
+// extra room of a taller or wider screen gives. Root canvases draw after the world, lowest `sortingOrder`
 // first, then in hierarchy order; inside a canvas parents draw before children and earlier siblings first.
 // Hit-testing goes the other way: the topmost element wins.
 //
@@ -12,13 +20,23 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace lumeko {
+
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
-    float referenceWidth = 0;  // canvas units across the screen; 0: one unit a pixel
+    float referenceWidth = 0;        // canvas units across the screen; 0: see referenceResolution
+    Vec2 referenceResolution{0, 0};  // the designed-for screen; 0 by 0: one unit a pixel
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
+    float matchWidthOrHeight = 0;  // with MatchWidthOrHeight: 0 the width, 1 the height
+
+    /// Screen pixels per canvas unit on a screen of `width` x `height` pixels.
+    float ScaleFactorFor(float width, float height) const;
 
     /// Screen pixels per canvas unit.
     float scaleFactor() const;
@@ -38,3 +56,5 @@ public:
 class RectMask2D : public Component {};
 
 }  // namespace lumeko
+
+LUMEKO_ENUM_FIELD(lumeko::ScreenMatchMode, "MatchWidthOrHeight", "Expand", "Shrink");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/render/Compositor.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/RectTransform.h"
 
@@ -48,9 +49,7 @@ namespace {
 
 void FillQuad(DrawContext& ctx, const UiQuad& q, SDL_Color c) {
     if (q.angle == 0) {
-        SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(ctx.sdl, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(ctx.sdl, &q.dst);
+        ctx.out->Fill(q.dst, c);
         return;
     }
     float cx = q.dst.x + q.dst.w * 0.5f, cy = q.dst.y + q.dst.h * 0.5f;
@@ -66,15 +65,7 @@ void FillQuad(DrawContext& ctx, const UiQuad& q, SDL_Color c) {
         v[i].tex_coord = {0, 0};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(ctx.sdl, nullptr, v, 4, idx, 6);
-}
-
-void Copy(DrawContext& ctx, SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, double angle) {
-    if (angle == 0)
-        SDL_RenderCopyF(ctx.sdl, tex, src, &dst);
-    else
-        SDL_RenderCopyExF(ctx.sdl, tex, src, &dst, angle, nullptr, SDL_FLIP_NONE);
+    ctx.out->Triangles(v, 4, idx, 6, BlendMode::Alpha);
 }
 
 }  // namespace
@@ -91,13 +82,9 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
     }
     if (imageType == ImageType::Sliced && sprite.sliced() && q.angle == 0) {
         // Borders keep the canvas scale; the picture is composed once at this size and copied.
-        SDL_Texture* tex = ctx.textures->GetSliced(sprite, std::max(1, static_cast<int>(std::lround(q.dst.w))),
-                                                   std::max(1, static_cast<int>(std::lround(q.dst.h))), q.scaleY);
-        if (!tex) return;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, BlendMode::Alpha, c.a));
-        SDL_RenderCopyF(ctx.sdl, tex, nullptr, &q.dst);
+        const Picture* pic = ctx.textures->GetSliced(sprite, std::max(1, static_cast<int>(std::lround(q.dst.w))),
+                                                     std::max(1, static_cast<int>(std::lround(q.dst.h))), q.scaleY);
+        if (pic) ctx.out->DrawPicture(*pic, q.dst, c, BlendMode::Alpha, sprite.filterMode() == FilterMode::Point);
         return;
     }
     SDL_FRect dst = q.dst;
@@ -109,13 +96,9 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
             dst = {std::round(dst.x + (dst.w - w) * 0.5f), std::round(dst.y + (dst.h - h) * 0.5f), w, h};
         }
     }
-    SDL_Texture* tex = ctx.textures->Get(sprite, std::max(1, static_cast<int>(std::lround(dst.w))),
-                                         std::max(1, static_cast<int>(std::lround(dst.h))));
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_SetTextureBlendMode(tex, BlendFor(*ctx.textures, tex, BlendMode::Alpha, c.a));
-    Copy(ctx, tex, nullptr, dst, q.angle);
+    const Picture* pic = ctx.textures->Get(sprite, std::max(1, static_cast<int>(std::lround(dst.w))),
+                                           std::max(1, static_cast<int>(std::lround(dst.h))));
+    if (pic) ctx.out->DrawPicture(*pic, dst, c, BlendMode::Alpha, sprite.filterMode() == FilterMode::Point, q.angle);
 }
 
 }  // namespace lumeko

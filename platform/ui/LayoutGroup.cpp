@@ -18,7 +18,9 @@ Vec2 AlignmentFractions(TextAnchor a) {
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (const auto& child : gameObject().children()) {
-        if (!child->activeSelf()) continue;
+        // Destroyed children still exist until the end of the frame; a list rebuilt in one frame must not
+        // leave room for them.
+        if (!child->activeSelf() || child->destroyRequested()) continue;
         auto* rt = child->GetComponent<RectTransform>();
         if (!rt) continue;
         if (auto* le = child->GetComponent<LayoutElement>(); le && le->ignoreLayout) continue;

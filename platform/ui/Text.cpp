@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/Compositor.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lumeko {
@@ -26,21 +27,19 @@ void Text::DrawUi(DrawContext& ctx, float alpha) {
     r.lineSpacing = lineSpacing;
     r.align = h;
     TextImage image = ctx.text->Render(r);
-    if (!image.texture) return;
+    if (!image.picture) return;
     float fx = 0.5f * static_cast<float>(h), fy = 0.5f * static_cast<float>(v);
     float w = static_cast<float>(image.width), ih = static_cast<float>(image.height);
     SDL_FRect dst{q.dst.x + (q.dst.w - w) * fx, q.dst.y + (q.dst.h - ih) * fy, w, ih};
     SDL_Color c = ToSdlColor(color);
-    SDL_SetTextureColorMod(image.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(image.texture, c.a);
     if (q.angle == 0) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
-        SDL_RenderCopyF(ctx.sdl, image.texture, nullptr, &dst);
+        ctx.out->DrawPicture(*image.picture, dst, c, BlendMode::Alpha, false);
     } else {
         // Turn about the element's centre, not the block's.
         SDL_FPoint centre{q.dst.x + q.dst.w * 0.5f - dst.x, q.dst.y + q.dst.h * 0.5f - dst.y};
-        SDL_RenderCopyExF(ctx.sdl, image.texture, nullptr, &dst, q.angle, &centre, SDL_FLIP_NONE);
+        ctx.out->DrawPicture(*image.picture, dst, c, BlendMode::Alpha, false, q.angle, &centre);
     }
 }
 

@@ -30,20 +30,4 @@ void ActiveToggle::ToggleObject(GameObject* object) {
     if (object) object->SetActive(!object->activeSelf());
 }
 
-void RegisterUiBuiltins() {
-    auto& r = TypeRegistry::Global();
-    r.Add<TextSetter>("TextSetter")
-        .Field("target", &TextSetter::target)
-        .Field("prefix", &TextSetter::prefix)
-        .Method("SetText", &TextSetter::SetText)
-        .Method("SetNumber", &TextSetter::SetNumber)
-        .Method("Count", &TextSetter::Count);
-    r.Add<ActiveToggle>("ActiveToggle")
-        .Field("target", &ActiveToggle::target)
-        .Method("Toggle", &ActiveToggle::Toggle)
-        .Method("Show", &ActiveToggle::Show)
-        .Method("Hide", &ActiveToggle::Hide)
-        .Method("ToggleObject", &ActiveToggle::ToggleObject);
-}
-
 }  // namespace lumeko

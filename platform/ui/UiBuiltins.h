@@ -40,6 +40,4 @@ private:
     GameObject* Target() const;
 };
 
-void RegisterUiBuiltins();
-
 }  // namespace lumeko

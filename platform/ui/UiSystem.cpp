@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/Compositor.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -163,7 +164,7 @@ void UiSystem::Draw(DrawContext& ctx) {
         Tints(c->gameObject());
         DrawNode(ctx, c->gameObject(), 1, SDL_Rect{}, false);
     }
-    SDL_RenderSetClipRect(ctx.sdl, nullptr);
+    ctx.out->SetClip(nullptr);
 }
 
 void UiSystem::Tints(GameObject& g) {
@@ -191,9 +192,9 @@ void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect c
         SDL_Rect inter = r;
         if (clipped && !SDL_IntersectRect(&clip, &r, &inter)) return;
         if (inter.w <= 0 || inter.h <= 0) return;
-        SDL_RenderSetClipRect(ctx.sdl, &inter);
+        ctx.out->SetClip(&inter);
         for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, inter, true);
-        SDL_RenderSetClipRect(ctx.sdl, clipped ? &clip : nullptr);
+        ctx.out->SetClip(clipped ? &clip : nullptr);
         return;
     }
     for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, clip, clipped);
@@ -348,83 +349,5 @@ bool IsPointerOverGameObject(Vec2 screen) {
     return ui && ui->HitTest(screen) != nullptr;
 }
 }  // namespace EventSystem
-
-void RegisterUiTypes() {
-    RegisterRenderTypes();
-    auto& r = TypeRegistry::Global();
-    r.Add<RectTransform>("RectTransform")
-        .Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition);
-    r.Add<Canvas>("Canvas")
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceWidth", &Canvas::referenceWidth);
-    r.Add<CanvasGroup>("CanvasGroup")
-        .Field("alpha", &CanvasGroup::alpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    r.Add<RectMask2D>("RectMask2D");
-    r.Add<Graphic>("Graphic")
-        .Property("color", &Graphic::color, &Graphic::SetColor)
-        .Field("raycastTarget", &Graphic::raycastTarget);
-    r.Add<Image>("Image")
-        .Base<Graphic>()
-        .Field("sprite", &Image::sprite)
-        .Field("imageType", &Image::imageType)
-        .Field("preserveAspect", &Image::preserveAspect);
-    r.Add<Text>("Text")
-        .Base<Graphic>()
-        .Field("text", &Text::text)
-        .Field("font", &Text::font)
-        .Field("fontSize", &Text::fontSize)
-        .Field("fontStyle", &Text::fontStyle)
-        .Field("alignment", &Text::alignment)
-        .Field("horizontalOverflow", &Text::horizontalOverflow)
-        .Field("verticalOverflow", &Text::verticalOverflow)
-        .Field("lineSpacing", &Text::lineSpacing);
-    r.Add<Selectable>("Selectable")
-        .Field("interactable", &Selectable::interactable)
-        .Field("targetGraphic", &Selectable::targetGraphic)
-        .Field("normalColor", &Selectable::normalColor)
-        .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
-    r.Add<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);
-    r.Add<LayoutGroup>("LayoutGroup")
-        .Field("padding", &LayoutGroup::padding)
-        .Field("childAlignment", &LayoutGroup::childAlignment);
-    r.Add<GridLayoutGroup>("GridLayoutGroup")
-        .Base<LayoutGroup>()
-        .Field("cellSize", &GridLayoutGroup::cellSize)
-        .Field("spacing", &GridLayoutGroup::spacing)
-        .Field("constraint", &GridLayoutGroup::constraint)
-        .Field("constraintCount", &GridLayoutGroup::constraintCount);
-    auto line = [](auto builder) {
-        using G = HorizontalOrVerticalLayoutGroup;
-        builder.template Base<LayoutGroup>()
-            .Field("spacing", &G::spacing)
-            .Field("childForceExpandWidth", &G::childForceExpandWidth)
-            .Field("childForceExpandHeight", &G::childForceExpandHeight);
-    };
-    line(r.Add<VerticalLayoutGroup>("VerticalLayoutGroup"));
-    line(r.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup"));
-    r.Add<LayoutElement>("LayoutElement")
-        .Field("ignoreLayout", &LayoutElement::ignoreLayout)
-        .Field("preferredWidth", &LayoutElement::preferredWidth)
-        .Field("preferredHeight", &LayoutElement::preferredHeight);
-    r.Add<ContentSizeFitter>("ContentSizeFitter")
-        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
-        .Field("verticalFit", &ContentSizeFitter::verticalFit);
-    r.Add<ScrollRect>("ScrollRect")
-        .Field("content", &ScrollRect::content)
-        .Field("viewport", &ScrollRect::viewport)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Method("StopMovement", &ScrollRect::StopMovement);
-    RegisterUiBuiltins();
-}
 
 }  // namespace lumeko

@@ -35,6 +35,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/DrawContext.h"
+#include "platform/ui/UiTypes.h"
 
 namespace lumeko {
 
@@ -115,8 +116,5 @@ void SetSelectedGameObject(GameObject* object);
 /// Whether a screen point (bottom-left pixels) lies on a UI element that takes presses.
 bool IsPointerOverGameObject(Vec2 screen);
 }  // namespace EventSystem
-
-/// Registers every UI component type (and the render types they build on). Safe to call more than once.
-void RegisterUiTypes();
 
 }  // namespace lumeko

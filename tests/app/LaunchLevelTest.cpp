@@ -47,6 +47,7 @@ protected:
         AppOptions options;
         options.dataDir = dir;
         options.contentDir = LUMEKO_CONTENT_DIR;
+        options.devContentDir = LUMEKO_DEVCONTENT_DIR;  // the demo scene
         options.configDir = LUMEKO_CONFIG_DIR;
         options.scene = scene;
         options.headless = true;
@@ -109,6 +110,7 @@ TEST_F(LaunchLevelTest, Level77WithoutASceneAlertsLogsAndGoesHome) {
 TEST_F(LaunchLevelTest, TwoAlertsShowAndClosingTheUpperLeavesTheLower) {
     auto app = StartApp("Home");
     Frames(*app, 2);
+    const int sceneChildren = GameObject::Find("Canvas")->childCount();
     AlertDialog* lower = ShowAlert("first");
     AlertDialog* upper = ShowAlert("second");
     ASSERT_TRUE(lower && upper);
@@ -123,7 +125,7 @@ TEST_F(LaunchLevelTest, TwoAlertsShowAndClosingTheUpperLeavesTheLower) {
     GameObject* left = GameObject::Find("Canvas/Alert/Window/Message");
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->GetComponent<Text>()->text, "first");
-    EXPECT_EQ(canvas.childCount(), 2) << "the title and the lower alert";
+    EXPECT_EQ(canvas.childCount(), sceneChildren + 1) << "the scene's own widgets and the lower alert";
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ protected:
     // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
     Outcome Lumeko(const std::string& args) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") +
-                          (dir / "data").string() + "' --content '" LUMEKO_TEST_DIR "/platform/engine/fixtures/content' " +
-                          args + " 2> '" + errFile + "'";
+        std::string cmd =
+            std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --data-dir '") + (dir / "data").string() +
+            "' --content '" LUMEKO_TEST_DIR "/platform/engine/fixtures/content' " + args + " 2> '" + errFile + "'";
         int status = std::system(cmd.c_str());
         std::ifstream in(errFile);
         std::stringstream ss;
@@ -63,10 +63,12 @@ TEST_F(ProgramTest, RunsASceneFor120FramesAndDumpsTheTree) {
     ASSERT_FALSE(board.is_null()) << tree.dump(1);
     ASSERT_EQ(board["children"].size(), 1u) << "the spark destroyed itself after a second";
     const auto& wheel = board["children"][0];
-    EXPECT_EQ(wheel["position"], nlohmann::json::array({1.0, 2.0, 0.0}));
+    // Placement is local, as in a scene file: the wheel sits at its board's [1, 2].
+    EXPECT_EQ(board["position"], nlohmann::json::array({1.0, 2.0, 0.0}));
+    EXPECT_EQ(wheel["position"], nlohmann::json::array({0.0, 0.0, 0.0}));
     EXPECT_NEAR(wheel["rotation"][2].get<double>(), 90.0, 1e-3);
     EXPECT_EQ(wheel["components"][0]["type"], "Rotator");
-    EXPECT_EQ(wheel["components"][0]["fields"]["degreesPerSecond"], 45.0);
+    EXPECT_EQ(wheel["components"][0]["degreesPerSecond"], 45.0);
     EXPECT_TRUE(fs::exists(dir / "data" / "settings.sqlite3"));
     EXPECT_TRUE(fs::exists(dir / "data" / "lumeko.log"));
 }
@@ -101,3 +103,29 @@ TEST_F(ProgramTest, ExitCodesAndMessages) {
 }
 
 }  // namespace
+
+// A window on a machine without a sound card: one line says the sounds are silent, and nothing of the system
+// audio library's own error output reaches the player's terminal.
+TEST(ProgramAudio, WithoutASoundCardOneLineSaysTheSoundsAreSilent) {
+    fs::path dir = fs::temp_directory_path() / ("lumeko-audio-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "two-frames.txt") << "frames 2\n";
+    std::string cmd = "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy " LUMEKO_BINARY_DIR "/app/lumeko --data-dir '" +
+                      (dir / "data").string() +
+                      "' --content '" LUMEKO_TEST_DIR "/platform/engine/fixtures/content' --scene Spinner --script '" +
+                      (dir / "two-frames.txt").string() + "' 2> '" + (dir / "stderr.txt").string() + "'";
+    int status = std::system(cmd.c_str());
+    std::ifstream in(dir / "stderr.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string err = ss.str();
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    if (err.find("cannot open the sound card") == std::string::npos) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    std::istringstream lines(err);
+    int audioLines = 0;
+    for (std::string line; std::getline(lines, line);) audioLines += line.find("audio") != std::string::npos;
+    EXPECT_EQ(audioLines, 1) << err;
+    EXPECT_NE(err.find("; sounds are silent\n"), std::string::npos) << err;
+}

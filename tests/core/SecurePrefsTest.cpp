@@ -88,5 +88,45 @@ TEST_F(SecurePrefsTest, EmptyPassPhraseIsAnArgumentErrorAndWritesNothing) {
     EXPECT_EQ(SecurePrefs::GetString("GemNumbers", "dflt", kPass), "");
 }
 
+TEST_F(SecurePrefsTest, ABatchReadGivesWhatOneReadAtATimeGives) {
+    // Enough entries for the helper threads, with every kind of trouble among them, in a mixed order.
+    std::vector<std::string> keys;
+    for (int i = 0; i < 300; ++i) {
+        const std::string key = "entry" + std::to_string(i);
+        keys.push_back(key);
+        switch (i % 6) {
+            case 0:
+                break;  // absent: the default
+            case 1:
+                SecurePrefs::SetString(key, std::to_string(i), kPass);
+                break;
+            case 2:
+                SecurePrefs::SetString(key, "clé ★" + std::to_string(i), kPass);
+                break;
+            case 3:
+                SecurePrefs::SetString(key, "7", "another pass phrase");
+                break;  // reads as ""
+            case 4:
+                store().SetString(SecurePrefs::GenerateMD5(key), "not base64 !");
+                break;
+            case 5:
+                store().SetInt(SecurePrefs::GenerateMD5(key), 12);
+                break;  // not a text at all
+        }
+    }
+    Log::StartCapture();
+    std::vector<std::string> one;
+    for (const std::string& key : keys) one.push_back(SecurePrefs::GetString(key, "0", kPass));
+    const std::vector<std::string> oneLog = Log::Captured();
+    Log::StartCapture();
+    const std::vector<std::string> batch = SecurePrefs::GetStrings(keys, "0", kPass);
+    EXPECT_EQ(batch, one);
+    EXPECT_EQ(Log::Captured(), oneLog) << "the same lines, in the same order";
+    EXPECT_EQ(batch[0], "0");
+    EXPECT_EQ(batch[1], "1");
+    EXPECT_EQ(batch[3], "");
+    EXPECT_TRUE(SecurePrefs::GetStrings({}, "0", kPass).empty());
+}
+
 }  // namespace
 }  // namespace lumeko

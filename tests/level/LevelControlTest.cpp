@@ -73,7 +73,7 @@ TEST_F(LevelControl, StartShowsTimeAndCoinsAndClaimsTheObjectives) {
         EXPECT_EQ(Shown(Control().remainingTime), k.shown) << k.gameTime;
         EXPECT_EQ(Control().timerAnimator->GetInteger("remainTime"), std::stoi(k.shown));
     }
-    EXPECT_EQ(Shown(Control().remainingMoney), "450");
+    EXPECT_EQ(Shown(Control().remainingMoney), "150") << "the level's own budget";
     for (Key* k : Keys()) EXPECT_EQ(k->gameControl(), &Control());
     for (TreasureBox* b : Boxes()) EXPECT_EQ(b->gameControl(), &Control());
     // Two keys: two of the three heads-up stars.
@@ -200,10 +200,31 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_TRUE(Control().gameoverSkipButton->activeSelf());
     EXPECT_FALSE(Control().gameoverEarned->activeSelf());
     EXPECT_EQ(Control().gameoverBorder->sprite.name(), "UiPanelLose");
+    EXPECT_EQ(Shown(Control().gameOverStars), "2") << "the keys this attempt got";
+    EXPECT_EQ(Shown(Control().gameOverCoin), "150");
     EXPECT_EQ(Gems(), 0);
     EXPECT_FALSE(CatalogueLevel(4)->isUserWin);
     EXPECT_FALSE(CatalogueLevel(5)->isUnlook);
     EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
+}
+
+TEST_F(LevelControl, ADestroyedBoxLosesTheLevelAndADestroyedKeyIsNotGotten) {
+    const struct {
+        const char* destroyed;
+        const char* caption;
+        const char* keys;
+    } cases[] = {{"Treasure Box", "You Lose", "2"}, {"Key 2", "", "1"}};
+    for (const auto& c : cases) {
+        Start(2);
+        Complete(2);
+        GameObject::Destroy(GameObject::Find(c.destroyed));
+        engine->Frame(1.0 / 60);
+        Control().ShowGameover();
+        if (*c.caption) {
+            EXPECT_EQ(Shown(Control().gameOverText), c.caption) << c.destroyed;
+        }
+        EXPECT_EQ(Shown(Control().gameOverStars), c.keys) << c.destroyed;
+    }
 }
 
 TEST_F(LevelControl, TheLastLevelOfAChapterCelebratesItsFirstWinOnly) {
@@ -239,10 +260,13 @@ TEST_F(LevelControl, TheWaysOnWithoutALevelOrANextOneLeadHome) {
         EXPECT_EQ(SceneManager::ActiveSceneName(), "Home") << k.name;
     }
     Start(0);
+    Control().levelCoin = 40;
     Control().EarnExtraCoins();
+    EXPECT_EQ(Control().levelCoin, 540);
+    EXPECT_EQ(Control().CoinsAnimator->GetInteger("type"), 500);
     Control().GoHome();
     EXPECT_EQ(Events("earnExtraCoins"),
-              std::vector<std::string>{"earnExtraCoins chapter=null level=null levelCoin=450 levelEarnCoinAmount=500"});
+              std::vector<std::string>{"earnExtraCoins chapter=null level=null levelCoin=40 levelEarnCoinAmount=500"});
     EXPECT_EQ(Events("playLevelCauseGoHome").back(),
               "playLevelCauseGoHome chapter=null level=null cause=homeButtonInTheScene");
     EXPECT_TRUE(Events("levelEnded").size() == 1) << "only the attempt at the last level reports its end";

@@ -16,12 +16,17 @@
 #include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
 #include "tests/services/ServicesFixture.h"
+#include "ui/AlertDialog.h"
 
 namespace lumeko::test {
 
 class LevelFixture : public ServicesFixture {
 protected:
-    LevelFixture() { NewWorld(); }
+    LevelFixture() {
+        ProvideGameAlerts();
+        NewWorld();
+    }
+    ~LevelFixture() override { SetGameAlertHooks({}); }
 
     /// A fresh engine on the shipped content, keeping the store (a restart of the program).
     void NewWorld() {

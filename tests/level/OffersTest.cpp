@@ -107,7 +107,7 @@ TEST_F(Offers, TheSkipAndTheExtraCoinsArePaidOnceByGemsOrByAVideo) {
             EXPECT_EQ(Secure("IsUserWinLevel3"), c.granted ? "1" : "") << c.name;
             EXPECT_EQ(Events("levelSkiped").size(), c.granted ? 1u : 0u) << c.name;
         } else {
-            EXPECT_EQ(Control().levelCoin, c.granted ? 950 : 450) << c.name;
+            EXPECT_EQ(Control().levelCoin, c.granted ? 650 : 150) << c.name;
             EXPECT_EQ(Control().getExtraCoinPanel->activeSelf(), !c.granted) << c.name << ": closed when paid";
             EXPECT_EQ(GameObject::Find("GemsSpent") != nullptr, c.granted && c.way == Way::Gems) << c.name;
             EXPECT_EQ(Events("earnExtraCoins").size(), c.granted ? 1u : 0u) << c.name;
@@ -133,7 +133,7 @@ TEST_F(Offers, AWatchedVideoGrantsItsActionOnceEvenAfterRepeatedPresses) {
     Coins().ViewVideoToEarnExtraCoins();  // pressed again while the video is on: one subscription
     EXPECT_EQ(Subscribers(), 3u);
     Answer(Answer::Reward);
-    EXPECT_EQ(Control().levelCoin, 950);
+    EXPECT_EQ(Control().levelCoin, 650);
     EXPECT_EQ(Subscribers(), 0u);
 
     // A scene left while a video runs leaves no subscription behind.

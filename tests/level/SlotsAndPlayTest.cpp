@@ -16,6 +16,12 @@ namespace {
 
 class SlotsAndPlay : public LevelFixture {
 protected:
+    /// Level 1 with the default budget and both its items at the default price.
+    void StartEven() {
+        Start();
+        Control().levelCoin = 450;
+        Template("Prefabs/Items/Cup")->GetComponent<ItemPrice>()->Price = 100;
+    }
     ButtonAddController& Slot() { return *GameObject::Find("Slot")->GetComponent<ButtonAddController>(); }
     SelectElement& Palette() { return *Control().selectElement; }
     GameObject* Template(const std::string& path) {
@@ -47,7 +53,7 @@ protected:
 };
 
 TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
-    Start();
+    StartEven();
     GameObject* plain = &GameObject::Create("No price");  // neither a price nor a picture
     plain->SetActive(false);
     Slot().elements = {Template("Prefabs/Items/Ramp"), plain, Template("Prefabs/Items/Cup"), nullptr};
@@ -75,7 +81,7 @@ TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
 }
 
 TEST_F(SlotsAndPlay, ChoicesBuySwapAndRefundThroughTheBudget) {
-    Start();
+    StartEven();
     const struct {
         int choice;
         int result;

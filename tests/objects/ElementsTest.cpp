@@ -35,8 +35,8 @@ using Probe = std::function<bool()>;
 Probe BuildElement(const std::string& element, GameObject& ball) {
     Rigidbody2D* ballBody = ball.GetComponent<Rigidbody2D>();
     if (element == "Spring") {
-        auto& spring = MakeWall("Spring", {0, 0}, {2, 0.5f}).AddComponent<Spring>();
-        return [&spring] { return !spring.JumpActive(); };
+        Ref<Spring> spring = &MakeWall("Spring", {0, 0}, {2, 0.5f}).AddComponent<Spring>();
+        return [spring] { return !spring->JumpActive(); };
     }
     if (element == "Bomb") {
         GameObject& g = MakeWall("Bomb", {0, 0}, {1, 1});
@@ -44,8 +44,8 @@ Probe BuildElement(const std::string& element, GameObject& ball) {
         area.SetRadius(3);
         area.SetIsTrigger(true);
         g.AddComponent<RadialForceField2D>();
-        auto& bomb = g.AddComponent<Bomb>();
-        return [&bomb] { return bomb.exploding(); };
+        Ref<Bomb> bomb = &g.AddComponent<Bomb>();
+        return [bomb] { return !bomb || bomb->exploding(); };  // gone: it went off
     }
     if (element == "CannonTriger") {
         auto& trigger = MakeWall("Trigger", {0, 0}, {2, 0.5f}).AddComponent<CannonTriger>();
@@ -71,7 +71,8 @@ Probe BuildElement(const std::string& element, GameObject& ball) {
     if (element == "CanDestroy") {
         GameObject& g = MakeWall("Breakable", {0, 0}, {2, 0.5f});
         g.AddComponent<CanDestroy>().destroyBys = {"movable"};
-        return [&g] { return g.destroyRequested(); };
+        Ref<GameObject> piece = &g;
+        return [piece] { return !piece || piece->destroyRequested(); };
     }
     ADD_FAILURE() << "no such element " << element;
     return [] { return false; };

@@ -11,12 +11,11 @@
 #include <map>
 #include <sstream>
 
-#include "level/LevelTypes.h"
+#include "app/GameTypes.h"
 #include "objects/BlastEffect.h"
 #include "objects/Spring.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/ui/UiSystem.h"
 #include "tests/objects/ObjectsFixture.h"
 
 namespace lumeko::test {
@@ -25,10 +24,9 @@ namespace {
 class GalleryTest : public ObjectsTest {
 protected:
     void SetUp() override {
-        RegisterUiTypes();     // the labels
-        RegisterLevelTypes();  // the items' prices
+        RegisterAllTypes();  // what the program knows: the items carry their prices, the gallery its labels
         engine.reset();
-        engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1});
+        engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
         ASSERT_FALSE(engine->contentError());
         auto error = engine->LoadSceneNow("Gallery");
         ASSERT_FALSE(error) << error->file << ": " << error->objectPath << ": " << error->field << ": "
@@ -104,11 +102,14 @@ std::string RunGallery(const fs::path& dir, const std::string& name) {
     const fs::path dump = dir / (name + ".json");
     std::ofstream(script) << "frames 300\ndump \"" << dump.string() << "\"\n";
     // Our own fixed words and temp paths; nothing from outside reaches the shell.
-    const std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --scene Gallery --content '") +
-                            LUMEKO_CONTENT_DIR + "' --data-dir '" + (dir / (name + "-data")).string() + "' --script '" +
-                            script.string() + "' 2>/dev/null";
+    const std::string cmd = std::string(LUMEKO_BINARY_DIR "/app/lumeko --headless --dev-content --scene Gallery") +
+                            " --data-dir '" + (dir / (name + "-data")).string() + "' --script '" + script.string() +
+                            "' 2> '" + (dir / (name + ".err")).string() + "'";
     const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    std::ifstream err(dir / (name + ".err"));
+    std::stringstream said;
+    said << err.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << said.str();
     std::ifstream in(dump);
     std::stringstream text;
     text << in.rdbuf();

@@ -21,8 +21,8 @@
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/quality/Process.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/StoreCheck.h"
+#include "tests/support/TempDir.h"
 
 namespace lumeko {
 namespace {

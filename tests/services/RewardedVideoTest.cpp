@@ -61,11 +61,14 @@ TEST_F(RewardedVideo, AFinishedVideoRunsTheSubscribersInOrderBeforeWatchARewarde
     Run(5.1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 10 gems before", "second 10 gems before"}));
     EXPECT_TRUE(Has(Journal(), "attribution watchARewardedAd"));
-    auto lines = Log::Captured();
-    auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
-    EXPECT_LT(at("HandleRewardedAdOpening event received OPENED"),
-              at("HandleRewardedAdRewarded event received for 10 gems"));
-    EXPECT_LT(at("HandleRewardedAdRewarded event received for 10 gems"), at("HandleRewardedAdClosed event received"));
+    // The network's three lines of the video, each once and in this order.
+    std::vector<std::string> videoLines;
+    for (const std::string& l : Log::Captured())
+        if (l.rfind("HandleRewardedAd", 0) == 0 && l != "HandleRewardedAdLoaded event received LOADED")
+            videoLines.push_back(l);
+    EXPECT_EQ(videoLines, (std::vector<std::string>{"HandleRewardedAdOpening event received OPENED",
+                                                    "HandleRewardedAdRewarded event received for 10 gems",
+                                                    "HandleRewardedAdClosed event received"}));
     ads.ClaimRewards.Remove(&first, &Subscriber::OnReward);
     ads.ClaimRewards.Remove(&second, &Subscriber::OnReward);
 }
@@ -92,6 +95,27 @@ TEST_F(RewardedVideo, AVideoClosedEarlyLeavesNoSubscriberAndTheNextRewardCountsO
     Run(5.1);
     EXPECT_EQ(offer.rewardsGranted, 1);
     EXPECT_FALSE(offer.subscribed());
+}
+
+TEST_F(RewardedVideo, ASecondPressWhileTheVideoIsPendingKeepsTheOneSubscription) {
+    StartAds();
+    RewardedVideoOffer& offer = Offer();
+    AdsHandler& ads = AdsHandler::Instance();
+    offer.ViewVideo();
+    offer.ViewVideo();  // the network has no second video to show: the first one is on its way
+    Run(1);
+    offer.ViewVideo();  // and while it plays
+    EXPECT_TRUE(alerts.empty()) << "the pending video is the answer, not \"no loaded video\"";
+    EXPECT_TRUE(offer.subscribed());
+    EXPECT_EQ(ads.ClaimRewards.Count(), 1u);
+    EXPECT_EQ(ads.Failed.Count(), 1u);
+    EXPECT_EQ(ads.ClosedWithoutReward.Count(), 1u);
+    EXPECT_EQ(offer.requests, 1);
+
+    Run(5);  // watched to its end
+    EXPECT_EQ(offer.rewardsGranted, 1);
+    EXPECT_FALSE(offer.subscribed());
+    EXPECT_EQ(ads.ClaimRewards.Count() + ads.Failed.Count() + ads.ClosedWithoutReward.Count(), 0u);
 }
 
 TEST_F(RewardedVideo, WithoutALoadedVideoEachRequestShowsTheAlertAndRaisesNothing) {
@@ -180,6 +204,46 @@ TEST_F(RewardedVideo, CallbacksFromAnotherThreadAreHandledOnTheMainThread) {
     EXPECT_EQ(noter.calls, 1);
     EXPECT_EQ(noter.ranOn, std::this_thread::get_id());
     AdsHandler::Instance().ClaimRewards.Remove(&noter, &ThreadNoter::OnReward);
+}
+
+// Networks report a watched video's reward and its close in either order; a feature hears one answer.
+struct AnswerCounter {
+    int rewards = 0, closes = 0;
+    void OnReward(Object*, Reward) { ++rewards; }
+    void OnClosed(Object*, std::string) { ++closes; }
+};
+
+TEST_F(RewardedVideo, TheAnswerComesFromWhatTheNetworkSaysInEitherOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> callbacks;  // "open", "reward", "close finished", "close early"
+        int rewards, closes;
+    };
+    const Case cases[] = {
+        {"reward, then close", {"open", "reward", "close finished"}, 1, 0},
+        {"close as finished, then reward", {"open", "close finished", "reward"}, 1, 0},
+        {"closed early", {"open", "close early"}, 0, 1},
+        {"closed as finished, the reward never came, the next video opens", {"open", "close finished", "open"}, 0, 1},
+    };
+    Install();
+    AdsHandler& ads = AdsHandler::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerCounter counter;
+        ads.ClaimRewards.Add(&counter, &AnswerCounter::OnReward);
+        ads.ClosedWithoutReward.Add(&counter, &AnswerCounter::OnClosed);
+        for (const std::string& step : c.callbacks) {
+            if (step == "open") ads.HandleRewardedAdOpening();
+            if (step == "reward") ads.HandleRewardedAdRewarded(10, "gems");
+            if (step == "close finished") ads.HandleRewardedAdClosed(true);
+            if (step == "close early") ads.HandleRewardedAdClosed(false);
+        }
+        EXPECT_EQ(counter.rewards, c.rewards);
+        EXPECT_EQ(counter.closes, c.closes);
+        ads.ClaimRewards.Remove(&counter, &AnswerCounter::OnReward);
+        ads.ClosedWithoutReward.Remove(&counter, &AnswerCounter::OnClosed);
+        ads.HandleRewardedAdClosed(false);  // nothing left pending for the next case
+    }
 }
 
 }  // namespace

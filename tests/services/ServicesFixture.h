@@ -14,8 +14,8 @@
 #include "services/AchievementIds.h"
 #include "services/GameServicesTypes.h"
 #include "services/ServiceAlerts.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace lumeko::test {
 

@@ -60,13 +60,13 @@ TEST(SolverPlacements, DescribedBySlotNameAndItem) {
     EXPECT_EQ(Describe(TwoSlots(1000, false), {3, 0}), "A=Bomb, B=-");
 }
 
-class SolverOnLevel1 : public ::testing::Test {
+class SolverOnAFixtureLevel : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        session = OpenSession(LUMEKO_CONTENT_DIR, LUMEKO_CONFIG_DIR, false, 540, 960, error);
+        session = OpenSession(LUMEKO_CONTENT_DIR, LUMEKO_DEVCONTENT_DIR, LUMEKO_CONFIG_DIR, false, 540, 960, error);
         ASSERT_TRUE(session) << error;
-        auto s = SurveyLevel(*session, "Level 1", error);
+        auto s = SurveyLevel(*session, "SolverFixture", error);
         ASSERT_TRUE(s) << error;
         survey = *s;
     }
@@ -74,7 +74,7 @@ protected:
     Survey survey;
 };
 
-TEST_F(SolverOnLevel1, WorkersAgreeBitForBitWhateverTheirNumber) {
+TEST_F(SolverOnAFixtureLevel, WorkersAgreeBitForBitWhateverTheirNumber) {
     std::vector<Placement> placements = Placements(survey);
     ASSERT_FALSE(placements.empty());
     // Each placement twice, so that one worker plays it after another placement's attempt.
@@ -92,7 +92,8 @@ TEST_F(SolverOnLevel1, WorkersAgreeBitForBitWhateverTheirNumber) {
     }
 }
 
-TEST_F(SolverOnLevel1, AnAttemptStopsOnceItsOutcomeIsCertainAndAgreesWithTheResults) {
+TEST_F(SolverOnAFixtureLevel, AnAttemptStopsOnceItsOutcomeIsCertainAndAgreesWithTheResults) {
+    // The fixture is Level 1 with 450 coins and a slot that may stay empty: a ramp wins, the rest lose.
     bool sawWin = false, sawLoss = false;
     for (const Placement& p : Placements(survey)) {
         AttemptOptions fast;

@@ -100,6 +100,7 @@ TEST(ShippedAnimationsTest, EveryClipAndControllerOfTheGameLoads) {
     std::optional<ContentError> error;
     Content content = Content::Load(LUMEKO_CONTENT_DIR, error);
     ASSERT_FALSE(error);
+    ASSERT_TRUE(content.AddSet(LUMEKO_DEVCONTENT_DIR, "devcontent", error)) << error->ToString();
     const auto names = content.Names("anims");
     EXPECT_NE(std::find(names.begin(), names.end(), "DemoPanel"), names.end());
     for (const std::string& name : names) {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <fstream>
 
 #include "platform/engine/Builtins.h"
 #include "platform/engine/SceneBuilder.h"
 #include "platform/engine/SceneDump.h"
 #include "tests/platform/engine/TestComponents.h"
+#include "tests/support/TempDir.h"
 
 namespace lumeko::test {
 namespace {
@@ -106,6 +113,61 @@ TEST_F(SceneLoadTest, SceneReplacementKeepsSurvivingObjectsAtTheEndOfTheFrame) {
     EXPECT_FALSE(SceneManager::SceneExists("Level 77"));
 }
 
+// A surviving object that replaces the scene, from its Update (at the end of the frame) or from a delayed
+// call (at once).
+class SceneSwitcher : public Component {
+public:
+    bool loadInUpdate = false;
+    void LoadNow() { Engine::Current().LoadSceneNow("Other"); }
+
+protected:
+    void Update() override {
+        if (loadInUpdate) SceneManager::LoadScene("Other");
+        loadInUpdate = false;
+    }
+};
+
+TEST_F(SceneLoadTest, ACallDueInTheFrameOfASceneLoadRunsOnlyWhileItsComponentLives) {
+    enum class Load { AtTheEndOfTheFrame, ByAnEarlierCall, ByALaterCall };
+    const struct {
+        const char* what;
+        Load load;
+        bool runs;
+    } cases[] = {
+        {"a load requested in Update of that frame", Load::AtTheEndOfTheFrame, true},
+        {"a load by a call due before it", Load::ByAnEarlierCall, false},
+        {"a load by a call due after it", Load::ByALaterCall, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(engine.LoadSceneNow("Small"));
+        GameObject& keeper = GameObject::Create("Keeper");
+        GameObject::DontDestroyOnLoad(keeper);
+        SceneSwitcher& switcher = keeper.AddComponent<SceneSwitcher>();
+        Recorder* board = GameObject::Find("Board")->GetComponent<Recorder>();
+        Ref<Recorder> watcher(board);  // keeps the life token after the component is freed
+        if (c.load == Load::ByAnEarlierCall) switcher.Invoke(&SceneSwitcher::LoadNow, 0);
+        board->Invoke(&Recorder::Ping, 0);
+        if (c.load == Load::ByALaterCall) switcher.Invoke(&SceneSwitcher::LoadNow, 0);
+        switcher.loadInUpdate = c.load == Load::AtTheEndOfTheFrame;
+        Journal().clear();
+        engine.Frame(1.0 / 60);  // the calls are due in this frame
+
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Other");
+        EXPECT_FALSE(watcher);
+        const Lines hooks = Hooks(false);
+        const auto ping = std::find(hooks.begin(), hooks.end(), "board.Ping");
+        const auto destroyed = std::find(hooks.begin(), hooks.end(), "board.OnDestroy");
+        ASSERT_NE(destroyed, hooks.end());
+        EXPECT_EQ(ping != hooks.end(), c.runs);
+        if (c.runs) {
+            EXPECT_LT(ping, destroyed);
+        }
+        GameObject::Destroy(keeper);
+        engine.Frame(1.0 / 60);
+    }
+}
+
 TEST_F(SceneLoadTest, BrokenSceneLeavesTheCurrentOneWhole) {
     ASSERT_FALSE(engine.LoadSceneNow("Other"));
     Journal().clear();
@@ -123,7 +185,10 @@ TEST_F(SceneLoadTest, BadContentTable) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"{", "t.json: not valid JSON"},
+        {"{", "t.json:1:2: not valid JSON: the text ends too early"},
+        {"{\"objects\": [{\"name\": \"A\", \"position\": [1e309, 0]}]}",
+         "t.json: not valid JSON: a number is out of range"},
+        {"{\"objects\": [\n  {\"name\": \"A\",, }]}", "t.json:2:16: not valid JSON: unexpected ','"},
         {"[]", "t.json: objects: a scene file is an object with a list \"objects\""},
         {R"({"objects": [], "extra": 1})", "t.json: extra: unknown key"},
         {R"({"objects": [{"tag": "x"}]})", "t.json: name: an object needs a name"},
@@ -131,7 +196,13 @@ TEST_F(SceneLoadTest, BadContentTable) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "t.json: A: Nope: unknown component type"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speedy": 1}]}]})",
-         "t.json: A: Recorder.speedy: unknown field"},
+         "t.json: A: Recorder.speedy: unknown field (did you mean \"speed\"?)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "zzz": 1}]}]})",
+         "t.json: A: Recorder.zzz: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "recorder"}]}]})",
+         "t.json: A: recorder: unknown component type (did you mean \"Recorder\"?)"},
+        {R"({"objects": [{"name": "A", "postion": [1, 2]}]})",
+         "t.json: A: postion: unknown key (did you mean \"position\"?)"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": 3}]}]})",
          "t.json: A: Recorder.label: expected a string"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "A/Nowhere"}]}]})",
@@ -162,6 +233,47 @@ TEST_F(SceneLoadTest, BadContentTable) {
     }
 }
 
+TEST(SceneReload, AReloadReadsTheFolderAfreshAndAFailedOneKeepsTheSceneAndItsTemplates) {
+    namespace fs = std::filesystem;
+    RegisterTestTypes();
+    fs::path dir = fs::temp_directory_path() / ("lumeko-reload-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "resources" / "Prefabs");
+    auto write = [&](const fs::path& file, const std::string& text) { std::ofstream(dir / file) << text; };
+    write("manifest.json", R"({"scenes": [{"name": "Bench", "file": "scenes/Bench.json"}]})");
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 1}]})");
+    const std::string scene = R"({"objects": [{"template": "Prefabs/Thing"},
+        {"name": "Holder", "components": [{"type": "Recorder", "target": {"template": "Prefabs/Thing"}}]}]})";
+    write("scenes/Bench.json", scene);
+
+    Engine engine{Engine::Options{dir, 1}};
+    ASSERT_FALSE(engine.LoadSceneNow("Bench"));
+    GameObject* holder = GameObject::Find("Holder");
+    GameObject* prototype = holder->GetComponent<Recorder>()->target.Get();
+    ASSERT_TRUE(prototype);
+
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": "x"}]})");
+    auto err = engine.ReloadScene("Bench");
+    ASSERT_TRUE(err);
+    EXPECT_NE(err->ToString().find("Recorder.count: expected a whole number"), std::string::npos) << err->ToString();
+    EXPECT_EQ(GameObject::Find("Holder"), holder) << "the last good scene runs on";
+    EXPECT_EQ(holder->GetComponent<Recorder>()->target.Get(), prototype) << "and the template it points at lives";
+    std::string error;
+    EXPECT_EQ(engine.LoadTemplate("Prefabs/Thing", error), prototype);
+
+    // A new file is found too: the folder is indexed again.
+    write("resources/Prefabs/Thing.json", R"({"name": "Thing", "components": [{"type": "Recorder", "count": 2}]})");
+    write("resources/Prefabs/Extra.json", R"({"name": "Extra"})");
+    write("scenes/Bench.json", scene.substr(0, scene.rfind(']')) + R"(, {"template": "Prefabs/Extra"}]})");
+    ASSERT_FALSE(engine.ReloadScene("Bench"));
+    EXPECT_NE(GameObject::Find("Holder"), nullptr);
+    EXPECT_EQ(GameObject::Find("Thing")->GetComponent<Recorder>()->count, 2);
+    EXPECT_TRUE(GameObject::Find("Extra"));
+    EXPECT_NE(GameObject::Find("Holder")->GetComponent<Recorder>()->target.Get(), nullptr);
+    fs::remove_all(dir);
+}
+
 TEST_F(SceneLoadTest, DumpCarriesPlacementAndRegisteredFields) {
     ASSERT_FALSE(engine.LoadSceneNow("Small"));
     for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60);
@@ -170,11 +282,25 @@ TEST_F(SceneLoadTest, DumpCarriesPlacementAndRegisteredFields) {
     const Json& board = dump["objects"][1];
     EXPECT_EQ(board["name"], "Board");
     EXPECT_EQ(board["position"], Json::array({1.0, 2.0, 0.0}));
-    EXPECT_EQ(board["components"][0]["fields"]["target"], "Board/Wheel");
-    EXPECT_EQ(board["components"][0]["fields"]["peer"], "Board/Wheel:Recorder");
+    EXPECT_EQ(board["components"][0]["target"], "Board/Wheel");
+    EXPECT_EQ(board["components"][0]["peer"], "Board/Wheel:Recorder");
     const Json& wheel = board["children"][0];
     EXPECT_NEAR(wheel["rotation"][2].get<float>(), 90.f, 1e-3f) << "two seconds at 45 degrees a second";
-    EXPECT_EQ(dump["objects"][2]["activeSelf"], false);
+    EXPECT_EQ(dump["objects"][2]["active"], false);
+}
+
+TEST_F(SceneLoadTest, ADumpLoadsBackAsTheSameScene) {
+    ASSERT_FALSE(engine.LoadSceneNow("Small"));
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+    GameObject::Find("Board")->FindChild("SpringA")->transform().SetLocalScale({2, 3, 1});
+    Json dump = DumpWorld(engine);
+    testing::TempDir dir;
+    std::ofstream(dir.path() / "Dumped.json") << dump.dump(2);
+    engine.content().AddScene("Dumped", dir.path() / "Dumped.json");
+    ASSERT_FALSE(engine.LoadSceneNow("Dumped")) << dump.dump(2);
+    Json again = DumpWorld(engine);
+    EXPECT_EQ(again["scene"], "Dumped");
+    EXPECT_EQ(again["objects"], dump["objects"]) << "every object, placement, flag, field and reference";
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+// A landscape window shows the game area in its middle (see Screen): window points become points of the game
+// area, from its bottom-left, and a scripted point of the game area goes back to the same window point.
+TEST_F(InputTest, SdlPumpMapsWindowPointsIntoTheGameArea) {
+    SdlInputPump pump(1200, 800);
+    pump.SetArea(300, 0, 600, 800);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 310;
+    down.button.y = 5;
+    pump.Translate(down, input);
+    pump.Translate(Finger(SDL_FINGERDOWN, 3, 0.75f, 0.5f), input);  // finger points are fractions of the window
+    Frame();
+    ASSERT_EQ(input.touches().size(), 2u);
+    EXPECT_EQ(input.touches()[0].position, (Vec2{10, 795}));
+    EXPECT_EQ(input.touches()[1].position, (Vec2{600, 400}));
+    EXPECT_EQ(pump.ToWindow({10, 5}), (Vec2{310, 5}));
+}
+
 TEST_F(InputTest, SdlPumpNumbersFingersAndMirrorsThePointer) {
     SdlInputPump pump(540, 960);
     // SDL's finger ids are arbitrary; ours are the lowest free ones.

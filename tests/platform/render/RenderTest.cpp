@@ -4,15 +4,20 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/platform/render/ScreenFixture.h"
 
 namespace lumeko::test {
@@ -82,6 +87,30 @@ TEST_F(RenderTest, CameraMapsWorldAndScreenBothWays) {
     EXPECT_EQ(Camera::main(), &cam);
 }
 
+// A level camera keeps its designed width in view on every phone shape: a narrower screen shows more
+// height, a wider one more width.
+TEST_F(RenderTest, ACameraWithAFitWidthNeverShowsLessThanIt) {
+    Camera& camera = MakeCamera(20);
+    camera.fitWidth = 22.5f;
+    struct Case {
+        int w, h;
+        float wantHalfHeight;
+    };
+    const Case cases[] = {{540, 960, 20}, {1080, 2400, 25}, {1080, 2520, 26.25f}, {1536, 2048, 20}, {600, 800, 20}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        Bounds view = camera.ViewBounds();
+        EXPECT_NEAR(camera.viewSize(), c.wantHalfHeight, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_GE(view.size().x, 22.5f - 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(camera.pixelsPerUnit(), c.h / (2 * c.wantHalfHeight), 1e-3f) << c.w << "x" << c.h;
+        // The world's edge at the screen's edge: x = 11.25 lands on the right edge when the width decides.
+        if (c.wantHalfHeight > 20) {
+            EXPECT_NEAR(camera.WorldToScreenPoint({11.25f, 0, 0}).x, c.w, 0.05f);
+        }
+    }
+    Screen::SetSize(200, 400);
+}
+
 TEST_F(RenderTest, LayersThenOrderThenHierarchyDecideWhatIsOnTop) {
     MakeCamera();
     struct Case {
@@ -109,6 +138,25 @@ TEST_F(RenderTest, LayersThenOrderThenHierarchyDecideWhatIsOnTop) {
     EXPECT_EQ(p.r, 255);
     p = draw({{{"Default", 0}, "#FF0000"}, {{"Default", 0}, "#00FF00"}});
     EXPECT_EQ(p.g, 255) << "equal: the later object";
+}
+
+TEST_F(RenderTest, AnUnknownSortingLayerIsLoggedOnceWithItsObjectAndTheMeantName) {
+    MakeCamera();
+    GameObject& world = GameObject::Create("World");
+    GameObject& ball = GameObject::Create("Ball", &world);
+    auto& sr = ball.AddComponent<SpriteRenderer>();
+    sr.sprite = Square("#FF0000");
+    sr.sortingLayerName = "Foregound";
+    Log::StartCapture();
+    Frames(3);
+    auto lines = Log::Captured();
+    Log::StopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("World/Ball: no sorting layer \"Foregound\" (did you mean \"Foreground\"?): drawn as "
+                            "\"Default\""),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(PixelAt(*render, 100, 200).r, 255) << "and it is drawn";
 }
 
 TEST_F(RenderTest, BecomingVisibleIsReportedEachTimeItHappens) {
@@ -152,6 +200,41 @@ TEST_F(RenderTest, ASpriteScaledEveryFrameIsNotRasterisedEveryFrame) {
     // 40 to 60 pixels: about five 1/8-octave steps after the first few exact sizes.
     EXPECT_LE(render->textures().rasterisations(), 12u);
     EXPECT_GE(render->textures().rasterisations(), 5u);
+
+    // A picture that keeps pulsing (a key waiting to be taken) stays on the steps: five more seconds of a
+    // pulse between 40 and 60 pixels need no new picture, though every second shows new exact sizes.
+    std::uint64_t before = render->textures().rasterisations();
+    for (int i = 0; i < 300; ++i) {
+        float s = 1.25f + 0.25f * std::sin(static_cast<float>(i) * 0.21f);
+        g.transform().SetLocalScale({s, s, 1});
+        Frames();
+    }
+    EXPECT_LE(render->textures().rasterisations() - before, 1u);
+}
+
+// A sliced panel that pops (its scale animated, as a button that calls for a press) is composed at a few
+// steps of its scale, not at every size it passes through.
+TEST_F(RenderTest, ASlicedPanelScaledEveryFrameIsNotComposedEveryFrame) {
+    std::string error;
+    auto panel = Sprite::FromSvg(
+        "panel",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="60" data-slice="20"><rect width="60" height="60" rx="20" fill="#FFEEDD"/></svg>)",
+        error);
+    ASSERT_TRUE(panel) << error;
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& g = GameObject::Create("Panel", &canvas);
+    g.AddComponent<RectTransform>().sizeDelta = {150, 80};
+    auto& image = g.AddComponent<Image>();
+    image.sprite = *panel;
+    image.imageType = ImageType::Sliced;
+    for (int i = 0; i < 300; ++i) {
+        float s = 1 + 0.08f * std::sin(static_cast<float>(i) * 0.3f);
+        g.transform().SetLocalScale({s, s, 1});
+        Frames();
+    }
+    // Between 0.92 and 1.08: three or four steps of an eighth of an octave, after the first exact sizes.
+    EXPECT_LE(render->textures().rasterisations(), 10u);
 }
 
 TEST_F(RenderTest, MeshTrianglesWithBadIndicesAreSkippedNotFatal) {
@@ -187,7 +270,7 @@ TEST_F(RenderTest, SeededParticlesRepeat) {
 // LUMEKO_UPDATE_GOLDEN=1 and look at the new picture before keeping it.
 TEST_F(RenderTest, AHeadlessFrameMatchesTheStoredPicture) {
     engine = nullptr;
-    engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 3});
+    engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 3, LUMEKO_DEVCONTENT_DIR});
     std::string error;
     input = &engine->AddSubsystem(std::make_unique<InputSystem>());
     render = &engine->AddSubsystem(std::make_unique<RenderSystem>(HeadlessDisplay::Create(200, 400, error)));

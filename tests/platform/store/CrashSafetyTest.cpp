@@ -19,8 +19,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/StoreCheck.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

@@ -1,0 +1,396 @@
+#include "app/ContentCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/AnimationAssets.h"
+#include "platform/audio/SoundAssets.h"
+#include "platform/engine/ContentHints.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneBuilder.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/render/SortingLayers.h"
+#include "platform/render/Sprite.h"
+
+namespace lumeko {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool ReadText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+std::string Escape(const std::string& key) {
+    std::string out;
+    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+}
+
+// "curves[2].keys" (how the asset readers name a field) as a JSON pointer: "/curves/2/keys".
+std::string FieldPointer(const std::string& field) {
+    std::string out = "/";
+    for (char c : field) {
+        if (c == '.' || c == '[')
+            out += '/';
+        else if (c != ']')
+            out += c;
+    }
+    return out;
+}
+
+// "expected one of Dynamic, Kinematic, Static" for "Dynamc", or "expected "sine", ... or "noise"" for "sqare":
+// the value in the file is one slip from a name the message lists.
+void SuggestFromExpected(ContentError& e, const Json& doc, const std::string& pointer) {
+    if (!e.suggestion.empty() || pointer.empty()) return;
+    size_t expected = e.message.find("expected ");
+    if (expected == std::string::npos) return;
+    std::string value;
+    try {
+        Json::json_pointer at(pointer);
+        if (!doc.contains(at) || !doc.at(at).is_string()) return;
+        value = doc.at(at).get<std::string>();
+    } catch (const Json::exception&) {
+        return;
+    }
+    std::vector<std::string> names;
+    static const std::regex kWord("[A-Za-z][A-Za-z0-9_]*");
+    std::string listed = e.message.substr(expected + 9);
+    for (auto it = std::sregex_iterator(listed.begin(), listed.end(), kWord); it != std::sregex_iterator(); ++it)
+        if (it->str() != "one" && it->str() != "of" && it->str() != "or") names.push_back(it->str());
+    e.suggestion = NearestName(value, names);
+}
+
+// One scene or template file: where each object's keys and component fields are, by object path, and the
+// checks that loading does not make.
+class ObjectFileCheck {
+public:
+    ObjectFileCheck(Engine& engine, std::string file, const std::string& text, std::vector<ContentError>& out)
+        : engine_(engine), file_(std::move(file)), text_(text), offsets_(JsonOffsets(text)), out_(out) {}
+
+    void WalkScene(const Json& doc) {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
+        for (const auto& [key, value] : doc.items()) Record("", key, "/" + Escape(key));
+        for (size_t i = 0; i < doc["objects"].size(); ++i)
+            WalkObject(doc["objects"][i], "/objects/" + std::to_string(i), "");
+    }
+    void WalkTemplate(const Json& doc) { WalkObject(doc, "", ""); }
+
+    /// Gives a reader's error its line and column and, for an enum's value, the nearest name.
+    void Add(ContentError e, bool objectField) {
+        std::string pointer;
+        if (objectField) {
+            auto it = places_.find({e.objectPath, e.field});
+            if (it == places_.end()) it = places_.find({e.objectPath, ""});
+            if (it != places_.end()) pointer = it->second;
+        } else if (!e.field.empty()) {
+            pointer = FieldPointer(e.field);
+        }
+        Locate(e, pointer);
+        SuggestEnumValue(e, pointer);
+        out_.push_back(std::move(e));
+    }
+
+private:
+    void Record(const std::string& path, const std::string& field, const std::string& pointer) {
+        places_.emplace(std::make_pair(path, field), pointer);
+    }
+
+    void Locate(ContentError& e, const std::string& pointer) {
+        if (e.line > 0 || pointer.empty()) return;
+        auto it = offsets_.find(pointer);
+        if (it == offsets_.end()) return;
+        TextPosition p = PositionAt(text_, it->second);
+        e.line = p.line;
+        e.column = p.column;
+    }
+
+    void SuggestEnumValue(ContentError& e, const std::string& pointer) { SuggestFromExpected(e, doc_, pointer); }
+
+    std::string NameOf(const Json& node) {
+        if (node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+        if (node.contains("template") && node["template"].is_string()) {
+            std::string err;
+            if (GameObject* proto = engine_.LoadTemplate(node["template"].get<std::string>(), err))
+                return proto->name();
+        }
+        return {};
+    }
+
+    void WalkObject(const Json& node, const std::string& pointer, const std::string& parent) {
+        if (!node.is_object()) return;
+        std::string name = NameOf(node);
+        std::string path = parent.empty() ? name : parent + "/" + name;
+        if (name.empty()) {
+            Record(parent, "name", pointer);
+            Record(parent, "template", pointer + "/template");
+        }
+        WalkNode(node, pointer, path);
+        if (node.contains("overrides") && node["overrides"].is_object())
+            for (const auto& [child, childNode] : node["overrides"].items())
+                if (childNode.is_object())
+                    WalkNode(childNode, pointer + "/overrides/" + Escape(child), path + "/" + child);
+        if (node.contains("children") && node["children"].is_array())
+            for (size_t i = 0; i < node["children"].size(); ++i)
+                WalkObject(node["children"][i], pointer + "/children/" + std::to_string(i), path);
+    }
+
+    void WalkNode(const Json& node, const std::string& pointer, const std::string& path) {
+        Record(path, "", pointer);
+        for (const auto& [key, value] : node.items()) Record(path, key, pointer + "/" + Escape(key));
+        if (!node.contains("components") || !node["components"].is_array()) return;
+        const Json& list = node["components"];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& c = list[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+            std::string type = c["type"].get<std::string>();
+            std::string at = pointer + "/components/" + std::to_string(i);
+            Record(path, type, at + "/type");
+            for (const auto& [key, value] : c.items()) Record(path, type + "." + key, at + "/" + Escape(key));
+            CheckComponent(type, c, at, path);
+        }
+    }
+
+    void Problem(const std::string& path, const std::string& field, const std::string& pointer, std::string message,
+                 std::string suggestion = {}) {
+        ContentError e{file_, path, field, std::move(message)};
+        e.suggestion = std::move(suggestion);
+        Locate(e, pointer);
+        out_.push_back(std::move(e));
+    }
+
+    void CheckComponent(const std::string& type, const Json& c, const std::string& at, const std::string& path) {
+        if (c.contains("sortingLayerName") && c["sortingLayerName"].is_string()) {
+            std::string layer = c["sortingLayerName"].get<std::string>();
+            const auto& layers = SortingLayers::Names();
+            if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+                Problem(path, type + ".sortingLayerName", at + "/sortingLayerName",
+                        "no sorting layer \"" + layer + "\"", NearestName(layer, layers));
+        }
+        if (type == "CircleCollider2D" && c.contains("radius") && c["radius"].is_number() &&
+            c["radius"].get<double>() <= 0)
+            Problem(path, type + ".radius", at + "/radius", "a radius must be above 0: the circle has no area");
+        if (type == "BoxCollider2D" && c.contains("size") && c["size"].is_array()) {
+            for (const Json& side : c["size"])
+                if (side.is_number() && side.get<double>() <= 0) {
+                    Problem(path, type + ".size", at + "/size", "both sides must be above 0: the box has no area");
+                    break;
+                }
+        }
+    }
+
+public:
+    Json doc_;
+
+private:
+    Engine& engine_;
+    std::string file_;
+    const std::string& text_;
+    std::map<std::string, std::size_t> offsets_;
+    std::map<std::pair<std::string, std::string>, std::string> places_;
+    std::vector<ContentError>& out_;
+};
+
+void CheckObjectFile(Engine& engine, const std::filesystem::path& file, bool isScene, std::vector<ContentError>& out) {
+    std::string display = engine.content().Display(file);
+    std::string text;
+    if (!ReadText(file, text)) {
+        out.push_back(ContentError{display, "", "", "cannot read the file"});
+        return;
+    }
+    Json doc;
+    if (auto err = ParseContentJson(text, display, doc)) {
+        out.push_back(*err);
+        return;
+    }
+    ObjectFileCheck check(engine, display, text, out);
+    check.doc_ = doc;
+    std::vector<ContentError> errors;
+    if (isScene) {
+        check.WalkScene(doc);
+        errors = SceneBuilder::BuildSceneText(engine, text, display).errors;
+    } else {
+        check.WalkTemplate(doc);
+        errors = SceneBuilder::BuildTemplate(engine, file).errors;
+    }
+    for (ContentError& e : errors) check.Add(std::move(e), true);
+}
+
+// An asset's error comes from its own reader; give it a position in its own file.
+void AddAssetError(const Content& content, const std::string& folder, const std::string& name, ContentError e,
+                   std::vector<ContentError>& out) {
+    auto file = content.Find(folder, name);
+    std::string text;
+    if (file && content.Display(*file) == e.file && ReadText(*file, text) && e.line == 0 && !e.field.empty()) {
+        Json doc = Json::parse(text, nullptr, false);
+        if (!doc.is_discarded()) {
+            auto offsets = JsonOffsets(text);
+            if (auto it = offsets.find(FieldPointer(e.field)); it != offsets.end()) {
+                TextPosition p = PositionAt(text, it->second);
+                e.line = p.line;
+                e.column = p.column;
+            }
+            SuggestFromExpected(e, doc, FieldPointer(e.field));
+        }
+    }
+    out.push_back(std::move(e));
+}
+
+// Moves a " (did you mean "x"?)" that a reader wrote into its message into the suggestion.
+void SplitSuggestion(ContentError& e) {
+    static const std::regex kHint(R"re( \(did you mean "([^"]*)"\?\))re");
+    std::smatch m;
+    if (!e.suggestion.empty() || !std::regex_search(e.message, m, kHint)) return;
+    e.suggestion = m[1];
+    e.message = m.prefix().str() + m.suffix().str();
+}
+
+}  // namespace
+
+std::vector<ContentError> ValidateContent(Engine& engine) {
+    std::vector<ContentError> out;
+    const Content& content = engine.content();
+    for (const std::string& scene : content.SceneNames()) {
+        auto file = content.ScenePath(scene);
+        CheckObjectFile(engine, *file, true, out);
+    }
+    for (const std::string& name : content.Names("resources"))
+        if (auto file = content.Find("resources", name); file && file->extension() == ".json")
+            CheckObjectFile(engine, *file, false, out);
+    for (const std::string& name : content.Names("anims")) {
+        std::string text;
+        ReadText(*content.Find("anims", name), text);
+        Json doc;
+        std::optional<ContentError> err = ParseContentJson(text, content.Display(*content.Find("anims", name)), doc);
+        // A file with "states" is a controller, any other a clip.
+        if (!err)
+            err = doc.is_object() && doc.contains("states") ? AnimationAssets::LoadController(content, name).error
+                                                            : AnimationAssets::LoadClip(content, name).error;
+        if (err) AddAssetError(content, "anims", name, *err, out);
+    }
+    for (const std::string& name : content.Names("sounds")) {
+        auto file = content.Find("sounds", name);
+        std::string text;
+        ReadText(*file, text);
+        Json ignored;
+        std::optional<ContentError> err = ParseContentJson(text, content.Display(*file), ignored);
+        if (!err) err = SoundAssets::Load(content, name).error;
+        if (err) AddAssetError(content, "sounds", name, *err, out);
+    }
+    for (const std::string& name : content.Names("sprites")) {
+        if (content.Find("sprites", name)->extension() != ".svg") continue;
+        std::string error;
+        if (Sprite::Load(content, name, error)) continue;
+        std::string display = content.Display(*content.Find("sprites", name));
+        if (error.starts_with(display + ": ")) error.erase(0, display.size() + 2);
+        out.push_back(ContentError{display, "", "", error});
+    }
+    for (ContentError& e : out) SplitSuggestion(e);
+    // Each file's problems top to bottom; a reader and a check may both see the same fault.
+    std::stable_sort(out.begin(), out.end(), [](const ContentError& a, const ContentError& b) {
+        return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const ContentError& a, const ContentError& b) { return a.ToString() == b.ToString(); }),
+              out.end());
+    return out;
+}
+
+std::string FormatContentErrors(const std::vector<ContentError>& errors) {
+    std::vector<std::vector<std::string>> rows{{"FILE", "LINE", "COL", "OBJECT", "FIELD", "PROBLEM", "SUGGESTION"}};
+    for (const ContentError& e : errors)
+        rows.push_back({e.file, e.line ? std::to_string(e.line) : "", e.line ? std::to_string(e.column) : "",
+                        e.objectPath, e.field, e.message, e.suggestion});
+    std::vector<size_t> width(rows[0].size(), 0);
+    for (const auto& row : rows)
+        for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t i = 0; i < row.size(); ++i) {
+            bool number = i == 1 || i == 2;
+            std::string pad(width[i] - row[i].size(), ' ');
+            line += number ? pad + row[i] : row[i] + (i + 1 < row.size() ? pad : "");
+            if (i + 1 < row.size()) line += "  ";
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+    }
+    return out;
+}
+
+namespace {
+
+// Asks an enum field for its names the way content learns them: by the error a value that is no name gets.
+class NoContent final : public LoadContext {
+public:
+    void RequestReference(std::string, Binder) override {}
+    GameObject* LoadTemplate(std::string_view, std::string& error) override {
+        error = "no templates here";
+        return nullptr;
+    }
+    const Content& content() const override { return content_; }
+
+private:
+    Content content_;
+};
+
+std::string NamesOfEnumField(const TypeInfo& type, const FieldInfo& field) {
+    static const std::string kPrefix = "expected one of ";
+    NoContent context;
+    std::unique_ptr<Component> fresh = type.make();
+    auto error = field.set(*fresh, Json("\x01"), context);
+    if (!error || !error->starts_with(kPrefix)) return {};
+    std::string names = error->substr(kPrefix.size());
+    for (size_t at; (at = names.find(", ")) != std::string::npos;) names.replace(at, 2, "|");
+    return names;
+}
+
+}  // namespace
+
+std::string ListTypes() {
+    auto types = TypeRegistry::Global().All();
+    std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    static const char* const kArgs[] = {"", "int", "float", "string", "object"};
+    std::string out;
+    for (const TypeInfo* t : types) {
+        if (!t->make) continue;
+        out += t->name + "\n";
+        Json defaults = t->Defaults();
+        size_t width = 7;  // "enabled"
+        for (const FieldInfo& f : t->fields) width = std::max(width, f.name.size());
+        auto row = [&](const std::string& name, const std::string& kind, const std::string& value) {
+            out += "  " + name + std::string(width - name.size() + 2, ' ') + kind +
+                   std::string(kind.size() < 9 ? 9 - kind.size() : 1, ' ') + value + "\n";
+        };
+        row("enabled", "bool", "true");
+        for (const FieldInfo& f : t->fields) {
+            std::string value = defaults.contains(f.name) ? defaults[f.name].dump() : "";
+            if (f.kind == "enum")
+                if (std::string names = NamesOfEnumField(*t, f); !names.empty()) value += "  (" + names + ")";
+            row(f.name, f.kind, value);
+        }
+        if (!t->methods.empty()) {
+            std::string methods;
+            for (const MethodInfo& m : t->methods) {
+                methods += (methods.empty() ? "" : ", ") + m.name;
+                if (m.arg != ArgKind::None) methods += std::string("(") + kArgs[static_cast<int>(m.arg)] + ")";
+            }
+            out += "  methods: " + methods + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace lumeko

@@ -1,0 +1,115 @@
+// What a level designer runs before a build: the content check reports every fault of a broken folder, each
+// where it is, with the name that was meant; the type list shows what content may name.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/ContentCheck.h"
+#include "app/GameTypes.h"
+#include "platform/engine/Engine.h"
+
+namespace lumeko::test {
+namespace {
+
+std::string Capture(const std::string& command, int& code) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    int status = pclose(pipe);
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+const char* const kBroken = LUMEKO_TEST_DIR "/app/fixtures/broken-content";
+
+TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
+    RegisterAllTypes();
+    Engine engine(Engine::Options{kBroken, 1});
+    ASSERT_FALSE(engine.contentError());
+    auto errors = ValidateContent(engine);
+
+    using Row = std::tuple<std::string, int, int, std::string, std::string, std::string, std::string>;
+    // file, line, column, object, field, suggestion, a part of the message
+    const std::vector<Row> expected = {
+        {"content/anims/Deep.json", 0, 0, "", "", "", "nested deeper than 128 levels"},
+        {"content/anims/Pulse.json", 2, 3, "", "lenght", "length", "unknown key"},
+        {"content/resources/Prefabs/Lamp.json", 3, 63, "Lamp", "SpriteRenderer.sortingOrder", "",
+         "expected a whole number"},
+        {"content/scenes/Broken.json", 4, 24, "World/Ball", "postion", "position", "unknown key"},
+        {"content/scenes/Broken.json", 5, 33, "World/Ball", "Rigidbody2D.bodyType", "Dynamic", "expected one of"},
+        {"content/scenes/Broken.json", 6, 38, "World/Ball", "CircleCollider2D.raduis", "radius", "unknown field"},
+        {"content/scenes/Broken.json", 7, 36, "World/Ball", "SpriteRenderer.sprite", "Star", "no sprite \"Str\""},
+        {"content/scenes/Broken.json", 7, 53, "World/Ball", "SpriteRenderer.sortingLayerName", "Foreground",
+         "no sorting layer \"Foregound\""},
+        {"content/scenes/Broken.json", 9, 67, "World/Dot", "CircleCollider2D.radius", "", "must be above 0"},
+        {"content/scenes/Broken.json", 10, 65, "World/Wall", "BoxCollider2D.size", "", "must be above 0"},
+        {"content/scenes/Broken.json", 10, 84, "World/Wall", "CircleColider2D", "CircleCollider2D",
+         "unknown component type"},
+        {"content/scenes/Broken.json", 11, 62, "World/Panel", "Animation.clip", "Panel/Fade", "no animation named"},
+        {"content/scenes/Broken.json", 11, 108, "World/Panel", "AudioSource.clip", "Coin", "no sound named"},
+        {"content/scenes/Broken.json", 11, 149, "World/Panel", "ActiveToggle.target", "World/Ball",
+         "no object at \"World/Bal\""},
+        {"content/scenes/Broken.json", 12, 8, "World", "template", "Prefabs/Spring", "no resource \"Prefabs/Sprng\""},
+        // Set through an override of a template copy: the copy's path, the override's place.
+        {"content/scenes/Broken.json", 13, 102, "World/Spring/Coil", "BoxCollider2D.size", "", "must be above 0"},
+        {"content/scenes/Malformed.json", 4, 5, "", "", "", "not valid JSON: unexpected '{'"},
+        {"content/scenes/Missing.json", 0, 0, "", "", "", "cannot read the file"},
+        {"content/sounds/Buzz.json", 2, 15, "", "voices[0].wave", "square", "expected \"sine\""},
+        {"content/sprites/Blank.svg", 0, 0, "", "", "", "needs a width and height"},
+    };
+    ASSERT_EQ(errors.size(), expected.size()) << FormatContentErrors(errors);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& [file, line, column, object, field, suggestion, message] = expected[i];
+        const ContentError& e = errors[i];
+        SCOPED_TRACE(e.ToString());
+        EXPECT_EQ(e.file, file);
+        EXPECT_EQ(e.line, line);
+        EXPECT_EQ(e.column, column);
+        EXPECT_EQ(e.objectPath, object);
+        EXPECT_EQ(e.field, field);
+        EXPECT_EQ(e.suggestion, suggestion);
+        EXPECT_NE(e.message.find(message), std::string::npos);
+    }
+
+    std::string table = FormatContentErrors(errors);
+    EXPECT_EQ(table.substr(0, table.find('\n')).find("FILE"), 0u);
+    EXPECT_NE(table.find("content/scenes/Broken.json              6   38  World/Ball         CircleCollider2D.raduis"),
+              std::string::npos)
+        << table;
+}
+
+TEST(ContentCheck, TheProgramPrintsTheTableAndFailsOnBrokenContentAndPassesOnTheShippedContent) {
+    int code = -1;
+    std::string out =
+        Capture(std::string(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '") + kBroken + "' 2>&1", code);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("lumeko: 20 errors in"), std::string::npos) << out;
+    EXPECT_NE(out.find("CircleColider2D"), std::string::npos) << out;
+
+    out = Capture(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '" LUMEKO_CONTENT_DIR "' 2>&1", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("no errors"), std::string::npos) << out;
+}
+
+TEST(ContentCheck, TheTypeListShowsEveryFieldWithItsKindAndDefault) {
+    int code = -1;
+    std::string out = Capture(LUMEKO_BINARY_DIR "/app/lumeko --list-types", code);
+    EXPECT_EQ(code, 0);
+    size_t circle = out.find("\nCircleCollider2D\n");
+    ASSERT_NE(circle, std::string::npos) << out;
+    std::string block = out.substr(circle, out.find("\n", out.find("radius", circle)) - circle);
+    EXPECT_NE(block.find("radius      float    0.5"), std::string::npos) << block;
+    EXPECT_NE(block.find("isTrigger   bool     false"), std::string::npos) << block;
+    EXPECT_NE(out.find("  bodyType         enum     \"Dynamic\"  (Dynamic|Kinematic|Static)"), std::string::npos)
+        << "an enum's names";
+    EXPECT_NE(out.find("  methods: Play, PlayClip(string), Stop"), std::string::npos) << "Animation's methods";
+}
+
+}  // namespace
+}  // namespace lumeko::test

@@ -1,0 +1,115 @@
+// Leaving screens: the double press of the back key in a level and on the home scene, the exit dialog's
+// button, the practice level, the tap reset at home and the tutorial hand.
+#include "ui/Navigation.h"
+
+#include "core/PlayerStatus.h"
+#include "level/TapHandler.h"
+#include "platform/ui/Button.h"
+#include "progress/LevelChapterController.h"
+#include "tests/ui/MenuFixture.h"
+
+namespace lumeko::test {
+namespace {
+
+class NavigationTest : public MenuFixture {
+protected:
+    void LoadLevelWithBackWatcher() {
+        const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+        PlayerStatus::Instance().SetCurrentLevel(chapters[0]->levelsArray[4]);
+        Load(R"({"objects": [{"name": "Back", "components": [{"type": "back_with_back_button"}]}]})");
+    }
+    void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    int GoHomeEvents() {
+        int n = 0;
+        for (const auto& e : Events()) n += e == "playLevelCauseGoHome chapter=1 level=5 cause=doubleBackTriger";
+        return n;
+    }
+};
+
+TEST_F(NavigationTest, BackTwiceWithinASecondLeavesALevelForHome) {
+    const struct {
+        double gap;
+        bool home;
+    } cases[] = {{0.5, true}, {0.95, true}, {1.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("presses " + std::to_string(c.gap) + " s apart");
+        Restart();
+        LoadLevelWithBackWatcher();
+        Wait(2);
+        Back();
+        Wait(c.gap - 1.0 / 60);  // Back() takes two frames; the key is let go in the second
+        Back();
+        Frames(2);  // the home scene loads asynchronously
+        EXPECT_EQ(GoHomeEvents(), c.home ? 1 : 0);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), c.home ? "Home" : "Test");
+    }
+}
+
+TEST_F(NavigationTest, APressRightAfterTheSceneStartsCountsAsTheSecondOfAPair) {
+    LoadLevelWithBackWatcher();
+    Wait(0.5);
+    Back();
+    Frames(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+}
+
+TEST_F(NavigationTest, OnHomeTwoQuickPressesShowTheExitDialogAndAThirdKeepsIt) {
+    LoadHome();
+    Wait(2);
+    Back();
+    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf()) << "a single press shows nothing";
+    Wait(0.3);
+    Back();
+    EXPECT_TRUE(At("Canvas/ExitDialog").activeSelf());
+    Wait(0.3);
+    Back();
+    EXPECT_TRUE(At("Canvas/ExitDialog").activeSelf());
+
+    Get<Button>("Canvas/ExitDialog/Window/Exit").Press();
+    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf());
+    EXPECT_TRUE(engine->quitRequested());
+}
+
+TEST_F(NavigationTest, AfterAResetAPressCountsAsAFirstPress) {
+    DoubleBack back;
+    back.Begin(10);
+    EXPECT_FALSE(back.Release(12.0));
+    back.Reset();
+    EXPECT_FALSE(back.Release(12.2)) << "0.2 s after the previous press, but reset in between";
+    EXPECT_TRUE(back.Release(12.9));
+    EXPECT_FALSE(back.Release(13.9)) << "exactly a second later is no longer a pair";
+}
+
+TEST_F(NavigationTest, TheStayButtonClosesTheDialogAndTheRetryButtonOpensThePracticeLevel) {
+    LoadHome();
+    At("Canvas/ExitDialog").SetActive(true);
+    Get<Button>("Canvas/ExitDialog/Window/Stay").Press();
+    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf());
+    EXPECT_FALSE(engine->quitRequested());
+
+    At("Canvas").AddComponent<RetryButton>().retry();
+    Frames(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "FirstLevel");
+}
+
+TEST_F(NavigationTest, TheHomeSceneClearsTapStateLeftByALevel) {
+    TapHandler::Instance().tapBlocked = true;
+    LoadHome();
+    Frames();
+    EXPECT_FALSE(TapHandler::Instance().tapBlocked);
+}
+
+TEST_F(NavigationTest, TheTutorialHandStartsLevelOneOnStepOneOnly) {
+    LoadHome();
+    HandClicked& hand = At("Canvas").AddComponent<HandClicked>();
+    hand.OnClick(2);
+    EXPECT_FALSE(PlayerStatus::Instance().currentLevel());
+    hand.OnClick(1);
+    ASSERT_TRUE(PlayerStatus::Instance().currentLevel());
+    EXPECT_EQ(PlayerStatus::Instance().currentLevel()->levelNumber, 1);
+    EXPECT_EQ(PlayerStatus::Instance().currentLevel(),
+              LevelChapterController::Instance().GetChaptersArray()[0]->levelsArray[0]);
+}
+
+}  // namespace
+}  // namespace lumeko::test

@@ -1,0 +1,132 @@
+// The tutorial: once per installation on the home scene and once per level in levels, the saved key of
+// each section, paging that wraps both ways, and sections without pages.
+#include "ui/OnBoardingController.h"
+
+#include "core/PlayerStatus.h"
+#include "progress/LevelChapterController.h"
+#include "tests/ui/MenuFixture.h"
+
+namespace lumeko::test {
+namespace {
+
+class OnBoardingTest : public MenuFixture {
+protected:
+    void SetLevel(int n) {
+        const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+        PlayerStatus::Instance().SetCurrentLevel(chapters[(n - 1) / 15]->levelsArray[(n - 1) % 15]);
+    }
+    // A level scene's tutorial with three pages for `section` (the other arrays empty).
+    void LoadTutorial(int section, int pages = 3) {
+        std::string list, children;
+        for (int i = 1; i <= pages; ++i) {
+            list += std::string(i > 1 ? ", " : "") + "\"Canvas/Tutor/P" + std::to_string(i) + "\"";
+            children += std::string(i > 1 ? ", " : "") + R"({"name": "P)" + std::to_string(i) +
+                        R"(", "active": false, "components": [{"type": "RectTransform"}]})";
+        }
+        const char* field = section == 1 ? "level1Tutors" : "levelTutors";
+        Load(R"({"objects": [
+          {"name": "Tutorial", "components": [{"type": "OnBoardingController", "tutorContainer": "Canvas/Tutor", ")" +
+             std::string(field) + R"(": [)" + list + R"(], "section": )" + std::to_string(section) + R"(}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Tutor", "active": false, "components": [{"type": "RectTransform"}], "children": [)" +
+             children + "]}]}]}");
+        Frames();
+    }
+    OnBoardingController& Tutorial() { return Get<OnBoardingController>("Tutorial"); }
+    /// The page shown, as its number from 1; 0 for none, -1 for more than one.
+    int Shown() {
+        GameObject& tutor = At("Canvas/Tutor");
+        int shown = 0;
+        for (int i = 0; i < tutor.childCount(); ++i)
+            if (tutor.GetChild(i).activeSelf()) shown = shown ? -1 : i + 1;
+        return tutor.activeSelf() ? shown : 0;
+    }
+};
+
+TEST_F(OnBoardingTest, EachSectionIsSavedUnderItsOwnKey) {
+    const struct {
+        int section;
+        int level;  // 0: no current level
+        const char* key;
+    } cases[] = {{0, 0, "TutorSection_0"},
+                 {0, 7, "TutorSection_0"},
+                 {1, 1, "TutorSection_1_1"},
+                 {2, 7, "TutorSection_2_7"},
+                 {2, 0, "TutorSection_2_"}};
+    for (const auto& c : cases) {
+        if (c.level)
+            SetLevel(c.level);
+        else
+            PlayerStatus::Instance().SetCurrentLevel(nullptr);
+        EXPECT_EQ(OnBoardingController::TutorKey(c.section), c.key);
+    }
+}
+
+TEST_F(OnBoardingTest, TheHomePageTutorialShowsOnTheFirstStartOnly) {
+    LoadHome();
+    Frames();
+    EXPECT_TRUE(At("Canvas/Tutor").activeSelf());
+    EXPECT_TRUE(At("Canvas/Tutor/Page1").activeSelf());
+    EXPECT_FALSE(At("Canvas/Tutor/Page2").activeSelf());
+    EXPECT_EQ(store().GetInt("TutorSection_0"), 1);
+
+    LoadHome();  // the next start of the scene, same installation
+    Frames();
+    EXPECT_FALSE(At("Canvas/Tutor").activeSelf());
+}
+
+TEST_F(OnBoardingTest, ALevelTutorialSeenInOneLevelStillShowsInAnother) {
+    SetLevel(7);
+    LoadTutorial(2);
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(store().GetInt("TutorSection_2_7"), 1);
+    LoadTutorial(2);
+    EXPECT_EQ(Shown(), 0) << "seen in level 7";
+    SetLevel(8);
+    LoadTutorial(2);
+    EXPECT_EQ(Shown(), 1);
+}
+
+TEST_F(OnBoardingTest, PagingWrapsBothWaysAndOnlyTheCloseButtonsEndIt) {
+    SetLevel(1);
+    LoadTutorial(1);
+    OnBoardingController& t = Tutorial();
+    const struct {
+        void (OnBoardingController::*op)();
+        int page;
+    } steps[] = {{&OnBoardingController::Next, 2}, {&OnBoardingController::Next, 3}, {&OnBoardingController::Next, 1},
+                 {&OnBoardingController::Prev, 3}, {&OnBoardingController::Prev, 2}, {&OnBoardingController::Prev, 1}};
+    for (const auto& s : steps) {
+        (t.*s.op)();
+        EXPECT_EQ(Shown(), s.page);
+    }
+    t.CloseCurrent();
+    EXPECT_FALSE(At("Canvas/Tutor").activeSelf());
+    EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(OnBoardingTest, NextAndPrevDoNothingInASectionWithoutPages) {
+    SetLevel(4);
+    LoadTutorial(2, 0);
+    OnBoardingController& t = Tutorial();
+    EXPECT_TRUE(At("Canvas/Tutor").activeSelf()) << "the overlay shows, with nothing on it";
+    t.Next();
+    t.Prev();
+    EXPECT_EQ(t.currentPage(), 0);
+    t.ShowTutor(5);  // an unknown section: no pages, and the current section falls back to 0
+    EXPECT_EQ(t.currentSection(), 0);
+    t.Next();
+    t.CloseAll();
+    EXPECT_FALSE(At("Canvas/Tutor").activeSelf());
+}
+
+TEST_F(OnBoardingTest, ASceneWithoutASectionShowsNothingAndSavesNothing) {
+    SetLevel(3);
+    LoadTutorial(-1);
+    EXPECT_EQ(Shown(), 0);
+    for (const char* key : {"TutorSection_0", "TutorSection_1_3", "TutorSection_2_3", "TutorSection_-1_3"})
+        EXPECT_FALSE(store().HasKey(key)) << key;
+}
+
+}  // namespace
+}  // namespace lumeko::test

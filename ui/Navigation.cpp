@@ -1,0 +1,86 @@
+#include "ui/Navigation.h"
+
+#include <cstdio>
+
+#include "core/PlayerStatus.h"
+#include "level/TapHandler.h"
+#include "platform/application/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "progress/LevelChapterController.h"
+#include "progress/PlayController.h"
+#include "services/AnalyticsEvents.h"
+#include "services/EventHandler.h"
+
+namespace lumeko {
+
+namespace {
+std::string Seconds(double t) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", t);
+    return buffer;
+}
+}  // namespace
+
+bool DoubleBack::Release(double now) {
+    Log::Info("back " + Seconds(now) + " " + Seconds(last_back));
+    // A press within a second of the scene's start counts as the second of a pair, as it always has.
+    bool isDouble = now < last_back + kWindowSeconds;
+    last_back = now;
+    return isDouble;
+}
+
+void DoubleBack::Reset() {
+    last_back -= kResetSeconds;
+    Log::Info("reset_last_back");
+}
+
+// ---- back_with_back_button ----
+
+void back_with_back_button::Start() { back_.Begin(Time::timeAsDouble()); }
+
+void back_with_back_button::Update() {
+    if (!Input::GetKeyUp(KeyCode::Escape)) return;
+    if (!back_.Release(Time::timeAsDouble())) return;
+    const LevelRef& level = PlayerStatus::Instance().currentLevel();
+    EventHandler::Instance().logEvent(
+        AnalyticsEvents::PlayLevelCauseGoHome(level.get(), GoHomeCause::DoubleBackTriger));
+    PlayController::Instance().GoHome();
+}
+
+// ---- exit_with_back_button ----
+
+void exit_with_back_button::Start() { back_.Begin(Time::timeAsDouble()); }
+
+void exit_with_back_button::Update() {
+    if (!Input::GetKeyUp(KeyCode::Escape)) return;
+    if (back_.Release(Time::timeAsDouble()) && exitDialog) exitDialog->SetActive(true);
+}
+
+// ---- buttons ----
+
+void exit_button::exit() {
+    GameObject* button = &gameObject();
+    GameObject* dialog = button->parent() ? button->parent()->parent() : nullptr;
+    if (dialog) dialog->SetActive(false);
+    Application::Quit();
+    Application::MoveTaskToBack();
+}
+
+void ExitButton::exit() { Application::Quit(); }
+
+void RetryButton::retry() { SceneManager::LoadScene(kPracticeScene); }
+
+void TapHandlerHomeController::Start() { TapHandler::Instance().ResetTapHandler(); }
+
+void HandClicked::OnClick(int step) {
+    if (step != 1) return;
+    const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+    if (chapters.empty() || !chapters[0] || chapters[0]->levelsArray.empty()) return;
+    PlayController::Instance().PlayLevel(chapters[0]->levelsArray[0]);
+}
+
+}  // namespace lumeko
