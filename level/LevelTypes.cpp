@@ -3,6 +3,7 @@
 #include "level/ButtonAddController.h"
 #include "level/GameControl.h"
 #include "level/GetExtraCoins.h"
+#include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
 #include "level/LevelBackKey.h"
@@ -111,6 +112,11 @@ void RegisterLevelTypes() {
         .Method("ClickToAdd", &PlaceElement::ClickToAdd)
         .Method("selectElement", &PlaceElement::selectElement)
         .Method("ClickToRemove", &PlaceElement::ClickToRemove);
+    r.Add<HintAnswer>("HintAnswer")
+        .Field("slots", &HintAnswer::slots)
+        .Field("items", &HintAnswer::items)
+        .Field("labels", &HintAnswer::labels)
+        .Field("texts", &HintAnswer::texts);
     r.Add<LevelName>("LevelName")
         .Field("gameControl", &LevelName::gameControl)
         .Field("PrevLevelName", &LevelName::PrevLevelName)

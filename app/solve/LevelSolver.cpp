@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "core/PlayMode.h"
 #include "level/ButtonAddController.h"
 #include "level/GameControl.h"
+#include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
 #include "level/StartControl.h"
@@ -144,7 +146,29 @@ std::optional<Survey> SurveyLevel(Session& session, const std::string& scene, st
         }
         s.slots.push_back(std::move(out));
     }
+    if (auto hints = SceneComponents<HintAnswer>(engine); !hints.empty())
+        s.hint = HintPlacement(s.slots, hints.front()->slots, hints.front()->items, s.hintError);
     return s;
+}
+
+Placement HintPlacement(const std::vector<Slot>& slots, const std::vector<std::string>& hintSlots,
+                        const std::vector<std::string>& hintItems, std::string& error) {
+    Placement hint(slots.size(), 0);
+    for (size_t j = 0; j < hintSlots.size(); ++j) {
+        const std::string item = j < hintItems.size() ? hintItems[j] : "";
+        auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& x) { return x.path == hintSlots[j]; });
+        if (slot == slots.end()) {
+            error = "the hint names no slot of the level: \"" + hintSlots[j] + "\"";
+            continue;
+        }
+        auto choice =
+            std::find_if(slot->choices.begin(), slot->choices.end(), [&](const Choice& c) { return c.name == item; });
+        if (choice == slot->choices.end())
+            error = "the hint puts \"" + item + "\" in \"" + hintSlots[j] + "\", which does not offer it";
+        else
+            hint[static_cast<size_t>(slot - slots.begin())] = choice->code;
+    }
+    return hint;
 }
 
 std::vector<Placement> Placements(const Survey& survey) {

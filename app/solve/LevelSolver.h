@@ -47,10 +47,19 @@ struct Survey {
     int keys = 0;
     int boxes = 0;
     std::vector<Slot> slots;
+    /// The placement the level's hint gives (each slot it names holding its item, the others empty), when
+    /// the level keeps its hint as data; hintError says what in it names no slot or no item of a slot.
+    std::optional<std::vector<int>> hint;
+    std::string hintError;
 };
 
 /// One palette code per slot (0: left empty).
 using Placement = std::vector<int>;
+
+/// The placement a hint gives: each named slot (by path) holding the item of that name, the other slots
+/// empty. A slot the level lacks, or an item the slot does not offer, is left out and said in `error`.
+Placement HintPlacement(const std::vector<Slot>& slots, const std::vector<std::string>& hintSlots,
+                        const std::vector<std::string>& hintItems, std::string& error);
 
 struct Outcome {
     bool playable = true;  ///< false: Play refused it (a necessary slot empty) or the budget could not pay

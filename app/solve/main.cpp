@@ -118,6 +118,18 @@ json SolveOne(Session& session, int level, const std::string& scene, const Optio
     if (!best) problems.push_back("no placement wins");
     if (best && !bestPerfect) problems.push_back("no placement gets every key");
     if (empty && outcomes[*empty].win) problems.push_back("the empty placement wins");
+    // A hint is only worth its gems when following it wins.
+    if (!survey->hintError.empty()) problems.push_back(survey->hintError);
+    if (survey->hint) {
+        auto it = std::find(placements.begin(), placements.end(), *survey->hint);
+        const std::string text = Describe(*survey, *survey->hint);
+        if (it == placements.end())
+            problems.push_back("the hint " + text + " is not a placement the slots and the budget allow");
+        else if (!outcomes[it - placements.begin()].win)
+            problems.push_back("the hint " + text + " does not win");
+        else
+            out["hint"] = text;
+    }
 
     // The best runs again: twice the same way (bit for bit), and with Play pressed at every phase.
     std::vector<size_t> checked;
@@ -161,10 +173,18 @@ json SolveOne(Session& session, int level, const std::string& scene, const Optio
     out["seconds"] = seconds;
     out["problems"] = problems;
 
-    if (!options.pictureDir.empty() && best) {
+    // Without a win the designer still wants to see why the intended placement (the hint's) goes wrong.
+    std::optional<Placement> drawn;
+    if (bestPerfect || best)
+        drawn = placements[bestPerfect ? *bestPerfect : *best];
+    else if (survey->hint)
+        drawn = survey->hint;
+    else if (!order.empty())
+        drawn = placements[order.front()];
+    if (!options.pictureDir.empty() && drawn) {
         std::string file = options.pictureDir + "/" + scene + ".png";
         std::string err;
-        if (!DrawBestRun(session, *survey, placements[*bestPerfect ? *bestPerfect : *best], file, err))
+        if (!DrawBestRun(session, *survey, *drawn, file, err))
             out["problems"].push_back("picture: " + err);
         else
             out["picture"] = file;

@@ -1,5 +1,5 @@
-// One attempt of a level as the solver plays it (scene load, placement, Play, frames until the outcome is
-// certain), against the bare physics it needs: the same level's world, placed and in play, stepped by Box2D
+// One attempt of each chapter level as the solver plays it (scene load, placement, Play, frames until the
+// outcome is certain), against the bare physics it needs: the same level's world, placed and in play, stepped by Box2D
 // alone for the same number of steps (BM_SolverAttempt/N against BM_SolverAttempt_Limit/N). The limit is
 // reported at 1.3 times the bare steps, the most an attempt may cost: a ratio below 1 meets the goal.
 #include <benchmark/benchmark.h>
@@ -97,8 +97,8 @@ void BM_SolverAttempt_Limit(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_SolverAttempt)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SolverAttempt_Limit)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverAttempt)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverAttempt_Limit)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -31,6 +31,31 @@ TEST(SolverPlacements, EverySlotEmptyOrOneOfItsItemsWithinTheBudget) {
     for (const Case& c : cases) EXPECT_EQ(Placements(TwoSlots(c.budget, c.necessary)), c.expected) << c.what;
 }
 
+TEST(SolverPlacements, AHintIsThePlacementItNamesWithTheOtherSlotsEmpty) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> slots, items;
+        Placement expected;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one slot named", {"World/A"}, {"Bomb"}, {3, 0}, ""},
+        {"both, in any order", {"World/B", "World/A"}, {"Block", "Spring"}, {1, 1}, ""},
+        {"nothing named", {}, {}, {0, 0}, ""},
+        {"a slot the level lacks", {"World/C"}, {"Bomb"}, {0, 0}, "the hint names no slot of the level: \"World/C\""},
+        {"an item the slot does not offer",
+         {"World/B"},
+         {"Bomb"},
+         {0, 0},
+         "the hint puts \"Bomb\" in \"World/B\", which does not offer it"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(HintPlacement(TwoSlots(1000, false).slots, c.slots, c.items, error), c.expected) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
+
 TEST(SolverPlacements, DescribedBySlotNameAndItem) {
     EXPECT_EQ(Describe(TwoSlots(1000, false), {3, 0}), "A=Bomb, B=-");
 }
