@@ -63,12 +63,16 @@ def write_script(levels, path, out_dir):
                   f"expect text Level/Canvas/Results/Card/Keys/Value {best['keys']}",
                   f"expect secure IsUserWinLevel{n} 1"]
         if n == LEVELS:
-            lines += ["wait 1", "expect active Level/Canvas/EndOfChapter/Panel true",
+            lines += ["wait 1", "expect active Level/Canvas/EndOfChapter true",
                       f"screenshot {q(os.path.join(out_dir, 'end-of-chapter.png'))}"]
         elif n < last:
             lines += ["press Level/Canvas/Results/Card/Buttons/Next"]
     if last == LEVELS:
-        lines += ["expect level 16 open"]
+        # Level 16 is open, but it lies in chapter 2, which the player has not unlocked: Next says so.
+        lines += ["expect level 16 open", "wait 5", "press Level/Canvas/Results/Card/Buttons/Next", "frames 1",
+                  'expect text Level/Canvas/Alert/Window/Message "For playing next level, first unlock the chapter 2"',
+                  "wait 2.5", "expect scene Home", "expect level 16 open",
+                  f"screenshot {q(os.path.join(out_dir, 'home-after-chapter-1.png'))}"]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
     return path
