@@ -2,8 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "app/GameTypes.h"
 #include "app/presentation/Presentation.h"
@@ -36,11 +41,32 @@
 
 namespace lumeko {
 
+namespace {
+constexpr const char* kCannotSaveMessage =
+    "Your progress cannot be saved right now. What you have saved before is safe, and the game keeps trying.";
+}  // namespace
+
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lumeko";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "lumeko";
-    return std::filesystem::current_path() / "lumeko-data";
+    // A relative path in these variables is invalid and ignored, as the XDG rules say: it would make the
+    // saves depend on where the game was started.
+    const auto absolute = [](const char* name) -> std::filesystem::path {
+        const char* value = std::getenv(name);
+        if (!value || *value != '/') return {};
+        return value;
+    };
+    if (auto xdg = absolute("XDG_DATA_HOME"); !xdg.empty()) return xdg / "lumeko";
+    std::filesystem::path home = absolute("HOME");
+    if (home.empty()) {
+        // Started without an environment (a service manager, a bare exec): the account's home folder is
+        // where this player's saves went before.
+        std::vector<char> buffer(16384);
+        passwd entry{}, *found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/' && std::string_view(found->pw_dir) != "/")
+            home = found->pw_dir;
+    }
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "lumeko";
 }
 
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode) {
@@ -76,6 +102,12 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     o.width = w;
     o.height = h;
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    if (o.dataDir.empty()) {
+        std::cerr << "lumeko: no folder for saved progress: XDG_DATA_HOME and HOME name no absolute folder and the "
+                     "account has no home folder; pass --data-dir\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     o.contentDir = contentDir;
     o.configDir = configDir;
     return o;
@@ -183,6 +215,9 @@ std::optional<int> App::Start() {
         std::cerr << "lumeko: cannot load scene \"" << options_.scene << "\": " << err->ToString() << "\n";
         return 1;
     }
+    // Once a run, when the store cannot be written at start or a save fails later: the store's log line
+    // has the reason, the player needs to know only that what they do now may not be kept.
+    SettingsStore::Main().OnCannotSave([](const std::string&) { ShowAlert(kCannotSaveMessage); });
     return std::nullopt;
 }
 

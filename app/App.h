@@ -66,7 +66,9 @@ private:
     bool screenshotTaken_ = false;
 };
 
-/// The data directory when none is given: $XDG_DATA_HOME/lumeko, else ~/.local/share/lumeko.
+/// The data directory when none is given: $XDG_DATA_HOME/lumeko, else $HOME/.local/share/lumeko, else the
+/// account's home folder (from the user database)/.local/share/lumeko; relative values are ignored. Empty
+/// when there is no such folder: the game then refuses to start rather than save anywhere else.
 std::filesystem::path DefaultDataDir();
 
 }  // namespace lumeko

@@ -12,24 +12,25 @@ namespace lumeko {
 
 namespace {
 
-int LocalDayOfYear() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_yday + 1;
-}
+std::time_t SystemNow() { return std::time(nullptr); }
 
-std::function<int()>& DayOfYear() {
-    static std::function<int()> source = LocalDayOfYear;
-    return source;
+std::function<std::time_t()>& Clock() {
+    static std::function<std::time_t()> clock = SystemNow;
+    return clock;
 }
 
 SettingsStore& Store() { return SettingsStore::Main(); }
 
 }  // namespace
 
-void PlayerStatus::SetDayOfYearSource(std::function<int()> source) {
-    DayOfYear() = source ? std::move(source) : std::function<int()>(LocalDayOfYear);
+int PlayerStatus::DayOfYear(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local.tm_yday + 1;
+}
+
+void PlayerStatus::SetClock(std::function<std::time_t()> clock) {
+    Clock() = clock ? std::move(clock) : std::function<std::time_t()>(SystemNow);
 }
 
 bool PlayerStatus::music() {
@@ -89,7 +90,7 @@ void PlayerStatus::WinHappend(const LevelRef&) {
     Store().SetInt("winWithoutLoos", streak);
 
     int day = Store().HasKey("todayDate") ? Store().GetInt("todayDate") : -1;
-    int today = DayOfYear()();
+    int today = DayOfYear(Clock()());
     if (day == today) {
         int n = Store().HasKey("todayWin") ? Store().GetInt("todayWin") + 1 : 1;
         todayWinIsChanged.Raise(this, n);

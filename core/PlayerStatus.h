@@ -6,6 +6,7 @@
 // except musicMuteChanged, raised after "music" is stored. Main thread only.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -42,8 +43,10 @@ public:
     void WinHappend(const LevelRef& level);
     void LoseHappend(const LevelRef& level);
 
-    /// Where "today" comes from: the day of the year (1 to 366) of the local date. Tests set their own.
-    static void SetDayOfYearSource(std::function<int()> source);
+    /// The day of the year (1 to 366) of `when` in local time: what "today" means for the day's wins.
+    static int DayOfYear(std::time_t when);
+    /// Where "now" comes from: the system clock, unless a test sets its own (nullptr puts the system's back).
+    static void SetClock(std::function<std::time_t()> clock);
 
 private:
     int _music = -1;

@@ -8,10 +8,10 @@
 
 namespace lumeko {
 
-void SecurePrefs::SetString(std::string_view key, std::string_view value, std::string_view password) {
+bool SecurePrefs::SetString(std::string_view key, std::string_view value, std::string_view password) {
     const std::string name = GenerateMD5(key);
     const SecureCipher cipher;  // afresh on every call, keys included: nothing is kept between calls
-    SettingsStore::Main().SetString(name, cipher.Encrypt(value, password));
+    return SettingsStore::Main().SetString(name, cipher.Encrypt(value, password));
 }
 
 namespace {

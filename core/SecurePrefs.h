@@ -13,9 +13,9 @@ namespace lumeko {
 
 class SecurePrefs {
 public:
-    /// Writes value (UTF-8) under key. An empty password throws std::invalid_argument. A write the store
-    /// cannot commit is logged by the store and otherwise ignored, as every saved-data write is.
-    static void SetString(std::string_view key, std::string_view value, std::string_view password);
+    /// Writes value (UTF-8) under key. An empty password throws std::invalid_argument. False when the store
+    /// could not save it (logged by the store; the game tells the player once through the store).
+    static bool SetString(std::string_view key, std::string_view value, std::string_view password);
 
     /// The value under key; defaultValue when there is no entry. An entry that cannot be read (altered, or
     /// written under another pass phrase) gives "", not defaultValue, and a line in the log.

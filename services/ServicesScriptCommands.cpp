@@ -1,6 +1,7 @@
 #include "services/ServicesScriptCommands.h"
 
 #include "platform/automation/ScriptRunner.h"
+#include "platform/engine/Log.h"
 #include "platform/services/LocalServices.h"
 #include "services/AdsHandler.h"
 
@@ -13,7 +14,8 @@ void AddGameServicesScriptCommands(ScriptRunner& runner) {
         {1, 1,
          [](const ScriptLine& l) -> std::optional<std::string> {
              long long n = 0;
-             if (!ScriptRunner::ParseInt(l.arg(1), n) || n < 0) return "expected a count, got \"" + l.arg(1) + "\"";
+             if (!ScriptRunner::ParseInt(l.arg(1), n) || n < 0)
+                 return "expected a count, got \"" + Log::Excerpt(l.arg(1)) + "\"";
              return std::nullopt;
          },
          [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
@@ -27,15 +29,15 @@ void AddGameServicesScriptCommands(ScriptRunner& runner) {
              if (static_cast<long long>(n) == want) return Step::Ok();
              return Step::Failed("expected " + std::to_string(want) + " video subscribers, saw " + std::to_string(n));
          }});
-    runner.AddExpectation("journal",
-                          {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
-                               LocalServices* services = CurrentLocalServices();
-                               if (!services)
-                                   return Step::Failed("expected a journal entry, but no local services run");
-                               for (const JournalEntry& e : services->journal->Entries())
-                                   if (e.service + " " + e.name == l.arg(1)) return Step::Ok();
-                               return Step::Failed("expected the journal entry \"" + l.arg(1) + "\", not logged");
-                           }});
+    runner.AddExpectation(
+        "journal",
+        {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+             LocalServices* services = CurrentLocalServices();
+             if (!services) return Step::Failed("expected a journal entry, but no local services run");
+             for (const JournalEntry& e : services->journal->Entries())
+                 if (e.service + " " + e.name == l.arg(1)) return Step::Ok();
+             return Step::Failed("expected the journal entry \"" + Log::Excerpt(l.arg(1)) + "\", not logged");
+         }});
 }
 
 }  // namespace lumeko

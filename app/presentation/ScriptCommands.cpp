@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -45,7 +46,7 @@ std::optional<std::string> CheckPoint(const ScriptLine& l, size_t first) {
     for (size_t i = first; i < first + 2; ++i) {
         double v;
         if (!ScriptRunner::ParseNumber(l.arg(i), v))
-            return "expected a screen point in pixels, got \"" + l.arg(i) + "\"";
+            return "expected a screen point in pixels, got \"" + Log::Excerpt(l.arg(i)) + "\"";
     }
     return std::nullopt;
 }
@@ -113,7 +114,7 @@ GameObject* Find(ScriptRunner& r, const std::string& path) {
     return g && !g->destroyRequested() ? g : nullptr;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return "\"" + Log::Excerpt(s) + "\""; }
 
 }  // namespace
 

@@ -126,14 +126,27 @@ int main(int argc, char** argv) {
 
     SettingsStore::SetMain(SettingsStore::Open(dataDir));
     SettingsStore& store = SettingsStore::Main();
+    const std::string storeFile = (std::filesystem::path(dataDir) / SettingsStore::kFileName).string();
+    // A store that lives in memory holds nothing of the file: reading it would show nothing as if that were
+    // the truth. A missing file is different: there is nothing to show.
+    const bool unreadable = store.File().empty() && std::filesystem::exists(storeFile, ec);
+    const auto cannotRead = [&] { return Fail(storeFile + " cannot be read: " + store.SaveProblem()); };
+    // A write that only reached memory is lost when the tool ends.
+    const auto written = [&](bool ok) {
+        return ok ? 0 : Fail("cannot write \"" + key + "\" to " + storeFile + ": " + store.SaveProblem());
+    };
 
     if (list->parsed()) {
         const std::map<std::string, std::string> known = KnownSecureNames(extraKeys);
         const lumeko::SecureCipher cipher;
         // A string entry that happens to look like a secure one would log a failed decryption; that line is
         // noise here, the listing shows the entry as a plain string.
+        if (unreadable) return cannotRead();
+        bool complete = true;
+        const std::vector<SettingsStore::Entry> entries = store.Entries(&complete);
+        if (!complete) return Fail(storeFile + ": cannot list every entry (see the log line above)");
         lumeko::Log::SetEcho(false);
-        for (const SettingsStore::Entry& entry : store.Entries()) {
+        for (const SettingsStore::Entry& entry : entries) {
             if (entry.kind == SettingsStore::Kind::Int) {
                 std::cout << entry.key << "\tint\t" << entry.intValue << "\n";
                 continue;
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if ((get->parsed() || secureGet->parsed()) && unreadable) return cannotRead();
     if (get->parsed()) {
         const std::optional<SettingsStore::Entry> entry = store.GetEntry(key);
         if (!entry) return Fail("no entry \"" + key + "\"");
@@ -165,17 +179,17 @@ int main(int argc, char** argv) {
     }
 
     if (set->parsed()) {
-        bool written;
+        bool ok;
         if (asInt) {
             int number = 0;
             const char* end = value.data() + value.size();
             const auto [stop, error] = std::from_chars(value.data(), end, number);
             if (error != std::errc() || stop != end) return Fail("--int: \"" + value + "\" is not a 32-bit integer");
-            written = store.SetInt(key, number);
+            ok = store.SetInt(key, number);
         } else {
-            written = store.SetString(key, value);
+            ok = store.SetString(key, value);
         }
-        return written ? 0 : Fail("cannot write \"" + key + "\"");
+        return written(ok);
     }
 
     if (secureGet->parsed()) {
@@ -189,10 +203,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // secure-set: the same bytes as SecurePrefs::SetString, which has no answer to give on a failed write.
-    const lumeko::SecureCipher cipher;
-    if (!store.SetString(lumeko::SecurePrefs::GenerateMD5(key), cipher.Encrypt(value, *pass))) {
-        return Fail("cannot write \"" + key + "\"");
-    }
-    return 0;
+    // secure-set: exactly as the game writes.
+    return written(lumeko::SecurePrefs::SetString(key, value, *pass));
 }

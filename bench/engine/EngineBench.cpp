@@ -73,6 +73,36 @@ void BM_SceneLoad_Limit(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad_Limit)->Arg(50)->Arg(400)->Unit(benchmark::kMicrosecond);
 
+// Leaving a scene of many root objects (a level that spawned thousands of pieces): loading the next scene
+// destroys them all, and so does closing the game. Linear in the number of roots, not quadratic.
+void BM_SceneUnload(benchmark::State& state) {
+    lumeko::Engine& engine = BenchEngine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < state.range(0); ++i) lumeko::GameObject::Create("Piece");
+        state.ResumeTiming();
+        if (auto error = engine.LoadSceneNow("Empty")) {
+            state.SkipWithError(error->ToString().c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SceneUnload)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_EngineTeardown(benchmark::State& state) {
+    BenchEngine();  // types registered
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<lumeko::Engine>(lumeko::Engine::Options{LUMEKO_BENCH_ENGINE_CONTENT, 1});
+        for (int i = 0; i < state.range(0); ++i) lumeko::GameObject::Create("Piece");
+        state.ResumeTiming();
+        engine.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EngineTeardown)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

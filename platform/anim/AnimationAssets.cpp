@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/engine/JsonDepth.h"
+
 namespace lumeko {
 
 namespace {
@@ -28,6 +30,7 @@ std::optional<ContentError> ReadJson(const Content& content, const std::string& 
     std::stringstream text;
     text << in.rdbuf();
     if (!in) return ContentError{display, "", "", "cannot be read"};
+    if (!JsonDepthWithin(text.str())) return ContentError{display, "", "", kJsonTooDeep};
     out = Json::parse(text.str(), nullptr, false);
     if (out.is_discarded()) return ContentError{display, "", "", "is not valid JSON"};
     return std::nullopt;

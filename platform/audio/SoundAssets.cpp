@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/engine/JsonDepth.h"
+
 namespace lumeko {
 
 namespace {
@@ -26,9 +28,12 @@ AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::stri
         std::ifstream in(*file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        Json json = Json::parse(text.str(), nullptr, false);
+        const bool shallow = JsonDepthWithin(text.str());
+        Json json = shallow ? Json::parse(text.str(), nullptr, false) : Json();
         if (!in)
             r.error = ContentError{display, "", "", "cannot be read"};
+        else if (!shallow)
+            r.error = ContentError{display, "", "", kJsonTooDeep};
         else if (json.is_discarded())
             r.error = ContentError{display, "", "", "is not valid JSON"};
         else

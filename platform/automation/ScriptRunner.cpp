@@ -14,7 +14,7 @@ namespace {
 std::optional<std::string> NonNegativeNumber(const ScriptLine& l) {
     double v;
     if (!ScriptRunner::ParseNumber(l.arg(0), v) || v < 0)
-        return "expected a number of seconds, got \"" + l.arg(0) + "\"";
+        return "expected a number of seconds, got \"" + Log::Excerpt(l.arg(0)) + "\"";
     return std::nullopt;
 }
 }  // namespace
@@ -29,7 +29,7 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
                           [](const ScriptLine& l) -> std::optional<std::string> {
                               long long n;
                               if (!ParseInt(l.arg(0), n) || n < 0)
-                                  return "expected a number of frames, got \"" + l.arg(0) + "\"";
+                                  return "expected a number of frames, got \"" + Log::Excerpt(l.arg(0)) + "\"";
                               return std::nullopt;
                           },
                           [](const ScriptLine& l, LineState& s, ScriptRunner& r) {
@@ -40,10 +40,12 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
     AddCommand("expect", {1, 16,
                           [this](const ScriptLine& l) -> std::optional<std::string> {
                               auto it = expectations_.find(l.arg(0));
-                              if (it == expectations_.end()) return "unknown expectation \"" + l.arg(0) + "\"";
+                              if (it == expectations_.end())
+                                  return "unknown expectation \"" + Log::Excerpt(l.arg(0)) + "\"";
                               size_t n = l.argCount() - 1;
                               if (n < it->second.minArgs || n > it->second.maxArgs)
-                                  return "\"expect " + l.arg(0) + "\" takes " + std::to_string(it->second.minArgs) +
+                                  return "\"expect " + Log::Excerpt(l.arg(0)) + "\" takes " +
+                                         std::to_string(it->second.minArgs) +
                                          (it->second.minArgs == it->second.maxArgs
                                               ? std::string()
                                               : " to " + std::to_string(it->second.maxArgs)) +
@@ -53,16 +55,17 @@ ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {
                           [this](const ScriptLine& l, LineState& s, ScriptRunner& r) {
                               return expectations_.at(l.arg(0)).run(l, s, r);
                           }});
-    AddExpectation("scene", {1, 1, nullptr, [](const ScriptLine& l, LineState&, ScriptRunner& r) {
-                                 const std::string& seen = r.engine().activeSceneName();
-                                 if (seen == l.arg(1)) return Step::Ok();
-                                 return Step::Failed("expected scene \"" + l.arg(1) + "\", saw \"" + seen + "\"");
-                             }});
+    AddExpectation("scene",
+                   {1, 1, nullptr, [](const ScriptLine& l, LineState&, ScriptRunner& r) {
+                        const std::string& seen = r.engine().activeSceneName();
+                        if (seen == l.arg(1)) return Step::Ok();
+                        return Step::Failed("expected scene \"" + Log::Excerpt(l.arg(1)) + "\", saw \"" + seen + "\"");
+                    }});
     AddCommand("dump", {1, 1, nullptr, [](const ScriptLine& l, LineState&, ScriptRunner& r) {
                             std::ofstream out(l.arg(0));
-                            if (!out) return Step::Failed("cannot write " + l.arg(0));
+                            if (!out) return Step::Failed("cannot write " + Log::Excerpt(l.arg(0)));
                             out << DumpWorld(r.engine()).dump(2) << "\n";
-                            return out ? Step::Ok() : Step::Failed("cannot write " + l.arg(0));
+                            return out ? Step::Ok() : Step::Failed("cannot write " + Log::Excerpt(l.arg(0)));
                         }});
 }
 
@@ -133,11 +136,11 @@ std::optional<std::string> ScriptRunner::Parse(const std::string& text, const st
         if (auto err = Tokenize(line, words)) return where + *err;
         if (words.empty() || words[0].starts_with("#")) continue;
         auto it = commands_.find(words[0]);
-        if (it == commands_.end()) return where + "unknown command \"" + words[0] + "\"";
+        if (it == commands_.end()) return where + "unknown command \"" + Log::Excerpt(words[0]) + "\"";
         ScriptLine sl{number, std::move(words)};
         const Command& c = it->second;
         if (sl.argCount() < c.minArgs || sl.argCount() > c.maxArgs) {
-            return where + "\"" + sl.words[0] + "\" takes " +
+            return where + "\"" + Log::Excerpt(sl.words[0]) + "\" takes " +
                    (c.minArgs == c.maxArgs ? std::to_string(c.minArgs)
                                            : std::to_string(c.minArgs) + " to " + std::to_string(c.maxArgs)) +
                    " argument(s), got " + std::to_string(sl.argCount());

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -32,6 +34,14 @@ std::string ParseProblem(const nlohmann::json::parse_error& e) {
     return message;
 }
 
+// A key as a message shows it: a file of any size must not make a line of that size.
+std::string ShownKey(const std::string& key) {
+    if (key.size() <= 60) return key;
+    std::size_t end = 60;
+    while (end > 0 && (static_cast<unsigned char>(key[end]) & 0xC0) == 0x80) --end;
+    return key.substr(0, end) + "...";
+}
+
 }  // namespace
 
 BuildSettings::BuildSettings(std::map<std::string, std::string> values) : values_(values.begin(), values.end()) {
@@ -52,18 +62,31 @@ BuildSettings::LoadResult BuildSettings::Load(const std::filesystem::path& file)
     std::ostringstream text;
     text << in.rdbuf();
 
+    // The parser keeps the last of two equal keys without a word; a setting given twice is a mistake
+    // (which of the two did the author mean?), so it is refused.
+    std::set<std::string> keys;
+    std::optional<std::string> twice;
+    const nlohmann::json::parser_callback_t noteKeys = [&](int depth, nlohmann::json::parse_event_t event,
+                                                           nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 && !twice &&
+            !keys.insert(parsed.get<std::string>()).second)
+            twice = parsed.get<std::string>();
+        return true;
+    };
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
+        json = nlohmann::json::parse(text.str(), noteKeys);
     } catch (const nlohmann::json::parse_error& e) {
         return {nullptr, file.string() + ": not valid JSON: " + ParseProblem(e)};
     }
     if (!json.is_object()) return {nullptr, file.string() + ": must be a JSON object of text values"};
+    if (twice) return {nullptr, file.string() + ": the setting \"" + ShownKey(*twice) + "\" is given twice"};
 
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : json.items()) {
         if (!value.is_string()) {
-            return {nullptr, file.string() + ": the value of \"" + key + "\" must be a text, not " + value.type_name()};
+            return {nullptr, file.string() + ": the value of \"" + ShownKey(key) + "\" must be a text, not " +
+                                 value.type_name()};
         }
         values.emplace(key, value.get<std::string>());
     }

@@ -30,7 +30,7 @@ public:
     };
 
     /// Reads the file and applies the environment. Errors: the file cannot be read, it is not valid JSON,
-    /// it is not an object, or a value is not a string.
+    /// it is not an object, a key is given twice, or a value is not a string.
     static LoadResult Load(const std::filesystem::path& file);
     /// Settings with these values and the environment applied over them. For tests and tools.
     static std::unique_ptr<BuildSettings> FromValues(std::map<std::string, std::string> values);

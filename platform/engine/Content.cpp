@@ -1,16 +1,28 @@
 #include "platform/engine/Content.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
+#include "platform/engine/JsonDepth.h"
 
 namespace lumeko {
 
+namespace {
+// Paths, fields and messages quote names from the file: a name of a megabyte must not make a line of one.
+std::string Shortened(const std::string& text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end) + "...";
+}
+}  // namespace
+
 std::string ContentError::ToString() const {
     std::string out = file;
-    if (!objectPath.empty()) out += ": " + objectPath;
-    if (!field.empty()) out += ": " + field;
-    out += ": " + message;
+    if (!objectPath.empty()) out += ": " + Shortened(objectPath, 200);
+    if (!field.empty()) out += ": " + Shortened(field, 200);
+    out += ": " + Shortened(message, 300);
     return out;
 }
 
@@ -20,12 +32,17 @@ Content Content::Load(const std::filesystem::path& dir, std::optional<ContentErr
     c.root_ = dir;
     error.reset();
     fs::path manifest = dir / "manifest.json";
-    std::ifstream in(manifest);
+    std::ifstream in(manifest, std::ios::binary);
     if (!in) {
         error = ContentError{"manifest.json", "", "", "cannot read " + manifest.string()};
         return {};
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!JsonDepthWithin(text)) {
+        error = ContentError{"manifest.json", "", "", kJsonTooDeep};
+        return {};
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = ContentError{"manifest.json", "", "", "not a valid JSON object"};
         return {};
@@ -58,7 +75,7 @@ Content Content::Load(const std::filesystem::path& dir, std::optional<ContentErr
     for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        fs::path rel = fs::relative(it->path(), dir);
+        fs::path rel = it->path().lexically_relative(dir);
         auto first = rel.begin();
         if (first == rel.end() || std::next(first) == rel.end()) continue;  // files at the top level
         std::string folder = first->string();

@@ -30,8 +30,13 @@ Engine::Engine(Options options) : options_(std::move(options)), random_(options_
 
 Engine::~Engine() {
     tearingDown_ = true;
-    // Every object gets its OnDisable and OnDestroy, roots in order, while the subsystems still exist.
-    while (!roots_.empty()) DestroyNow(*roots_.front());
+    // Every object gets its OnDisable and OnDestroy, roots in order, while the subsystems still exist. A hook
+    // may make new roots: those go too.
+    while (!roots_.empty()) {
+        std::vector<GameObject*> all;
+        for (auto& r : roots_) all.push_back(r.get());
+        DestroyRoots(all);
+    }
     for (auto& [path, t] : templates_) t.reset();
     templates_.clear();
     subsystems_.clear();
@@ -275,8 +280,27 @@ void Engine::SendDestroyHooks(GameObject& g) {
 void Engine::DestroyTree(GameObject& g) {
     if (g.dying_) return;
     SendDestroyHooks(g);
+    if (!g.parent_ && destroyingRoots_) return;  // DestroyRoots frees it with the others
     std::unique_ptr<GameObject> owned = g.parent_ ? g.parent_->TakeChild(g) : ReleaseRoot(g);
     // `owned` frees the tree here; weak references to it read as unset from now on.
+}
+
+void Engine::DestroyRoots(const std::vector<GameObject*>& roots) {
+    // Hooks first, in order, then the list compacted once: removing roots one at a time from the front of
+    // the list would shift the rest each time, quadratic in a scene of many roots.
+    // A hook may destroy a root further down the list: while this runs, that only sends its hooks, so that
+    // every pointer in `roots` stays valid until the list is compacted.
+    const bool nested = destroyingRoots_;
+    destroyingRoots_ = true;
+    for (GameObject* g : roots)
+        if (!g->dying_) SendDestroyHooks(*g);
+    destroyingRoots_ = nested;
+    if (nested) return;  // the outer call compacts: it still holds pointers into the list
+    std::vector<std::unique_ptr<GameObject>> kept, dead;
+    kept.reserve(roots_.size());
+    for (auto& r : roots_) (r->dying_ ? dead : kept).push_back(std::move(r));
+    roots_ = std::move(kept);
+    // `dead` frees the trees here, in order; weak references to them read as unset from now on.
 }
 
 void Engine::ScheduleCall(const Component& owner, std::string name, std::function<void()> call, float seconds) {
@@ -342,7 +366,7 @@ std::optional<ContentError> Engine::LoadSceneNow(const std::string& name) {
     std::vector<GameObject*> old;
     for (auto& r : roots_)
         if (!r->dontDestroyOnLoad_) old.push_back(r.get());
-    for (GameObject* g : old) DestroyTree(*g);
+    DestroyRoots(old);
     CompactUpdateList();
     // A scene's fixed steps line up with its own start, not with the time the scenes before it ran: so a
     // level plays out the same whichever way it was reached (the menu, a retry, the level solver).

@@ -162,6 +162,8 @@ private:
     void DrainPosted();
     void EndOfFrame();
     void DestroyNow(Object& object);
+    // Destroys these roots (hooks in their order) with one pass over the list of roots.
+    void DestroyRoots(const std::vector<GameObject*>& roots);
     void DestroyTree(GameObject& object);
     void SendDestroyHooks(GameObject& object);
     void CompactUpdateList();
@@ -173,6 +175,7 @@ private:
     std::optional<ContentError> contentError_;
     RandomSource random_;
     std::vector<SubsystemEntry> subsystems_;
+    bool destroyingRoots_ = false;  // inside DestroyRoots: roots destroyed by hooks stay listed until it ends
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; freed entries are nullptr until compacted
     bool updateListHasHoles_ = false;

@@ -10,6 +10,8 @@ namespace {
 struct Sink {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
     bool echo = true;
     bool capturing = false;
     std::vector<std::string> captured;
@@ -18,6 +20,19 @@ struct Sink {
         if (file) std::fclose(file);
     }
 };
+
+// Moves a full log to "<name>.1" (replacing the one before) and opens a fresh one; the file as it is when
+// it is still small. Two files at most, so a game that runs for years keeps about 2 MB of log.
+std::FILE* RotateAndOpen(const std::filesystem::path& path, std::uintmax_t& size) {
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    if (ec) size = 0;
+    if (size >= kRotateBytes) {
+        std::filesystem::rename(path, path.string() + ".1", ec);
+        if (!ec) size = 0;
+    }
+    return std::fopen(path.c_str(), "a");
+}
 
 Sink& TheSink() {
     static Sink sink;
@@ -34,11 +49,29 @@ void Write(std::string_view prefix, std::string_view line) {
     if (s.file) {
         std::fwrite(text.data(), 1, text.size(), s.file);
         std::fflush(s.file);
+        s.size += text.size();
+        if (s.size >= kRotateBytes) {
+            std::fclose(s.file);
+            s.file = RotateAndOpen(s.path, s.size);
+        }
     }
     if (s.capturing) s.captured.emplace_back(text.data(), text.size() - 1);
 }
 
 }  // namespace
+
+std::string Excerpt(std::string_view text) {
+    std::size_t end = text.size();
+    if (end > kExcerptBytes) {
+        end = kExcerptBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // not inside a character
+    }
+    std::string out(text.substr(0, end));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (end < text.size()) out += "...";
+    return out;
+}
 
 void Info(std::string_view line) { Write("", line); }
 void Error(std::string_view line) { Write("error: ", line); }
@@ -46,8 +79,9 @@ void Error(std::string_view line) { Write("error: ", line); }
 bool SetFile(const std::filesystem::path& path) {
     Sink& s = TheSink();
     std::FILE* opened = nullptr;
+    std::uintmax_t size = 0;
     if (!path.empty()) {
-        opened = std::fopen(path.c_str(), "a");
+        opened = RotateAndOpen(path, size);
         if (!opened) {
             Error("cannot open the log file " + path.string());
             return false;
@@ -56,6 +90,8 @@ bool SetFile(const std::filesystem::path& path) {
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = opened;
+    s.path = path;
+    s.size = size;
     return true;
 }
 

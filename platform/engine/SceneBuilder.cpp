@@ -1,10 +1,12 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace lumeko {
@@ -12,6 +14,26 @@ namespace lumeko {
 namespace {
 const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "overrides"};
+
+// Objects nest at most this deep, templates inside templates included: building, copying and destroying a
+// tree recurse once a level. The game's own trees are under ten deep.
+constexpr int kMaxObjectDepth = 64;
+constexpr const char* kObjectsTooDeep = "objects nested deeper than 64 levels";
+// Objects being built on this thread, across the files of nested templates.
+thread_local int gBuildDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++gBuildDepth; }
+    ~DepthGuard() { --gBuildDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+int Height(const GameObject& g) {
+    int below = 0;
+    for (const auto& child : g.children()) below = std::max(below, Height(*child));
+    return below + 1;
+}
 }  // namespace
 
 class SceneBuilderImpl final : public LoadContext {
@@ -31,6 +53,8 @@ public:
     std::unique_ptr<GameObject> BuildObject(const Json& node, const std::string& parentPath) {
         objectPath_ = parentPath;
         field_.clear();
+        const DepthGuard depth;
+        if (gBuildDepth > kMaxObjectDepth) return Fail(kObjectsTooDeep);
         if (!node.is_object()) return Fail("expected an object");
         std::unique_ptr<GameObject> g;
         if (node.contains("template")) {
@@ -40,6 +64,7 @@ public:
             std::string err;
             GameObject* proto = engine_.LoadTemplate(t.get<std::string>(), err);
             if (!proto) return Fail(err);
+            if (gBuildDepth - 1 + Height(*proto) > kMaxObjectDepth) return Fail(kObjectsTooDeep);
             g = SceneBuilder::CopyTree(*proto);
             field_.clear();
         } else {
@@ -272,6 +297,10 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
                                                        const std::string& file) {
     SceneResult result;
     SceneBuilderImpl b(engine, file);
+    if (!JsonDepthWithin(text)) {
+        result.error = ContentError{file, "", "", kJsonTooDeep};
+        return result;
+    }
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         result.error = ContentError{file, "", "", "not valid JSON"};
@@ -320,6 +349,10 @@ SceneBuilder::TemplateResult SceneBuilder::BuildTemplate(Engine& engine, const s
     std::string text;
     if (!ReadFile(file, text)) {
         result.error = ContentError{name, "", "", "cannot read the file"};
+        return result;
+    }
+    if (!JsonDepthWithin(text)) {
+        result.error = ContentError{name, "", "", kJsonTooDeep};
         return result;
     }
     Json doc = Json::parse(text, nullptr, false);

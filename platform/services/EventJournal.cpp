@@ -2,18 +2,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
 
 namespace lumeko {
 
 using Json = nlohmann::json;
 
+void EventJournal::OpenFile() {
+    // A journal of kRotateBytes becomes "<file>.1" (replacing the one before): two files at most.
+    std::error_code ec;
+    size_ = std::filesystem::file_size(path_, ec);
+    if (ec) size_ = 0;
+    if (size_ >= kRotateBytes) {
+        std::filesystem::rename(path_, path_.string() + ".1", ec);
+        if (!ec) size_ = 0;
+    }
+    file_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
+    toFile_ = file_.is_open();
+}
+
 std::shared_ptr<EventJournal> EventJournal::Open(const std::filesystem::path& file) {
     std::shared_ptr<EventJournal> journal(new EventJournal());
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    journal->file_.open(file, std::ios::out | std::ios::app | std::ios::binary);
-    journal->toFile_ = journal->file_.is_open();
+    journal->path_ = file;
+    journal->OpenFile();
     if (!journal->toFile_)
         Log::Error("cannot open the event journal " + file.string() + ": events are kept in memory only");
     return journal;
@@ -29,9 +43,13 @@ void EventJournal::Append(const std::string& service, const std::string& name,
     if (toFile_) {
         file_ << line << '\n';
         file_.flush();
+        size_ += line.size() + 1;
         if (!file_) {
             toFile_ = false;
             Log::Error("the event journal could not be written: events are kept in memory only from now on");
+        } else if (size_ >= kRotateBytes) {
+            file_.close();
+            OpenFile();
         }
     }
     entries_.push_back(std::move(entry));
@@ -61,6 +79,7 @@ std::string EventJournal::ToLine(const JournalEntry& entry) {
 }
 
 std::optional<JournalEntry> EventJournal::FromLine(const std::string& line) {
+    if (!JsonDepthWithin(line)) return std::nullopt;
     Json j = Json::parse(line, nullptr, false);
     if (!j.is_object() || !j.contains("service") || !j["service"].is_string() || !j.contains("name") ||
         !j["name"].is_string())

@@ -10,6 +10,7 @@
 // Threads: any thread; lines are written whole and in the order of the calls.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,7 +32,8 @@ struct JournalEntry {
 class EventJournal {
 public:
     /// Appends to `file` (created with its folder if missing). When it cannot be opened, an error line is
-    /// logged and the journal keeps its entries in memory only.
+    /// logged and the journal keeps its entries in memory only. A file of kRotateBytes, at start or while
+    /// writing, becomes "<file>.1" (replacing the previous one) and a fresh file begins.
     static std::shared_ptr<EventJournal> Open(const std::filesystem::path& file);
     static std::shared_ptr<EventJournal> InMemory();
 
@@ -44,11 +46,16 @@ public:
     /// An entry from a journal line; nothing when the line is not one.
     static std::optional<JournalEntry> FromLine(const std::string& line);
 
+    static constexpr std::uintmax_t kRotateBytes = 1u << 20;
+
 private:
     EventJournal() = default;
+    void OpenFile();
 
     mutable std::mutex mutex_;
+    std::filesystem::path path_;
     std::ofstream file_;
+    std::uintmax_t size_ = 0;
     bool toFile_ = false;
     std::vector<JournalEntry> entries_;
 };

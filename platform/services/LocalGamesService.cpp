@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
 
 namespace lumeko {
@@ -25,7 +26,7 @@ LocalGamesService::LocalGamesService(std::shared_ptr<ServiceWorker> worker, Serv
     std::ifstream in(stateFile_, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
+    Json j = JsonDepthWithin(text.str()) ? Json::parse(text.str(), nullptr, false) : Json();
     if (!j.is_object() || !j.contains("unlocked") || !j["unlocked"].is_array()) {
         warnings.push_back("games-service.json: expected {\"unlocked\": [...]}; the local achievements start afresh");
         return;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
 #include "platform/engine/Log.h"
 
 namespace lumeko {
@@ -58,6 +59,10 @@ void MoveInto(const fs::path& file, const fs::path& folder) {
 }  // namespace
 
 std::optional<PushMessage> ParsePushMessage(std::string_view text, const std::string& fallbackId, std::string& error) {
+    if (!JsonDepthWithin(text)) {
+        error = kJsonTooDeep;
+        return std::nullopt;
+    }
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "expected a JSON object such as {\"from\": \"/topics/news\", \"messageId\": \"m-1\"}";

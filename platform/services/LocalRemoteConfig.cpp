@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
+
 namespace lumeko {
 
 using Json = nlohmann::json;
@@ -23,6 +25,7 @@ std::int64_t NowMs() {
 }  // namespace
 
 RemoteConfigResult ParseRemoteConfig(std::string_view text) {
+    if (!JsonDepthWithin(text)) return {std::nullopt, std::string("remote-config.json: ") + kJsonTooDeep};
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) return {std::nullopt, "remote-config.json: not valid JSON"};
     if (!root.is_object()) return {std::nullopt, "remote-config.json: expected an object of keys to values"};

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonDepth.h"
+
 namespace lumeko {
 
 using Json = nlohmann::json;
@@ -117,6 +119,7 @@ private:
 ServicesConfigResult ParseServicesConfig(std::string_view text) {
     ServicesConfig c;
     std::string error;
+    if (!JsonDepthWithin(text)) return {std::nullopt, std::string("services.json: ") + kJsonTooDeep};
     Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return {std::nullopt, "services.json: not a JSON object (check for a missing comma or brace)"};

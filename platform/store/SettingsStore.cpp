@@ -1,10 +1,15 @@
 #include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <utility>
@@ -78,14 +83,13 @@ struct OpenFailure {
     bool moveAside = false;
 };
 
-// Damage or a file that is not ours: a fresh file helps. Anything else (locked by another process, I/O
-// errors, no space) says nothing about the file, which must then be left alone.
+// Only the database's own verdict on the file says that a fresh file helps. Anything else (a -wal or -shm
+// that cannot be opened, permissions, a full disk, a lock held by another process, I/O errors) says nothing
+// about the file, which must then be left exactly as it is.
 bool IsFileProblem(int rc) {
     switch (rc & 0xFF) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FORMAT:
             return true;
         default:
             return false;
@@ -163,10 +167,44 @@ std::optional<OpenFailure> PrepareSchema(sqlite3* db) {
     return std::nullopt;
 }
 
+// How far a file may be used. ReadOnly still needs the -shm of a WAL file; Immutable reads the main file
+// alone, without locks or companions (what a read-only folder or a broken companion leaves).
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// A URI for SQLite, every byte outside the unreserved set escaped, so no path can add parameters.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 15]);
+        }
+    }
+    return uri.append("?").append(query);
+}
+
+// Checks a file that must not be changed: it must already have our schema.
+std::optional<OpenFailure> CheckSchemaReadOnly(sqlite3* db) {
+    int version = 0;
+    if (const int rc = IntPragma(db, "PRAGMA user_version", version); rc != SQLITE_OK) return SqliteFailure(db, rc);
+    if (version != SettingsStore::kSchemaVersion) {
+        return OpenFailure{"schema version " + std::to_string(version) + " cannot be read without writing", false};
+    }
+    if (auto failure = CheckColumns(db)) return OpenFailure{failure->reason, false};
+    return std::nullopt;
+}
+
 // Opens and checks one file. On failure db is closed and null.
-std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*& db) {
+std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*& db, Access access) {
     db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = access == Access::ReadWrite
+                 ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(FileUri(file, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](OpenFailure failure) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -184,8 +222,15 @@ std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*&
     rc = Rows(db, "PRAGMA quick_check", rows);
     if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
     if (rows.size() != 1 || rows.front() != "ok") {
-        return fail({"integrity check failed: " + (rows.empty() ? std::string("no answer") : rows.front()), true});
+        return fail({"integrity check failed: " + (rows.empty() ? std::string("no answer") : rows.front()),
+                     access == Access::ReadWrite});
     }
+    if (access != Access::ReadWrite) {
+        if (auto failure = CheckSchemaReadOnly(db)) return fail(*failure);
+        return std::nullopt;
+    }
+    // SQLite opens a file it may not write read-only without saying so.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail({"the file is read-only", false});
 
     rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
@@ -202,6 +247,16 @@ std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*&
         // the rollback journal will do; only concurrent readers suffer.
         Log::Error("settings store " + file.string() + ": WAL mode refused, using a rollback journal");
     }
+    // Every write is its own commit, a few pages each: checkpoint every 16 pages and cut the log back to
+    // 64 KB, so that saving needs kilobytes of free space, not the megabytes of SQLite's defaults.
+    rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
+    // Taking the write lock writes nothing, but fails where a -shm of another owner or a read-only
+    // companion would make every later write fail.
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(SqliteFailure(db, rc));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return std::nullopt;
 }
@@ -226,8 +281,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
         aside = base + "-" + std::to_string(n);
 
+    if (!fs::exists(fs::symlink_status(file, ec))) return {};  // nothing to move: say so, claim no move
     fs::rename(file, aside, ec);
-    if (ec && fs::exists(file)) {
+    if (ec) {
         Log::Error("settings store " + file.string() + ": cannot move it aside: " + ec.message());
         return {};
     }
@@ -238,6 +294,41 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
         if (ec) Log::Error("settings store " + from.string() + ": cannot move it aside: " + ec.message());
     }
     return aside;
+}
+
+std::string Inaccessible(const std::filesystem::path& path) {
+    if (access(path.c_str(), R_OK) != 0) return std::string(" cannot be read (") + std::strerror(errno) + ")";
+    if (access(path.c_str(), W_OK) != 0) return std::string(" cannot be written (") + std::strerror(errno) + ")";
+    return {};
+}
+
+// SQLite's reasons name no file ("unable to open database file", "disk I/O error"): say which file or
+// condition, so that the log line points support at what to fix.
+std::string Explained(const std::filesystem::path& file, std::string reason) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (const char* companion : {"-wal", "-shm"}) {
+        const fs::path path = file.string() + companion;
+        const fs::file_status link = fs::symlink_status(path, ec);
+        if (!fs::exists(link)) continue;
+        const std::string name = path.filename().string();
+        if (fs::is_symlink(link) && !fs::exists(path, ec))
+            found.push_back(name + " is a link to nothing");
+        else if (fs::is_directory(path, ec))
+            found.push_back(name + " is a folder");
+        else if (std::string why = Inaccessible(path); !why.empty())
+            found.push_back(name + why);
+    }
+    if (found.empty() && fs::exists(file, ec))
+        if (std::string why = Inaccessible(file); !why.empty()) found.push_back(file.filename().string() + why);
+    if (access(file.parent_path().c_str(), W_OK) != 0)
+        found.push_back("the folder cannot be written (" + std::string(std::strerror(errno)) + ")");
+    struct statvfs disk {};
+    if (found.empty() && statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0)
+        found.push_back("the disk is full");
+    for (const std::string& f : found) reason.append(": ").append(f);
+    return reason;
 }
 
 std::unique_ptr<SettingsStore>& MainSlot() {
@@ -295,15 +386,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     const std::filesystem::path file = dataDir / kFileName;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        Log::Error("settings store " + file.string() + ": cannot create the folder: " + ec.message() +
-                   "; saved data will not outlive this run");
-        return OpenInMemory();
-    }
+    if (ec) return OpenFallback(file, "cannot create the folder: " + ec.message());
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
-        std::optional<OpenFailure> failure = OpenFile(file, db);
+        std::optional<OpenFailure> failure = OpenFile(file, db, Access::ReadWrite);
         if (!failure) {
             std::unique_ptr<SettingsStore> store(new SettingsStore(db, file));
             // Only a table lacking our columns or key constraint gets here.
@@ -311,7 +398,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
             failure = OpenFailure{std::string("wrong schema: ") + sqlite3_errmsg(db), true};
             store.reset();
         }
-        if (!failure->moveAside || attempt == 1) {
+        // A folder where the file belongs holds no data of ours: it goes aside like a file that is not one.
+        const bool folder = (failure->moveAside || attempt == 0) && std::filesystem::is_directory(file, ec);
+        if (!failure->moveAside && !folder) return OpenFallback(file, Explained(file, failure->reason));
+        if (attempt == 1) {
             Log::Error("settings store " + file.string() + ": cannot be used (" + failure->reason +
                        "); saved data will not outlive this run");
             return OpenInMemory();
@@ -326,6 +416,109 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
                    aside.filename().string() + ", starting a fresh store");
     }
     return OpenInMemory();  // not reached: the second attempt returns above
+}
+
+// The store of a file that cannot be written: a copy in memory of what could be read from it, so that the
+// game sees its progress and this run's changes, while the file itself is left as it is.
+std::unique_ptr<SettingsStore> SettingsStore::OpenFallback(const std::filesystem::path& file,
+                                                           const std::string& reason) {
+    std::unique_ptr<SettingsStore> store = OpenInMemory();
+    std::error_code ec;
+    std::string readReason;
+    bool read = false;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            sqlite3* db = nullptr;
+            std::optional<OpenFailure> failure = OpenFile(file, db, access);
+            if (!failure) {
+                SettingsStore source(db, file);
+                bool ok = source.statements_->Prepare(db);
+                const std::vector<Entry> entries = ok ? source.Entries(&ok) : std::vector<Entry>();
+                if (ok) {
+                    for (const Entry& entry : entries) {
+                        Use use(entry.kind == Kind::Int ? store->statements_->setInt : store->statements_->setString);
+                        use.Text(1, entry.key);
+                        if (entry.kind == Kind::Int)
+                            use.Int(2, entry.intValue);
+                        else
+                            use.Text(2, entry.textValue);
+                        use.Step();
+                    }
+                    read = true;
+                    break;
+                }
+                failure = OpenFailure{std::string("cannot read the entries: ") + sqlite3_errmsg(db), false};
+            }
+            if (readReason.empty()) readReason = failure->reason;
+        }
+    }
+    const std::string where = "settings store " + file.string() + ": ";
+    if (read) {
+        store->file_ = file;
+        store->readOnly_ = true;
+        Log::Error(where + "cannot be written (" + reason +
+                   "); the saved progress is read from it, the file is left as it is and every save tries it "
+                   "again");
+    } else {
+        Log::Error(where + "cannot be opened (" + reason +
+                   (readReason.empty() ? std::string() : "; reading: " + readReason) +
+                   "); it is left as it is, this run's progress is kept in memory and every save tries the file "
+                   "again");
+    }
+    store->target_ = file;
+    store->problem_ = reason;
+    return store;
+}
+
+void SettingsStore::Retry() {
+    if (!Unsaved()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(target_.parent_path(), ec);
+    sqlite3* db = nullptr;
+    if (ec) return;
+    if (auto failure = OpenFile(target_, db, Access::ReadWrite)) {
+        problem_ = Explained(target_, failure->reason);
+        return;
+    }
+    auto statements = std::make_unique<Statements>();
+    if (!statements->Prepare(db)) {
+        statements.reset();
+        sqlite3_close_v2(db);
+        return;
+    }
+    // Only what this run changed goes into the file: the rest may have been changed there since.
+    std::vector<std::pair<std::string, std::optional<Entry>>> changed;
+    for (const std::string& key : changed_) changed.emplace_back(key, GetEntry(key));
+    statements_ = std::move(statements);
+    sqlite3_close_v2(db_);
+    db_ = db;
+    file_ = target_;
+    target_.clear();
+    readOnly_ = false;
+    changed_.clear();
+    if (clearedAll_) DeleteAll();
+    clearedAll_ = false;
+    for (const auto& [key, entry] : changed) {
+        if (!entry)
+            DeleteKey(key);
+        else if (entry->kind == Kind::Int)
+            SetInt(key, static_cast<int>(entry->intValue));
+        else
+            SetString(key, entry->textValue);
+    }
+    Log::Info("settings store " + file_.string() + ": can be written again");
+}
+
+void SettingsStore::OnCannotSave(std::function<void(const std::string& reason)> handler) {
+    onCannotSave_ = std::move(handler);
+    if (!problem_.empty()) Problem(problem_);
+}
+
+void SettingsStore::Problem(std::string reason) {
+    problem_ = std::move(reason);
+    if (told_ || !onCannotSave_) return;
+    told_ = true;
+    onCannotSave_(problem_);
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
@@ -361,7 +554,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return std::move(entry->textValue);
 }
 
-std::vector<SettingsStore::Entry> SettingsStore::Entries() {
+std::vector<SettingsStore::Entry> SettingsStore::Entries(bool* ok) {
     std::vector<Entry> entries;
     Use use(statements_->entries);
     int rc;
@@ -375,40 +568,65 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries() {
     if (rc != SQLITE_DONE) {
         Log::Error("settings store " + file_.string() + ": cannot list the entries: " + sqlite3_errmsg(db_));
     }
+    if (ok) *ok = rc == SQLITE_DONE;
     return entries;
 }
 
 bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
-    if (rc == SQLITE_DONE) return true;
+    const bool unsaved = Unsaved();
+    if (unsaved && rc == SQLITE_DONE) {
+        if (key.empty()) {  // DeleteAll
+            clearedAll_ = true;
+            changed_.clear();
+        } else {
+            changed_.emplace(key);
+        }
+    }
+    if (rc == SQLITE_DONE && !unsaved) {
+        problem_.clear();
+        return true;
+    }
     // The key names the entry for support; values never go to the log.
+    const std::filesystem::path& where = unsaved ? target_ : file_;
     std::string line =
-        "settings store " + (file_.empty() ? std::string("(in memory)") : file_.string()) + ": cannot " + what;
+        "settings store " + (where.empty() ? std::string("(in memory)") : where.string()) + ": cannot " + what;
     if (!key.empty()) line.append(" \"").append(key).append("\"");
-    Log::Error(line.append(": ").append(sqlite3_errmsg(db_)));
+    if (rc == SQLITE_DONE) {
+        line.append(": the file still cannot be written (").append(problem_).append("); kept for this run only");
+    } else {
+        line.append(": ").append(file_.empty() ? sqlite3_errmsg(db_) : Explained(file_, sqlite3_errmsg(db_)));
+    }
+    Log::Error(line);
+    Problem(rc == SQLITE_DONE ? problem_ : Explained(file_, sqlite3_errmsg(db_)));
     return false;
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
+    Retry();
     Use use(statements_->setInt);
     return Write("write", key, use.Text(1, key).Int(2, value).Step());
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Retry();
     Use use(statements_->setString);
     return Write("write", key, use.Text(1, key).Text(2, value).Step());
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
+    Retry();
     Use use(statements_->deleteKey);
     return Write("delete", key, use.Text(1, key).Step());
 }
 
 bool SettingsStore::DeleteAll() {
+    Retry();
     Use use(statements_->deleteAll);
     return Write("delete all entries", {}, use.Step());
 }
 
 bool SettingsStore::Flush() {
+    if (Unsaved()) return false;  // nothing of this run is in the file to fold
     if (file_.empty()) return true;
     int logFrames = 0, checkpointed = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);

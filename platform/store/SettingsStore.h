@@ -6,14 +6,18 @@
 // An int entry and a string entry share the key space: setting either replaces whatever the key held.
 // Failure: reading never fails (a missing key or an entry of the other kind gives the default); a write
 // that cannot be committed (disk full, I/O error) logs an error and returns false, leaving the old value.
+// A store that cannot be written (read-only folder, full disk, a companion file that cannot be opened) is
+// read if it can be and never moved or changed; every later write tries the file again.
 // Threads: one thread at a time per store (the game uses it from its main thread). Several processes may
 // open the same file; SQLite's locking keeps them consistent.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +39,13 @@ public:
         std::string textValue;      ///< when kind is String
     };
 
-    /// The store of `<dataDir>/settings.sqlite3`, creating the folder and the file if needed. Never fails:
-    /// a file that cannot be opened, is not a database, fails its integrity check or has a schema of another
-    /// version is logged with its reason, moved aside with its -wal and -shm files to
-    /// `settings.sqlite3.corrupt-<UTC time>` (never deleted), and a fresh store takes its place. If no file
-    /// can be used at all (folder not writable, file locked by another process), the error is logged and the
-    /// store lives in memory for this run.
+    /// The store of `<dataDir>/settings.sqlite3`, creating the folder and the file if needed. Never fails.
+    /// A file that the database reports as damaged or not a database, that fails its integrity check or
+    /// has a schema of another version is logged with its reason, moved aside with its -wal and -shm files
+    /// to `settings.sqlite3.corrupt-<UTC time>` (never deleted), and a fresh store takes its place. A file
+    /// that cannot be opened for writing for any other reason (read-only folder, full disk, a -wal or -shm
+    /// that cannot be opened, locked by another process) is left exactly as it is: it is opened read-only
+    /// when it can be, else the store lives in memory, and SaveProblem() says why.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
     /// An empty store that lives in memory only. For tests.
     static std::unique_ptr<SettingsStore> OpenInMemory();
@@ -49,8 +54,16 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    /// The file behind the store; empty when it lives in memory.
+    /// The file behind the store; empty when it lives in memory (nothing could be read).
     const std::filesystem::path& File() const { return file_; }
+    /// True when the file could only be read: the store is a copy in memory of what it held.
+    bool ReadOnly() const { return readOnly_; }
+    /// Why progress cannot be saved at the moment ("" when it can): the file could not be opened for
+    /// writing, or the last write failed. Cleared by the next write that succeeds.
+    const std::string& SaveProblem() const { return problem_; }
+    /// Calls handler once in the life of the store, the first time progress cannot be saved (at once when
+    /// it already cannot), with the reason. The game tells the player from there.
+    void OnCannotSave(std::function<void(const std::string& reason)> handler);
 
     bool HasKey(std::string_view key);
     /// The int under key; defaultValue when absent, when a string is stored there, or when the stored number
@@ -60,8 +73,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "");
     /// The entry under key, whatever its kind. For tools.
     std::optional<Entry> GetEntry(std::string_view key);
-    /// Every entry, in key order (bytewise). For tools.
-    std::vector<Entry> Entries();
+    /// Every entry, in key order (bytewise). For tools. `ok`, when given, says whether they could all be read.
+    std::vector<Entry> Entries(bool* ok = nullptr);
 
     /// Committed before they return; false (and an error in the log) when the write failed.
     bool SetInt(std::string_view key, int value);
@@ -89,12 +102,25 @@ public:
 private:
     struct Statements;
     SettingsStore(sqlite3* db, std::filesystem::path file);
+    static std::unique_ptr<SettingsStore> OpenFallback(const std::filesystem::path& file, const std::string& reason);
 
+    // Before a write when the file could not be written: tries it again and, when it opens, moves this run's
+    // entries from memory into it.
+    void Retry();
+    bool Unsaved() const { return !target_.empty(); }
     bool Write(const char* what, std::string_view key, int rc);
+    void Problem(std::string reason);
 
     sqlite3* db_;
     std::filesystem::path file_;
     std::unique_ptr<Statements> statements_;
+    std::filesystem::path target_;                // while the file cannot be written: the file the store belongs in
+    std::set<std::string, std::less<>> changed_;  // keys changed while the file could not be written
+    bool clearedAll_ = false;
+    bool readOnly_ = false;
+    std::string problem_;
+    std::function<void(const std::string&)> onCannotSave_;
+    bool told_ = false;
 };
 
 }  // namespace lumeko

@@ -78,7 +78,7 @@ TEST_F(CatalogueTest, StartThenWinsOfALevel) {
     EXPECT_EQ(Secure("IsUserWinLevel5"), "1");
     EXPECT_EQ(Secure("LevelReceivedKeysNumber5"), "2");
     EXPECT_TRUE(At(6)->isUnlook);
-    EXPECT_GE(cat().LastOpenedLevelNumber(), 6);
+    EXPECT_EQ(cat().LastOpenedLevelNumber(), 6);
     Win(5, 3);
     EXPECT_EQ(log.lines, (Lines{"stars 2", "stars 3"}));
     EXPECT_EQ(cat().GetChaptersArray()[0]->stars, 3);
@@ -130,6 +130,39 @@ TEST_F(CatalogueTest, AllChapterStarsRaisedWhenTheLastKeyIsRecordedAndAtEveryBui
     again.Watch(cat().allChapterStarsIsGotten, "chapterDone");
     cat().GetChaptersArray();
     EXPECT_EQ(again.lines, (Lines{"chapterDone 2"}));
+}
+
+TEST_F(CatalogueTest, AllChapterStarsNeedTheLastLevelUnlocked) {
+    // Saved data in which chapter 1 holds one key per level, all collected but level 3's, and only the win
+    // of level 14 varies: "0", or text that is not "1" (an altered entry), keeps level 15 locked however
+    // well the stars add up once level 3's key is recorded, and at the next start.
+    const struct {
+        const char* winOf14;
+        bool raised;
+    } cases[] = {{"1", true}, {"0", false}, {"yes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("IsUserWinLevel14 = ") + c.winOf14);
+        SettingsStore::SetMain(SettingsStore::OpenInMemory());
+        Restart();
+        for (int n = 1; n <= 15; ++n) {
+            const std::string level = std::to_string(n);
+            SecurePrefs::SetString("LevelKeysNumber" + level, "1", kTestPass);
+            SecurePrefs::SetString("LevelReceivedKeysNumber" + level, n == 3 ? "0" : "1", kTestPass);
+            SecurePrefs::SetString("IsUserWinLevel" + level, n == 14 ? c.winOf14 : "1", kTestPass);
+        }
+        EventLog log;
+        log.Watch(cat().allChapterStarsIsGotten, "chapterDone");
+        EXPECT_EQ(At(15)->isUnlook, c.raised);
+        Win(3, 1);
+        EXPECT_EQ(cat().GetChaptersArray()[0]->stars, cat().GetChaptersArray()[0]->availableStars);
+        EXPECT_EQ(log.lines, c.raised ? Lines{"chapterDone 1"} : Lines{});
+
+        Restart();
+        EventLog again;
+        again.Watch(cat().allChapterStarsIsGotten, "chapterDone");
+        cat().GetChaptersArray();
+        EXPECT_EQ(again.lines, c.raised ? Lines{"chapterDone 1"} : Lines{}) << "the next start";
+    }
 }
 
 TEST_F(CatalogueTest, ChapterWithoutKeysInItsLastLevelNeverCompletes) {

@@ -56,11 +56,14 @@ TEST_F(PlayControllerTest, LaunchesCountInARowAndInAll) {
 }
 
 TEST_F(PlayControllerTest, GoHomeLoadsHomeOnlyFromElsewhere) {
+    // A reload would free the marker and make a new one of the same name: hold on to this one.
+    Ref<GameObject> marker(GameObject::Find("Home marker"));
+    ASSERT_TRUE(marker);
     PlayController::Instance().GoHome();
     engine->Frame(1.0 / 60);
     engine->Frame(1.0 / 60);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
-    EXPECT_NE(GameObject::Find("Home marker"), nullptr) << "the home scene was not loaded again";
+    EXPECT_TRUE(marker) << "the home scene was loaded again";
 
     Launch(1);
     PlayController::Instance().GoHome();

@@ -89,6 +89,18 @@ const std::string kCorruptBytes = [] {
     return s;
 }();
 
+// An object nesting `levels` children deep, with `leaf` as the innermost object.
+std::string Nested(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+    text += leaf;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+std::string NestedScene(int levels, const std::string& leaf = R"({"name": "Leaf"})") {
+    return R"({"objects": [)" + Nested(levels, leaf) + "]}";
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> c;
     // Content.
@@ -131,6 +143,14 @@ std::vector<Case> Cases() {
                  nullptr,
                  1,
                  {"Board", "postion", "unknown key"}});
+    c.push_back(
+        {"HugeUnknownObjectKey",
+         Case::Game,
+         {{"scenes/Home.json", R"({"objects": [{"name": "Board", ")" + std::string(1 << 20, 'k') + R"(": 1}]})"}},
+         GameArgs({}),
+         nullptr,
+         1,
+         {"Board", "kkkkkkkk...", "unknown key"}});
     c.push_back({"MissingTemplate",
                  Case::Game,
                  {{"scenes/Home.json", R"({"objects": [{"template": "Prefabs/Nowhere"}]})"}},
@@ -159,6 +179,59 @@ std::vector<Case> Cases() {
                  nullptr,
                  1,
                  {"content/scenes/Home.json", "cannot read the file"}});
+    // Nesting: about 7,000 levels (260 KB) once ran the loader's stack out.
+    c.push_back({"DeepScene",
+                 Case::Game,
+                 {{"scenes/Home.json", NestedScene(7000)}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "nested deeper than 128 levels"}});
+    c.push_back({"DeepTemplate",
+                 Case::Game,
+                 {{"resources/Prefabs/Spinner.json", Nested(7000)}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/resources/Prefabs/Spinner.json", "nested deeper than 128 levels"}});
+    // Each file shallow enough, the objects of a scene and its template together too deep.
+    c.push_back({"DeepObjectsAcrossTemplates",
+                 Case::Game,
+                 {{"scenes/Home.json", NestedScene(40, R"({"template": "Prefabs/Spinner"})")},
+                  {"resources/Prefabs/Spinner.json", Nested(40)}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/scenes/Home.json", "objects nested deeper than 64 levels"}});
+    const std::string deepJson = "{\"curves\": " + std::string(7000, '[') + std::string(7000, ']') + "}";
+    c.push_back({"DeepAnimation",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Panel", "components": [
+                      {"type": "Animation", "clip": "Deep"}]}]})"},
+                  {"anims/Deep.json", deepJson}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/anims/Deep.json", "nested deeper than 128 levels"}});
+    c.push_back({"DeepSound",
+                 Case::Game,
+                 {{"scenes/Home.json", R"({"objects": [{"name": "Speaker", "components": [
+                      {"type": "AudioSource", "clip": "Deep"}]}]})"},
+                  {"sounds/Deep.json", deepJson}},
+                 GameArgs({}),
+                 nullptr,
+                 1,
+                 {"content/sounds/Deep.json", "nested deeper than 128 levels"}});
+    c.push_back({"DeepServicesJson",
+                 Case::Game,
+                 {},
+                 GameArgs({}),
+                 [](const Paths& p) {
+                     WriteAll(p.data / "services.json",
+                              "{\"ads\": " + std::string(7000, '[') + std::string(7000, ']') + "}");
+                 },
+                 0,
+                 {"services.json", "nested deeper than 128 levels"}});
     // The store.
     c.push_back({"CorruptStoreFile",
                  Case::Game,
@@ -237,6 +310,16 @@ std::vector<Case> Cases() {
                  [](const Paths& p) { WriteAll(p.root / "config" / "settings.json", "{\"securePrefsPass\": 7}"); },
                  1,
                  {"settings.json"}});
+    c.push_back({"DuplicateBuildSetting",
+                 Case::Game,
+                 {},
+                 GameArgs({"--config", "{root}/config"}),
+                 [](const Paths& p) {
+                     WriteAll(p.root / "config" / "settings.json",
+                              "{\"securePrefsPass\": \"" + Pass() + "\",\n \"securePrefsPass\": \"other\"}");
+                 },
+                 1,
+                 {"settings.json", "\"securePrefsPass\" is given twice"}});
     c.push_back({"StoreToolNoCommand", Case::StoreTool, {}, {"--data-dir", "{data}"}, nullptr, 2, {"subcommand"}});
     c.push_back({"StoreToolUnknownCommand",
                  Case::StoreTool,
@@ -289,6 +372,21 @@ std::vector<Case> Cases() {
                  script("frames 1 2\n"),
                  2,
                  {"s.txt:1", "frames", "got 2"}});
+    // A bad line of a megabyte is quoted by its start only (every case checks the length of lines).
+    c.push_back({"ScriptHugeUnknownCommand",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 [](const Paths& p) { WriteAll(p.root / "s.txt", "frames 1\n" + std::string(1 << 20, 'j') + "\n"); },
+                 2,
+                 {"s.txt:2", "unknown command \"jjjjjjjjjj", "jjj...\""}});
+    c.push_back({"ScriptHugeArgument",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 [](const Paths& p) { WriteAll(p.root / "s.txt", "wait " + std::string(1 << 20, '7') + "x\n"); },
+                 2,
+                 {"s.txt:1", "expected a number of seconds", "777..."}});
     c.push_back({"ScriptFailedExpectation",
                  Case::Game,
                  {},
@@ -363,6 +461,10 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndKeepsWhatWasSaved) {
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     for (const std::string& words : c.says)
         EXPECT_NE(said.find(words), std::string::npos) << "no \"" << words << "\" in:\n" << said;
+    // Messages quote bad input by its start: no line may grow with the input.
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 600u) << "a line of " << line.size() << " bytes: " << line.substr(0, 200);
     EXPECT_FALSE(pass.empty());
     for (const std::string* text : {&r.out, &r.err, &log})
         EXPECT_EQ(text->find(pass), std::string::npos) << "the pass phrase was shown";

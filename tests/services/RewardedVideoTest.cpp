@@ -61,11 +61,14 @@ TEST_F(RewardedVideo, AFinishedVideoRunsTheSubscribersInOrderBeforeWatchARewarde
     Run(5.1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 10 gems before", "second 10 gems before"}));
     EXPECT_TRUE(Has(Journal(), "attribution watchARewardedAd"));
-    auto lines = Log::Captured();
-    auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
-    EXPECT_LT(at("HandleRewardedAdOpening event received OPENED"),
-              at("HandleRewardedAdRewarded event received for 10 gems"));
-    EXPECT_LT(at("HandleRewardedAdRewarded event received for 10 gems"), at("HandleRewardedAdClosed event received"));
+    // The network's three lines of the video, each once and in this order.
+    std::vector<std::string> videoLines;
+    for (const std::string& l : Log::Captured())
+        if (l.rfind("HandleRewardedAd", 0) == 0 && l != "HandleRewardedAdLoaded event received LOADED")
+            videoLines.push_back(l);
+    EXPECT_EQ(videoLines, (std::vector<std::string>{"HandleRewardedAdOpening event received OPENED",
+                                                    "HandleRewardedAdRewarded event received for 10 gems",
+                                                    "HandleRewardedAdClosed event received"}));
     ads.ClaimRewards.Remove(&first, &Subscriber::OnReward);
     ads.ClaimRewards.Remove(&second, &Subscriber::OnReward);
 }
@@ -92,6 +95,27 @@ TEST_F(RewardedVideo, AVideoClosedEarlyLeavesNoSubscriberAndTheNextRewardCountsO
     Run(5.1);
     EXPECT_EQ(offer.rewardsGranted, 1);
     EXPECT_FALSE(offer.subscribed());
+}
+
+TEST_F(RewardedVideo, ASecondPressWhileTheVideoIsPendingKeepsTheOneSubscription) {
+    StartAds();
+    RewardedVideoOffer& offer = Offer();
+    AdsHandler& ads = AdsHandler::Instance();
+    offer.ViewVideo();
+    offer.ViewVideo();  // the network has no second video to show: the first one is on its way
+    Run(1);
+    offer.ViewVideo();  // and while it plays
+    EXPECT_TRUE(alerts.empty()) << "the pending video is the answer, not \"no loaded video\"";
+    EXPECT_TRUE(offer.subscribed());
+    EXPECT_EQ(ads.ClaimRewards.Count(), 1u);
+    EXPECT_EQ(ads.Failed.Count(), 1u);
+    EXPECT_EQ(ads.ClosedWithoutReward.Count(), 1u);
+    EXPECT_EQ(offer.requests, 1);
+
+    Run(5);  // watched to its end
+    EXPECT_EQ(offer.rewardsGranted, 1);
+    EXPECT_FALSE(offer.subscribed());
+    EXPECT_EQ(ads.ClaimRewards.Count() + ads.Failed.Count() + ads.ClosedWithoutReward.Count(), 0u);
 }
 
 TEST_F(RewardedVideo, WithoutALoadedVideoEachRequestShowsTheAlertAndRaisesNothing) {

@@ -5,10 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -22,6 +28,55 @@ std::string Read(const fs::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+// A screenshot's pixels, as RGB.
+struct Picture {
+    using Rgb = std::array<int, 3>;
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+
+    static std::optional<Picture> Load(const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (!loaded) return std::nullopt;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgb) return std::nullopt;
+        Picture p;
+        p.width = rgb->w;
+        p.height = rgb->h;
+        for (int y = 0; y < rgb->h; ++y)
+            for (int x = 0; x < rgb->w; ++x) {
+                const Uint8* at = static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch + x * 3;
+                p.pixels.push_back({at[0], at[1], at[2]});
+            }
+        SDL_FreeSurface(rgb);
+        return p;
+    }
+    const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    static bool Near(const Rgb& a, const Rgb& b, int tolerance = 6) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(a[i] - b[i]) > tolerance) return false;
+        return true;
+    }
+    int LongestRunInRow(int y, const Rgb& colour) const {
+        int longest = 0, run = 0;
+        for (int x = 0; x < width; ++x) {
+            run = Near(At(x, y), colour) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
+    int CountInRow(int y, const Rgb& colour) const {
+        int n = 0;
+        for (int x = 0; x < width; ++x) n += Near(At(x, y), colour) ? 1 : 0;
+        return n;
+    }
+};
+
+// The overlays' colours: the backdrop, the accent of the video's progress bar, an unlocked achievement.
+const Picture::Rgb kBackdrop{10, 13, 23};
+const Picture::Rgb kAccent{255, 194, 51};
+const Picture::Rgb kUnlocked{51, 77, 56};
 
 class VideoProgram : public ::testing::Test {
 protected:
@@ -84,8 +139,31 @@ TEST_F(VideoProgram, AVideoWatchedToItsEndIsRewardedAndJournalledInOrder) {
     Json offer = Offer();
     ASSERT_FALSE(offer.is_null());
     EXPECT_EQ(offer["rewardsGranted"], 1);
-    EXPECT_GT(fs::file_size(dir / "video.png"), 1000u);
-    EXPECT_GT(fs::file_size(dir / "achievements.png"), 1000u);
+
+    // The video covers the game, 2 s of its 5 s gone: the bar is two fifths full.
+    std::optional<Picture> video = Picture::Load(dir / "video.png");
+    ASSERT_TRUE(video) << IMG_GetError();
+    EXPECT_TRUE(Picture::Near(video->At(0, 0), kBackdrop));
+    EXPECT_TRUE(Picture::Near(video->At(video->width - 1, video->height - 1), kBackdrop));
+    int barRow = 0;
+    for (int y = 0; y < video->height; ++y)
+        if (video->CountInRow(y, kAccent) > video->CountInRow(barRow, kAccent)) barRow = y;
+    const int filled = video->CountInRow(barRow, kAccent);
+    const int bar = video->width - video->CountInRow(barRow, kBackdrop);
+    ASSERT_GT(bar, video->width / 2) << "no progress bar across the screen";
+    EXPECT_NEAR(static_cast<double>(filled) / bar, 0.4, 0.08) << filled << " of " << bar << " at row " << barRow;
+
+    // The list marks exactly the two achievements already held.
+    std::optional<Picture> list = Picture::Load(dir / "achievements.png");
+    ASSERT_TRUE(list) << IMG_GetError();
+    int marked = 0;
+    bool inMark = false;
+    for (int y = 0; y < list->height; ++y) {
+        const bool row = list->LongestRunInRow(y, kUnlocked) > list->width / 20;
+        marked += row && !inMark ? 1 : 0;
+        inMark = row;
+    }
+    EXPECT_EQ(marked, 2);
 
     // No secret reaches the log: not the application key, not an achievement's identifier.
     std::string log = Read(dir / "data" / "lumeko.log");

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -159,22 +165,80 @@ TEST(AudioSystemTest, HeadlessAndTheDummyDriverAreSilent) {
     EXPECT_EQ(&AudioSystem::Of(engine), engine.GetSubsystem<AudioSystem>()) << "one system per engine";
 }
 
+// What the mixer hands to the sound card, watched on the mixer's own thread after every mix.
+class MixMeter {
+public:
+    MixMeter() { Mix_SetPostMix(&MixMeter::AfterMix, this); }
+    ~MixMeter() { Mix_SetPostMix(nullptr, nullptr); }
+    MixMeter(const MixMeter&) = delete;
+    MixMeter& operator=(const MixMeter&) = delete;
+
+    /// The loudest sample of `mixes` whole mixes begun after this call (the one under way may still
+    /// carry the old state and is left out); -1 when the driver stops mixing.
+    int Peak(int mixes = 3) {
+        if (!WaitForMixes(1)) return -1;
+        peak_ = 0;
+        return WaitForMixes(mixes) ? peak_.load() : -1;
+    }
+
+private:
+    bool WaitForMixes(int n) {
+        const int target = mixes_ + n;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (mixes_ < target) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    static void AfterMix(void* self, Uint8* stream, int length) {
+        auto* meter = static_cast<MixMeter*>(self);
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        int loudest = 0;
+        for (int i = 0; i < length / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        for (int seen = meter->peak_; seen < loudest && !meter->peak_.compare_exchange_weak(seen, loudest);) {}
+        ++meter->mixes_;
+    }
+    std::atomic<int> peak_{0};
+    std::atomic<int> mixes_{0};
+};
+
 TEST(AudioSystemTest, TheMixerOutputPlaysThroughTheDummyDriver) {
-    // The dummy driver takes the mixer's whole path (conversion, channels, gains) without a sound card.
+    // The dummy driver takes the mixer's whole path (conversion, channels, gains) without a sound card, and
+    // mixes in real time: what the voices do shows in the mixed samples.
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
     std::string error;
     auto mixer = OpenMixerOutput(error);
     ASSERT_TRUE(mixer) << error;
     EXPECT_STREQ(mixer->name(), "mixer");
+    MixMeter meter;
+    EXPECT_EQ(meter.Peak(), 0) << "nothing plays yet";
+
+    // A level half-scale signal, so that the loudest sample is the gain at work.
+    auto level = std::make_shared<AudioClip>();
+    level->name = "Level";
+    level->samples.assign(AudioClip::kSampleRate, 0.5f);
+    const float full = 0.5f * 32767;
     auto clip = HalfSecond();
-    const int a = mixer->Start(clip, false, 0.5f);
-    const int b = mixer->Start(clip, true, 1.f);
+    const int a = mixer->Start(level, false, 0.5f);
     EXPECT_GE(a, 0);
+    EXPECT_NEAR(meter.Peak(), 0.5f * full, 0.02f * full) << "one voice at half gain";
+    const int b = mixer->Start(clip, true, 1.f);
     EXPECT_NE(a, b) << "voices are never reused";
-    mixer->SetGain(b, 0.2f);
     mixer->Stop(a);
     mixer->Stop(a);  // twice is harmless
     mixer->Stop(12345);
+    mixer->Stop(b);
+    EXPECT_EQ(meter.Peak(), 0) << "both stopped";
+
+    const int c = mixer->Start(level, true, 1.f);
+    EXPECT_NEAR(meter.Peak(), full, 0.02f * full);
+    mixer->SetGain(c, 0.2f);
+    EXPECT_NEAR(meter.Peak(), 0.2f * full, 0.02f * full);
+    mixer->SetGain(b, 0.9f);  // a stopped voice: nothing changes
+    EXPECT_NEAR(meter.Peak(), 0.2f * full, 0.02f * full);
+    mixer->Stop(c);
+    EXPECT_EQ(meter.Peak(), 0);
     EXPECT_EQ(mixer->Start(nullptr, false, 1), -1);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -64,7 +65,9 @@ TEST_F(SecureCipherTest, ReadsAndWritesTheIndependentVectors) {
 TEST_F(SecureCipherTest, EveryWriteDrawsAFreshIv) {
     const std::string a = cipher.Encrypt("25", "pass"), b = cipher.Encrypt("25", "pass");
     EXPECT_NE(a, b);
-    EXPECT_NE(Base64Decode(a)->substr(0, 8), Base64Decode(b)->substr(0, 8));
+    const std::optional<std::string> bytesA = Base64Decode(a), bytesB = Base64Decode(b);
+    ASSERT_TRUE(bytesA && bytesB);
+    EXPECT_NE(bytesA->substr(0, 8), bytesB->substr(0, 8));
     std::string plain;
     EXPECT_TRUE(cipher.TryDecrypt(a, "pass", plain));
     EXPECT_EQ(plain, "25");
@@ -87,7 +90,9 @@ TEST_F(SecureCipherTest, AlteredEntriesReadAsEmptyAndSayWhyWithoutSecrets) {
     // A fixed IV keeps the garbled decryptions the same on every run.
     const std::string password = "hunter2hunter2", value = "Secret 1234 ★ and more!";
     const std::string good = cipher.EncryptWithIv(value, password, "fixed iv");
-    const std::string bytes = *Base64Decode(good);  // IV + 4 blocks
+    const std::optional<std::string> decoded = Base64Decode(good);
+    ASSERT_TRUE(decoded);
+    const std::string bytes = *decoded;  // IV + 4 blocks
     ASSERT_EQ(bytes.size(), 8u + 32u);
     auto flipped = [&](std::size_t at) {
         std::string b = bytes;
@@ -106,10 +111,10 @@ TEST_F(SecureCipherTest, AlteredEntriesReadAsEmptyAndSayWhyWithoutSecrets) {
         {"IV only", Base64Encode(bytes.substr(0, 8)), "wrong length"},
         {"IV and half a block", Base64Encode(bytes.substr(0, 12)), "wrong length"},
         {"last block cut off", Base64Encode(bytes.substr(0, 32)), "bad padding"},
-        {"last Base64 group cut off", good.substr(0, good.size() - 4), ""},
-        {"flipped bit in the last block", flipped(bytes.size() - 1), ""},
-        {"flipped bit in the first block", flipped(8), ""},
-        {"extra block", Base64Encode(bytes + bytes.substr(8, 8)), ""},
+        {"last Base64 group cut off", good.substr(0, good.size() - 4), "wrong length"},
+        {"flipped bit in the last block", flipped(bytes.size() - 1), "bad padding"},
+        {"flipped bit in the first block", flipped(8), "not UTF-8 text"},
+        {"extra block", Base64Encode(bytes + bytes.substr(8, 8)), "bad padding"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +124,7 @@ TEST_F(SecureCipherTest, AlteredEntriesReadAsEmptyAndSayWhyWithoutSecrets) {
         EXPECT_EQ(plain, "");
         const std::vector<std::string> lines = Log::Captured();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].rfind(std::string("secure entry not readable: ") + c.reason, 0), 0u) << lines[0];
         EXPECT_EQ(lines[0].find(password), std::string::npos) << lines[0];
         EXPECT_EQ(lines[0].find("Secret"), std::string::npos) << lines[0];
     }
@@ -137,7 +142,9 @@ TEST_F(SecureCipherTest, WrongPassPhraseNeverYieldsGarbage) {
         const std::string text = cipher.EncryptWithIv(value, "right pass phrase", iv);
 
         const std::string wrongKey = Pbkdf2HmacSha1("wrong pass phrase", iv, SecureCipher::kIterations, 8);
-        const std::optional<std::string> raw = DesCbcPkcs7Decrypt(wrongKey, iv, Base64Decode(text)->substr(8));
+        const std::optional<std::string> stored = Base64Decode(text);
+        ASSERT_TRUE(stored) << i;
+        const std::optional<std::string> raw = DesCbcPkcs7Decrypt(wrongKey, iv, stored->substr(8));
         std::string plain = "not cleared";
         const bool ok = cipher.TryDecrypt(text, "wrong pass phrase", plain);
         if (raw) ++paddingPassed;

@@ -140,6 +140,18 @@ TEST_F(LifecycleTest, EngineTeardownSendsDestroyHooks) {
     EXPECT_EQ(Hooks(), (Lines{"x.OnDisable", "x.OnDestroy"}));
 }
 
+TEST_F(LifecycleTest, TeardownDestroysEveryRootInOrderAndLeavesNone) {
+    // Roots leave in one pass over the list (not one removal each, which was quadratic): the hooks still
+    // come root by root, in order.
+    {
+        Engine local;
+        for (const char* name : {"a", "b", "c"}) GameObject::Create(name).AddComponent<Recorder>().label = name;
+        Journal().clear();
+    }
+    EXPECT_EQ(Hooks(),
+              (Lines{"a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, FindsByNamePathAndTagActiveOnly) {
     GameObject& canvas = GameObject::Create("Canvas");
     GameObject& panel = GameObject::Create("Panel", &canvas);

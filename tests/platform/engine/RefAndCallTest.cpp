@@ -78,6 +78,25 @@ TEST_F(RefAndCallTest, PendingCallsDieWithTheirComponent) {
     EXPECT_EQ(Hooks(false), (Lines{"g.OnDisable", "g.OnDestroy"}));
 }
 
+TEST_F(RefAndCallTest, PendingCallsDieWithADestroyedComponentWhoseObjectLivesOn) {
+    GameObject& g = GameObject::Create("G");
+    Recorder& r = g.AddComponent<Recorder>();
+    r.label = "g";
+    Recorder& stays = g.AddComponent<Recorder>();
+    stays.label = "stays";
+    r.Invoke(&Recorder::Ping, 0.1f);
+    r.Invoke("Ping", 0.1f);
+    stays.Invoke(&Recorder::Ping, 0.1f);
+    // Someone still refers to the component, as a peer's field would: its life token outlives it.
+    Ref<Recorder> watcher(r);
+    GameObject::Destroy(r);
+    Journal().clear();
+    Frames(20);
+    EXPECT_FALSE(watcher);
+    EXPECT_EQ(Hooks(false), (Lines{"g.OnDisable", "g.OnDestroy", "stays.Ping"}));
+    EXPECT_EQ(g.components().size(), 1u) << "the object and its other component live on";
+}
+
 TEST_F(RefAndCallTest, ACallThatDestroysItsOwnerAndSchedulesAnotherIsSafe) {
     Recorder& r = GameObject::Create("G").AddComponent<Recorder>();
     r.label = "g";

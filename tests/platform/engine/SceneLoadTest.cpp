@@ -106,6 +106,61 @@ TEST_F(SceneLoadTest, SceneReplacementKeepsSurvivingObjectsAtTheEndOfTheFrame) {
     EXPECT_FALSE(SceneManager::SceneExists("Level 77"));
 }
 
+// A surviving object that replaces the scene, from its Update (at the end of the frame) or from a delayed
+// call (at once).
+class SceneSwitcher : public Component {
+public:
+    bool loadInUpdate = false;
+    void LoadNow() { Engine::Current().LoadSceneNow("Other"); }
+
+protected:
+    void Update() override {
+        if (loadInUpdate) SceneManager::LoadScene("Other");
+        loadInUpdate = false;
+    }
+};
+
+TEST_F(SceneLoadTest, ACallDueInTheFrameOfASceneLoadRunsOnlyWhileItsComponentLives) {
+    enum class Load { AtTheEndOfTheFrame, ByAnEarlierCall, ByALaterCall };
+    const struct {
+        const char* what;
+        Load load;
+        bool runs;
+    } cases[] = {
+        {"a load requested in Update of that frame", Load::AtTheEndOfTheFrame, true},
+        {"a load by a call due before it", Load::ByAnEarlierCall, false},
+        {"a load by a call due after it", Load::ByALaterCall, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(engine.LoadSceneNow("Small"));
+        GameObject& keeper = GameObject::Create("Keeper");
+        GameObject::DontDestroyOnLoad(keeper);
+        SceneSwitcher& switcher = keeper.AddComponent<SceneSwitcher>();
+        Recorder* board = GameObject::Find("Board")->GetComponent<Recorder>();
+        Ref<Recorder> watcher(board);  // keeps the life token after the component is freed
+        if (c.load == Load::ByAnEarlierCall) switcher.Invoke(&SceneSwitcher::LoadNow, 0);
+        board->Invoke(&Recorder::Ping, 0);
+        if (c.load == Load::ByALaterCall) switcher.Invoke(&SceneSwitcher::LoadNow, 0);
+        switcher.loadInUpdate = c.load == Load::AtTheEndOfTheFrame;
+        Journal().clear();
+        engine.Frame(1.0 / 60);  // the calls are due in this frame
+
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Other");
+        EXPECT_FALSE(watcher);
+        const Lines hooks = Hooks(false);
+        const auto ping = std::find(hooks.begin(), hooks.end(), "board.Ping");
+        const auto destroyed = std::find(hooks.begin(), hooks.end(), "board.OnDestroy");
+        ASSERT_NE(destroyed, hooks.end());
+        EXPECT_EQ(ping != hooks.end(), c.runs);
+        if (c.runs) {
+            EXPECT_LT(ping, destroyed);
+        }
+        GameObject::Destroy(keeper);
+        engine.Frame(1.0 / 60);
+    }
+}
+
 TEST_F(SceneLoadTest, BrokenSceneLeavesTheCurrentOneWhole) {
     ASSERT_FALSE(engine.LoadSceneNow("Other"));
     Journal().clear();

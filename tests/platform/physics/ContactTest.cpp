@@ -51,6 +51,56 @@ TEST_F(ContactTest, ALandingIsReportedOnceToBothSidesWithPointNormalAndVelocity)
     EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->velocity().y, 0, 0.1f) << "at rest now";
 }
 
+TEST_F(ContactTest, HandlersSeeThePositionsAndFieldEffectsOfTheCompletedStep) {
+    // A ball crosses a dragging field, then hits a wall. What each handler reads must be the state the step
+    // left: the same as what the rest of the frame sees, since nothing moves between the report and then.
+    Physics2D::SetGravity({0, 0});
+    GameObject& zone = MakeObject("Zone", {0, 0});
+    auto& area = zone.AddComponent<CircleCollider2D>();
+    area.SetRadius(1);
+    area.SetIsTrigger(true);
+    zone.AddComponent<RadialForceField2D>().drag = 2;  // each step inside: v / (1 + 0.02 × 2)
+    MakeWall("Wall", {6, 0}, {1, 4});
+    GameObject& ball = MakeBall("Ball", {-3, 0}, 0.3f);
+    auto* rb = ball.GetComponent<Rigidbody2D>();
+    rb->SetVelocity({10, 0});
+    struct Seen {
+        std::string kind;
+        Vec2 position, velocity;
+    };
+    std::vector<Seen> seen;
+    auto& log = ball.AddComponent<ContactLog>();
+    log.onTrigger = [&](ContactLog& self, Collider2D&) {
+        seen.push_back({"trigger", self.transform().position().xy(), rb->velocity()});
+    };
+    log.onCollision = [&](ContactLog& self, const Collision2D&) {
+        seen.push_back({"collision", self.transform().position().xy(), rb->velocity()});
+    };
+
+    Vec2 before = rb->velocity();
+    for (int step = 0; step < 120 && seen.size() < 2; ++step) {
+        const size_t reports = seen.size();
+        before = rb->velocity();
+        Steps(engine, 1);
+        if (seen.size() == reports) continue;
+        const Seen& s = seen.back();
+        SCOPED_TRACE(s.kind);
+        const Vec2 position = ball.transform().position().xy(), velocity = rb->velocity();
+        EXPECT_EQ(s.position.x, position.x) << "the position after the step";
+        EXPECT_EQ(s.position.y, position.y);
+        EXPECT_EQ(s.velocity.x, velocity.x) << "the velocity after the step and its fields";
+        EXPECT_EQ(s.velocity.y, velocity.y);
+        if (s.kind == "trigger") {
+            EXPECT_FLOAT_EQ(s.velocity.x, before.x / 1.04f) << "the field's drag of this step already applied";
+        }
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].kind, "trigger");
+    EXPECT_EQ(seen[1].kind, "collision");
+    EXPECT_LT(seen[1].velocity.x, 10) << "slowed by the field on its way";
+    EXPECT_NEAR(seen[1].position.x, 6 - 0.5f - 0.3f, 0.05f) << "touching the wall";
+}
+
 TEST_F(ContactTest, ACollidersOnAChildBelongToItsParentsBodyAndBothObjectsAreTold) {
     GameObject& floor = MakeWall("Floor", {0, 0}, {20, 1});
     floor.AddComponent<ContactLog>();

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -272,6 +273,9 @@ TEST(SettingsStore, FailedWriteReturnsFalseLogsAndKeepsTheOldValue) {
     limited.rlim_cur = 256 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
 
+    int told = 0;
+    store->OnCannotSave([&](const std::string&) { ++told; });
+    EXPECT_EQ(told, 0) << "nothing to tell while saving works";
     LogCapture log;
     const bool written = store->SetString("save", std::string(1 << 20, 's'));
 
@@ -285,10 +289,80 @@ TEST(SettingsStore, FailedWriteReturnsFalseLogsAndKeepsTheOldValue) {
     EXPECT_NE(lines[0].find("\"save\""), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find("sss"), std::string::npos) << "the value must not be logged";
 
+    EXPECT_EQ(told, 1) << "a save failing during play tells the player";
+    EXPECT_FALSE(store->SaveProblem().empty());
     EXPECT_EQ(store->GetString("save"), "old");
     EXPECT_TRUE(store->SetString("save", "new"));
+    EXPECT_TRUE(store->SaveProblem().empty());
     store.reset();
     EXPECT_EQ(SettingsStore::Open(dir.path())->GetString("save"), "new");
+}
+
+TEST(SettingsStore, AStoreThatCannotBeWrittenKeepsTryingAndTellsOnce) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "settings.sqlite3";
+    const std::filesystem::path wal = file.string() + "-wal";
+    ASSERT_TRUE(SettingsStore::Open(dir.path())->SetInt("saved", 1));
+    std::filesystem::create_symlink("/nonexistent/x", wal);
+
+    LogCapture log;
+    auto store = SettingsStore::Open(dir.path());
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_EQ(store->GetInt("saved"), 1) << "the progress must be read";
+    EXPECT_NE(store->SaveProblem().find("link to nothing"), std::string::npos) << store->SaveProblem();
+    std::vector<std::string> told;
+    store->OnCannotSave([&](const std::string& reason) { told.push_back(reason); });
+    EXPECT_FALSE(store->SetInt("level", 2));
+    EXPECT_FALSE(store->SetString("name", "Ada"));
+    EXPECT_FALSE(store->DeleteKey("saved"));
+    EXPECT_EQ(told.size(), 1u) << "the player is told once";
+    EXPECT_EQ(store->GetInt("level"), 2) << "this run still sees its own changes";
+    EXPECT_FALSE(store->Flush());
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
+
+    // The fault goes away: the next write reaches the file with everything this run changed.
+    std::filesystem::remove(wal);
+    EXPECT_TRUE(store->SetInt("later", 3));
+    EXPECT_TRUE(store->SaveProblem().empty());
+    EXPECT_FALSE(store->ReadOnly());
+    store.reset();
+    auto reopened = SettingsStore::Open(dir.path());
+    EXPECT_EQ(reopened->GetInt("level"), 2);
+    EXPECT_EQ(reopened->GetString("name"), "Ada");
+    EXPECT_FALSE(reopened->HasKey("saved"));
+    EXPECT_EQ(reopened->GetInt("later"), 3);
+    EXPECT_TRUE(SetAside(dir.path()).empty());
+}
+
+TEST(SettingsStore, NothingToReadIsNotReportedAsMovedAside) {
+    // A link in place of the log and no store yet: nothing is set aside and nothing is claimed to be.
+    TempDir dir;
+    std::filesystem::create_symlink("/nonexistent/x", dir.path() / "settings.sqlite3-wal");
+    LogCapture log;
+    auto store = SettingsStore::Open(dir.path());
+    ASSERT_FALSE(log.Lines().empty());
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("moved aside"), std::string::npos) << line;
+    EXPECT_TRUE(SetAside(dir.path()).empty());
+    EXPECT_FALSE(store->SetInt("k", 1));
+    EXPECT_NE(store->SaveProblem().find("settings.sqlite3-wal is a link to nothing"), std::string::npos)
+        << store->SaveProblem();
+}
+
+TEST(SettingsStore, TheWriteAheadLogStaysSmallOverManyWrites) {
+    // SQLite's defaults let the log grow to about 4 MB and keep that size: more free space than a nearly
+    // full disk has, for a store of kilobytes.
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    const std::filesystem::path wal = dir.path() / "settings.sqlite3-wal";
+    std::uintmax_t peak = 0;
+    std::error_code ec;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(store->SetString("key" + std::to_string(i % 40), std::string(100 + i % 300, 'v')));
+        peak = std::max(peak, std::filesystem::file_size(wal, ec));
+    }
+    RecordProperty("peak_wal_bytes", std::to_string(peak));
+    EXPECT_GT(peak, 0u);
+    EXPECT_LE(peak, 128u * 1024) << "peak size of the write-ahead log";
 }
 
 TEST(SettingsStoreDeathTest, MainWithoutAStoreSaysHowToFixIt) {
