@@ -43,7 +43,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;  // the headless game's frame
 
-void Walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
+template <class F>
+void Walk(GameObject& object, F& visit) {
     visit(object);
     for (int i = 0; i < object.childCount(); ++i) Walk(object.GetChild(i), visit);
 }
@@ -51,11 +52,11 @@ void Walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
 template <class T>
 std::vector<T*> SceneComponents(Engine& engine) {
     std::vector<T*> found;
-    for (const auto& root : engine.roots())
-        Walk(*root, [&](GameObject& o) {
-            for (const auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-        });
+    auto visit = [&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    };
+    for (const auto& root : engine.roots()) Walk(*root, visit);
     return found;
 }
 
@@ -197,23 +198,31 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
     std::vector<Key*> keys;
     std::vector<TreasureBox*> boxes;
     std::vector<GameObject*> movables;
-    for (const auto& root : engine.roots())
-        Walk(*root, [&](GameObject& o) {
-            if (o.tag() == "movable" && o.activeInHierarchy()) movables.push_back(&o);
-            for (const auto& c : o.components()) {
-                Component* p = c.get();
-                if (auto* t = dynamic_cast<ButtonAddController*>(p))
-                    slots.push_back(t);
-                else if (auto* t = dynamic_cast<GameControl*>(p))
-                    controls.push_back(t);
-                else if (auto* t = dynamic_cast<StartControl*>(p))
-                    starts.push_back(t);
-                else if (auto* t = dynamic_cast<Key*>(p))
-                    keys.push_back(t);
-                else if (auto* t = dynamic_cast<TreasureBox*>(p))
-                    boxes.push_back(t);
-            }
-        });
+    // By registered type: none of these has a subclass, and a pointer test is much cheaper than a cast
+    // for each of the scene's components.
+    const TypeInfo* slotType = &TypeRegistry::Global().Of<ButtonAddController>();
+    const TypeInfo* controlType = &TypeRegistry::Global().Of<GameControl>();
+    const TypeInfo* startType = &TypeRegistry::Global().Of<StartControl>();
+    const TypeInfo* keyType = &TypeRegistry::Global().Of<Key>();
+    const TypeInfo* boxType = &TypeRegistry::Global().Of<TreasureBox>();
+    auto visit = [&](GameObject& o) {
+        if (o.tag() == "movable" && o.activeInHierarchy()) movables.push_back(&o);
+        for (const auto& c : o.components()) {
+            Component* p = c.get();
+            const TypeInfo* type = &p->type();
+            if (type == slotType)
+                slots.push_back(static_cast<ButtonAddController*>(p));
+            else if (type == controlType)
+                controls.push_back(static_cast<GameControl*>(p));
+            else if (type == startType)
+                starts.push_back(static_cast<StartControl*>(p));
+            else if (type == keyType)
+                keys.push_back(static_cast<Key*>(p));
+            else if (type == boxType)
+                boxes.push_back(static_cast<TreasureBox*>(p));
+        }
+    };
+    for (const auto& root : engine.roots()) Walk(*root, visit);
     if (slots.size() != placement.size() || controls.empty() || starts.empty()) return out;
     std::vector<Ref<Key>> keyRefs(keys.begin(), keys.end());
     std::vector<Ref<TreasureBox>> boxRefs(boxes.begin(), boxes.end());
