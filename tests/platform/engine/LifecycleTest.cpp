@@ -7,6 +7,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Overrides only the fixed and late hooks: the engine must keep calling those once it has found that
+// the frame hook does nothing.
+class FixedAndLate : public Component {
+public:
+    std::string label = "f";
+
+protected:
+    void FixedUpdate() override { Journal().push_back(label + ".FixedUpdate"); }
+    void LateUpdate() override { Journal().push_back(label + ".LateUpdate"); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,6 +40,25 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartOnce) {
     EXPECT_TRUE(Journal().empty()) << "destruction waits for the end of the frame";
     engine.Frame(1.0 / 60);
     EXPECT_EQ(Journal(), (Lines{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, EachHookKeepsRunningInCreationOrderWhateverOtherHooksAComponentLacks) {
+    AddRecorder(GameObject::Create("A"), "a");
+    GameObject::Create("B").AddComponent<FixedAndLate>().label = "b";
+    AddRecorder(GameObject::Create("C"), "c");
+    engine.Frame(0.02);
+    Journal().clear();
+    const Lines frame = {"b.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        engine.Frame(0.02);
+        EXPECT_EQ(Journal(), frame) << "frame " << i;
+        Journal().clear();
+    }
+    // One that joins later takes its place after the others, from its first frame on.
+    GameObject::Create("D").AddComponent<FixedAndLate>().label = "d";
+    engine.Frame(0.02);
+    EXPECT_EQ(Journal(),
+              (Lines{"b.FixedUpdate", "d.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate", "d.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
