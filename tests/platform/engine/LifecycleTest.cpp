@@ -18,6 +18,9 @@ protected:
     void LateUpdate() override { Journal().push_back(label + ".LateUpdate"); }
 };
 
+// Final types are looked up by their exact type rather than by a cast.
+class Sealed final : public Component {};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -210,6 +213,19 @@ TEST_F(LifecycleTest, ComponentsByTypeAndRemoval) {
     engine.Frame(1.0 / 60);
     EXPECT_EQ(g.GetComponent<Recorder>(), &b);
     EXPECT_EQ(g.components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, AFinalTypeIsFoundAmongOthersAndNotWhileItIsBeingDestroyed) {
+    GameObject& g = GameObject::Create("G");
+    Sealed& sealed = g.AddComponent<Sealed>();
+    Recorder& watcher = g.AddComponent<Recorder>();  // destroyed after it, so it sees it go
+    EXPECT_EQ(g.GetComponent<Sealed>(), &sealed);
+    EXPECT_EQ(GameObject::Create("Child", &g).GetComponentInParent<Sealed>(), &sealed);
+    bool seenWhileDying = true;
+    watcher.onDestroy = [&](Recorder& self) { seenWhileDying = self.GetComponent<Sealed>() != nullptr; };
+    GameObject::Destroy(g);
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(seenWhileDying) << "a component on its way out is no longer found";
 }
 
 TEST_F(LifecycleTest, MainThreadQueueRunsPostedWorkInOrderOnTheFrame) {
