@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <mutex>
 
 #include "app/GameTypes.h"
@@ -45,7 +45,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;  // the headless game's frame
 
-void Walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
+template <class F>
+void Walk(GameObject& object, F& visit) {
     visit(object);
     for (int i = 0; i < object.childCount(); ++i) Walk(object.GetChild(i), visit);
 }
@@ -53,11 +54,11 @@ void Walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
 template <class T>
 std::vector<T*> SceneComponents(Engine& engine) {
     std::vector<T*> found;
-    for (const auto& root : engine.roots())
-        Walk(*root, [&](GameObject& o) {
-            for (const auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
-        });
+    auto visit = [&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    };
+    for (const auto& root : engine.roots()) Walk(*root, visit);
     return found;
 }
 
@@ -221,23 +222,31 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
     std::vector<Key*> keys;
     std::vector<TreasureBox*> boxes;
     std::vector<GameObject*> movables;
-    for (const auto& root : engine.roots())
-        Walk(*root, [&](GameObject& o) {
-            if (o.tag() == "movable" && o.activeInHierarchy()) movables.push_back(&o);
-            for (const auto& c : o.components()) {
-                Component* p = c.get();
-                if (auto* t = dynamic_cast<ButtonAddController*>(p))
-                    slots.push_back(t);
-                else if (auto* t = dynamic_cast<GameControl*>(p))
-                    controls.push_back(t);
-                else if (auto* t = dynamic_cast<StartControl*>(p))
-                    starts.push_back(t);
-                else if (auto* t = dynamic_cast<Key*>(p))
-                    keys.push_back(t);
-                else if (auto* t = dynamic_cast<TreasureBox*>(p))
-                    boxes.push_back(t);
-            }
-        });
+    // By registered type: none of these has a subclass, and a pointer test is much cheaper than a cast
+    // for each of the scene's components.
+    const TypeInfo* slotType = &TypeRegistry::Global().Of<ButtonAddController>();
+    const TypeInfo* controlType = &TypeRegistry::Global().Of<GameControl>();
+    const TypeInfo* startType = &TypeRegistry::Global().Of<StartControl>();
+    const TypeInfo* keyType = &TypeRegistry::Global().Of<Key>();
+    const TypeInfo* boxType = &TypeRegistry::Global().Of<TreasureBox>();
+    auto visit = [&](GameObject& o) {
+        if (o.tag() == "movable" && o.activeInHierarchy()) movables.push_back(&o);
+        for (const auto& c : o.components()) {
+            Component* p = c.get();
+            const TypeInfo* type = &p->type();
+            if (type == slotType)
+                slots.push_back(static_cast<ButtonAddController*>(p));
+            else if (type == controlType)
+                controls.push_back(static_cast<GameControl*>(p));
+            else if (type == startType)
+                starts.push_back(static_cast<StartControl*>(p));
+            else if (type == keyType)
+                keys.push_back(static_cast<Key*>(p));
+            else if (type == boxType)
+                boxes.push_back(static_cast<TreasureBox*>(p));
+        }
+    };
+    for (const auto& root : engine.roots()) Walk(*root, visit);
     if (slots.size() != placement.size() || controls.empty() || starts.empty()) return out;
     std::vector<Ref<Key>> keyRefs(keys.begin(), keys.end());
     std::vector<Ref<TreasureBox>> boxRefs(boxes.begin(), boxes.end());
@@ -341,58 +350,91 @@ Outcome FromWire(const Wire& w) {
 
 std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const std::vector<Placement>& placements,
                                 int jobs, int framesBeforePlay) {
+    // A worker is forked once and plays a share of the placements one after another, each in a freshly
+    // loaded scene: a fork costs several attempts, an attempt leaves nothing behind that the next one sees.
+    // Each result goes back as soon as it is known, so a worker that crashes loses only the attempt it was
+    // playing: that one is reported as crashed and a new worker takes over the rest of its share.
     std::vector<Outcome> results(placements.size());
-    struct Worker {
-        size_t index;
-        int fd;
+    struct Record {
+        std::uint64_t index;
+        Wire wire;
     };
-    std::map<pid_t, Worker> running;
-    size_t next = 0;
-    jobs = std::max(1, jobs);
-    while (next < placements.size() || !running.empty()) {
-        while (next < placements.size() && static_cast<int>(running.size()) < jobs) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                Log::Error(std::string("solver: pipe: ") + std::strerror(errno));
-                return results;
-            }
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                AttemptOptions options;
-                options.framesBeforePlay = framesBeforePlay;
-                Wire w = ToWire(Attempt(session, survey, placements[next], options));
-                // Smaller than a pipe's atomic write: it is all there once the worker has ended.
-                ssize_t n = write(fds[1], &w, sizeof w);
-                _exit(n == static_cast<ssize_t>(sizeof w) ? 0 : 3);
-            }
-            close(fds[1]);
-            if (pid < 0) {
-                close(fds[0]);
-                Log::Error(std::string("solver: fork: ") + std::strerror(errno));
-                return results;
-            }
-            running[pid] = {next++, fds[0]};
+    static_assert(sizeof(Record) <= PIPE_BUF, "a record must reach the parent in one piece");
+    struct Worker {
+        pid_t pid;
+        int fd;
+        std::vector<size_t> share;  // the placements still to come, in order
+        size_t done = 0;
+    };
+    std::vector<Worker> workers;
+    auto launch = [&](std::vector<size_t> share) -> bool {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            Log::Error(std::string("solver: pipe: ") + std::strerror(errno));
+            return false;
         }
-        int status = 0;
-        pid_t done = waitpid(-1, &status, 0);
-        if (done < 0) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            for (const Worker& w : workers) close(w.fd);
+            AttemptOptions options;
+            options.framesBeforePlay = framesBeforePlay;
+            for (size_t index : share) {
+                Record r{index, ToWire(Attempt(session, survey, placements[index], options))};
+                if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            Log::Error(std::string("solver: fork: ") + std::strerror(errno));
+            return false;
+        }
+        workers.push_back({pid, fds[0], std::move(share)});
+        return true;
+    };
+    jobs = std::max(1, std::min<int>(jobs, static_cast<int>(placements.size())));
+    for (int w = 0; w < jobs; ++w) {
+        std::vector<size_t> share;
+        for (size_t i = static_cast<size_t>(w); i < placements.size(); i += static_cast<size_t>(jobs))
+            share.push_back(i);
+        if (!launch(std::move(share))) break;
+    }
+    while (!workers.empty()) {
+        std::vector<pollfd> fds;
+        for (const Worker& w : workers) fds.push_back({w.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
+            Log::Error(std::string("solver: poll: ") + std::strerror(errno));
             break;
         }
-        auto it = running.find(done);
-        if (it == running.end()) continue;
-        Wire w{};
-        ssize_t n = read(it->second.fd, &w, sizeof w);
-        close(it->second.fd);
-        Outcome o;
-        o.playable = false;
-        if (n == static_cast<ssize_t>(sizeof w) && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            o = FromWire(w);
-        else
+        for (size_t k = fds.size(); k-- > 0;) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = workers[k];
+            Record r{};
+            ssize_t n = read(w.fd, &r, sizeof r);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == static_cast<ssize_t>(sizeof r) && w.done < w.share.size() && r.index == w.share[w.done]) {
+                results[r.index] = FromWire(r.wire);
+                ++w.done;
+                continue;
+            }
+            // The end of the worker, normal or not.
+            close(w.fd);
+            int status = 0;
+            while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {}
+            Worker ended = std::move(w);
+            workers.erase(workers.begin() + static_cast<std::ptrdiff_t>(k));
+            if (ended.done >= ended.share.size()) continue;
+            Outcome& o = results[ended.share[ended.done]];
+            o = Outcome{};
+            o.playable = false;
             o.stop = WIFSIGNALED(status) ? "crashed: signal " + std::to_string(WTERMSIG(status)) : "crashed";
-        results[it->second.index] = o;
-        running.erase(it);
+            std::vector<size_t> rest(ended.share.begin() + static_cast<std::ptrdiff_t>(ended.done) + 1,
+                                     ended.share.end());
+            if (!rest.empty()) launch(std::move(rest));
+        }
     }
     return results;
 }

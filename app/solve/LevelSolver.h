@@ -7,8 +7,9 @@
 // outcome is certain: the level ends (every key and box done), or nothing can move or happen any more, or
 // the time runs out. Nothing is drawn unless a trace is asked for.
 //
-// Attempts are independent: `SolveLevel` runs them in child processes forked from one prepared parent, so
-// the results are the same, bit for bit, whatever the number of workers.
+// Attempts are independent: `AttemptAll` runs them on worker processes forked from one prepared parent, each
+// playing its share one after another in freshly loaded scenes, so the results are the same, bit for bit,
+// whatever the number of workers.
 #pragma once
 
 #include <cstdint>

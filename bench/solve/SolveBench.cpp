@@ -1,6 +1,7 @@
 // One attempt of each chapter level as the solver plays it (scene load, placement, Play, frames until the
 // outcome is certain), against the bare physics it needs: the same level's world, placed and in play, stepped by Box2D
-// alone for the same number of steps (BM_SolverAttempt/N against BM_SolverAttempt_Limit/N). The limit is
+// alone for the same number of steps (BM_SolverAttempt/N against BM_SolverAttempt_Limit/N).
+// BM_SolverWorkerAttempt/N is the attempt as the solver really runs it, in a worker process. The limit is
 // reported at 1.3 times the bare steps, the most an attempt may cost: a ratio below 1 meets the goal.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -97,8 +98,21 @@ void BM_SolverAttempt_Limit(benchmark::State& state) {
     }
 }
 
+// Attempts as the solver plays them: handed to a worker process, its fork and the results' way back
+// included (one worker, a batch of the same placement); "attempt" is the time of one of them.
+void BM_SolverWorkerAttempt(benchmark::State& state) {
+    const Level* level = Prepare(static_cast<int>(state.range(0)));
+    if (!level) return state.SkipWithError("the level does not load");
+    constexpr int kBatch = 32;
+    const std::vector<Placement> batch(kBatch, level->best);
+    for (auto _ : state) benchmark::DoNotOptimize(AttemptAll(TheSession(), level->survey, batch, 1, 2));
+    state.counters["attempt"] =
+        benchmark::Counter(kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_SolverAttempt)->DenseRange(1, 15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolverAttempt_Limit)->DenseRange(1, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverWorkerAttempt)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -28,12 +28,18 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (owner_->activeInHierarchy() && awoken_ && !enableSent_) {
             enableSent_ = true;
+            Engine::Current().NoteEnabled();
             OnEnable();
         }
     } else if (enableSent_) {
         enableSent_ = false;
         OnDisable();
     }
+}
+
+void Component::NoteEmptyHook(std::uint8_t hook) {
+    emptyHooks_ |= hook;
+    if (Engine* engine = Engine::TryCurrent()) engine->NoteEmptyHook();
 }
 
 void Component::ScheduleCall(std::string name, std::function<void()> call, float seconds) {

@@ -74,9 +74,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A per-frame hook that a component does not override notes so on its first call, and the engine stops
+    // calling it: most components have none of the three, and a scene has hundreds of components.
+    virtual void FixedUpdate() { NoteEmptyHook(kNoFixedUpdate); }
+    virtual void Update() { NoteEmptyHook(kNoUpdate); }
+    virtual void LateUpdate() { NoteEmptyHook(kNoLateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
@@ -91,6 +93,7 @@ private:
     friend class SceneBuilderImpl;
 
     void ScheduleCall(std::string name, std::function<void()> call, float seconds);
+    void NoteEmptyHook(std::uint8_t hook);
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -99,6 +102,8 @@ private:
     bool enableSent_ = false;  // OnEnable ran and no OnDisable since
     bool started_ = false;
     bool destroying_ = false;
+    enum : std::uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+    std::uint8_t emptyHooks_ = 0;                  // the per-frame hooks found not overridden
     size_t updateSlot_ = static_cast<size_t>(-1);  // index in the engine's update list, or none
 };
 

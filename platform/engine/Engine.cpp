@@ -78,15 +78,15 @@ void Engine::Frame(double deltaSeconds) {
     while (fixedAccumulator_ + 1e-9 >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
         inFixedStep_ = true;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         each([this](Subsystem& s) { s.FixedStep(fixedDeltaTime_); });
         inFixedStep_ = false;
     }
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(Component::kNoUpdate, [](Component& c) { c.Update(); });
     RunDueCalls();
     each([this](Subsystem& s) { s.Animate(deltaTime_); });
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
     each([](Subsystem& s) { s.Render(); });
     EndOfFrame();
     each([](Subsystem& s) { s.EndFrame(); });
@@ -99,20 +99,40 @@ void Engine::SetTimeStopped(const std::string& holder, bool stopped) {
 }
 
 template <class F>
-void Engine::ForEachLive(F&& hook) {
+void Engine::ForEachLive(std::uint8_t empty, F&& hook) {
+    // Only the started, enabled components with a hook that may do something, in creation order; the list
+    // is made again when one may have joined (a Start, an OnEnable) or left (a hook found empty, a compaction).
+    if (liveDirty_) {
+        liveDirty_ = false;
+        live_.clear();
+        for (size_t i = 0; i < updateList_.size(); ++i) {
+            const Component* c = updateList_[i];
+            if (c && c->started_ && c->enableSent_ && !c->destroying_ && (c->emptyHooks_ & kAllHooks) != kAllHooks)
+                live_.push_back(i);
+        }
+    }
     // Components added during the walk wait for their Start next frame; removed ones leave a hole.
     const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i : live_) {
+        if (i >= n || i >= updateList_.size()) break;
         Component* c = updateList_[i];
-        if (c && c->started_ && c->enableSent_ && !c->destroying_) hook(*c);
+        if (c && c->started_ && c->enableSent_ && !c->destroying_ && !(c->emptyHooks_ & empty)) hook(*c);
     }
 }
 
+void Engine::NoteEnabled() { startsDue_ = liveDirty_ = true; }
+
+void Engine::NoteEmptyHook() { liveDirty_ = true; }
+
 void Engine::RunStarts() {
+    // Only when a component may have become due for its Start: one was added or enabled since the last pass.
+    if (!startsDue_) return;
+    startsDue_ = false;
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
         if (c && !c->started_ && c->enableSent_ && !c->destroying_) {
             c->started_ = true;
+            liveDirty_ = true;
             c->Start();
         }
     }
@@ -163,6 +183,7 @@ void Engine::EnterWorld(GameObject& object) {
 void Engine::RegisterComponent(Component& c) {
     c.updateSlot_ = updateList_.size();
     updateList_.push_back(&c);
+    startsDue_ = true;
 }
 
 void Engine::ForgetComponent(Component& c) {
@@ -185,6 +206,7 @@ void Engine::Activate(GameObject& object) {
         }
         if (c->enabled_ && !c->enableSent_ && object.activeInHierarchy_ && !c->destroying_) {
             c->enableSent_ = true;
+            NoteEnabled();
             c->OnEnable();
         }
         if (!object.activeInHierarchy_) return;  // a hook switched the object off
@@ -252,6 +274,7 @@ void Engine::CompactUpdateList() {
     }
     updateList_.resize(out);
     updateListHasHoles_ = false;
+    liveDirty_ = true;
 }
 
 void Engine::DestroyNow(Object& object) {

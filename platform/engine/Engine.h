@@ -175,6 +175,8 @@ private:
     bool HasCalls(const Component& owner, std::string_view name, bool allNames) const;
 
     void RunStarts();
+    void NoteEnabled();    // a component's OnEnable is about to run: it may be due for Start and hooks
+    void NoteEmptyHook();  // a component's per-frame hook was found not overridden
     void RunDueCalls();
     void DrainPosted();
     void EndOfFrame();
@@ -185,7 +187,7 @@ private:
     void SendDestroyHooks(GameObject& object);
     void CompactUpdateList();
     template <class F>
-    void ForEachLive(F&& hook);
+    void ForEachLive(std::uint8_t empty, F&& hook);
 
     Options options_;
     Content content_;
@@ -196,6 +198,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; freed entries are nullptr until compacted
     bool updateListHasHoles_ = false;
+    bool startsDue_ = false;    // a component was added or enabled since the last pass of Starts
+    bool liveDirty_ = true;     // live_ may have lost or lack a component
+    std::vector<size_t> live_;  // indexes in updateList_ of the components whose hooks run
+    static constexpr std::uint8_t kAllHooks = 7;
     std::vector<PendingCall> calls_;
     std::uint64_t callSeq_ = 0;
     std::vector<PendingDestroy> destroys_;

@@ -221,6 +221,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
             c.Awake();
             if (c.enabled_ && !c.enableSent_ && activeInHierarchy_ && !c.destroying_) {
                 c.enableSent_ = true;
+                engine.NoteEnabled();
                 c.OnEnable();
             }
         }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -88,8 +90,16 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        for (const auto& c : components_) {
+            // A final type is found by its exact type, much cheaper than a cast on the paths that ask for it
+            // every step (the physics looking for a collider's body).
+            if constexpr (std::is_final_v<T>) {
+                Component& candidate = *c;
+                if (typeid(candidate) == typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>

@@ -368,17 +368,29 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
                                                        const std::string& file) {
     SceneResult result;
     SceneBuilderImpl b(engine, file);
-    if (!JsonDepthWithin(text)) {
-        result.error = ContentError{file, "", "", kJsonTooDeep};
-        result.errors.push_back(*result.error);
-        return result;
+    // The last text read is kept with its reading: a level that is retried (or played a thousand times by
+    // the solver) is parsed once. Only the text decides the reading, so the same text gives the same scene.
+    thread_local struct {
+        std::string text;
+        std::shared_ptr<const Json> doc;  // shared: held while building, whatever the building reads
+    } last;
+    if (!last.doc || last.text != text) {
+        if (!JsonDepthWithin(text)) {
+            result.error = ContentError{file, "", "", kJsonTooDeep};
+            result.errors.push_back(*result.error);
+            return result;
+        }
+        Json parsed;
+        if (auto err = ParseContentJson(text, file, parsed)) {
+            result.error = err;
+            result.errors.push_back(*err);
+            return result;
+        }
+        last.doc = std::make_shared<const Json>(std::move(parsed));
+        last.text = text;
     }
-    Json doc;
-    if (auto err = ParseContentJson(text, file, doc)) {
-        result.error = err;
-        result.errors.push_back(*err);
-        return result;
-    }
+    const std::shared_ptr<const Json> held = last.doc;
+    const Json& doc = *held;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         result.error = ContentError{file, "", "objects", "a scene file is an object with a list \"objects\""};
         result.errors.push_back(*result.error);

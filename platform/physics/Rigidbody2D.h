@@ -23,7 +23,7 @@ namespace detail {
 struct PhysicsBody;
 }
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     BodyType2D bodyType() const { return bodyType_; }
     /// Takes effect at once; a body made static stops (its velocity becomes zero) and no longer moves.

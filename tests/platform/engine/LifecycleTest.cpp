@@ -7,6 +7,20 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Overrides only the fixed and late hooks: the engine must keep calling those once it has found that
+// the frame hook does nothing.
+class FixedAndLate : public Component {
+public:
+    std::string label = "f";
+
+protected:
+    void FixedUpdate() override { Journal().push_back(label + ".FixedUpdate"); }
+    void LateUpdate() override { Journal().push_back(label + ".LateUpdate"); }
+};
+
+// Final types are looked up by their exact type rather than by a cast.
+class Sealed final : public Component {};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,6 +43,25 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartOnce) {
     EXPECT_TRUE(Journal().empty()) << "destruction waits for the end of the frame";
     engine.Frame(1.0 / 60);
     EXPECT_EQ(Journal(), (Lines{"a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, EachHookKeepsRunningInCreationOrderWhateverOtherHooksAComponentLacks) {
+    AddRecorder(GameObject::Create("A"), "a");
+    GameObject::Create("B").AddComponent<FixedAndLate>().label = "b";
+    AddRecorder(GameObject::Create("C"), "c");
+    engine.Frame(0.02);
+    Journal().clear();
+    const Lines frame = {"b.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        engine.Frame(0.02);
+        EXPECT_EQ(Journal(), frame) << "frame " << i;
+        Journal().clear();
+    }
+    // One that joins later takes its place after the others, from its first frame on.
+    GameObject::Create("D").AddComponent<FixedAndLate>().label = "d";
+    engine.Frame(0.02);
+    EXPECT_EQ(Journal(),
+              (Lines{"b.FixedUpdate", "d.FixedUpdate", "a.Update", "c.Update", "b.LateUpdate", "d.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
@@ -180,6 +213,19 @@ TEST_F(LifecycleTest, ComponentsByTypeAndRemoval) {
     engine.Frame(1.0 / 60);
     EXPECT_EQ(g.GetComponent<Recorder>(), &b);
     EXPECT_EQ(g.components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, AFinalTypeIsFoundAmongOthersAndNotWhileItIsBeingDestroyed) {
+    GameObject& g = GameObject::Create("G");
+    Sealed& sealed = g.AddComponent<Sealed>();
+    Recorder& watcher = g.AddComponent<Recorder>();  // destroyed after it, so it sees it go
+    EXPECT_EQ(g.GetComponent<Sealed>(), &sealed);
+    EXPECT_EQ(GameObject::Create("Child", &g).GetComponentInParent<Sealed>(), &sealed);
+    bool seenWhileDying = true;
+    watcher.onDestroy = [&](Recorder& self) { seenWhileDying = self.GetComponent<Sealed>() != nullptr; };
+    GameObject::Destroy(g);
+    engine.Frame(1.0 / 60);
+    EXPECT_FALSE(seenWhileDying) << "a component on its way out is no longer found";
 }
 
 TEST_F(LifecycleTest, MainThreadQueueRunsPostedWorkInOrderOnTheFrame) {

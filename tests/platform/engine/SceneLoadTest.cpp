@@ -70,6 +70,25 @@ TEST_F(SceneLoadTest, TwoEntriesOfOneTypeMakeTwoComponents) {
     EXPECT_EQ(recorders[1]->label, "second");
 }
 
+TEST_F(SceneLoadTest, TheSameTextBuildsTheSameSceneAfreshAndAnotherTextItsOwn) {
+    const std::string a = R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})";
+    const std::string b = R"({"objects": [{"name": "B"}, {"name": "C"}]})";
+    auto first = SceneBuilder::BuildSceneText(engine, a, "a.json");
+    auto again = SceneBuilder::BuildSceneText(engine, a, "a.json");
+    auto other = SceneBuilder::BuildSceneText(engine, b, "b.json");
+    auto back = SceneBuilder::BuildSceneText(engine, a, "a.json");
+    for (auto* built : {&first, &again, &back}) {
+        ASSERT_FALSE(built->error);
+        ASSERT_EQ(built->roots.size(), 1u);
+        EXPECT_EQ(built->roots[0]->name(), "A");
+        ASSERT_NE(built->roots[0]->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(built->roots[0]->GetComponent<Recorder>()->label, "a");
+    }
+    EXPECT_NE(first.roots[0].get(), again.roots[0].get()) << "each build makes its own objects";
+    ASSERT_EQ(other.roots.size(), 2u);
+    EXPECT_EQ(other.roots[1]->name(), "C");
+}
+
 TEST_F(SceneLoadTest, InstantiateCopiesDeeplyAndTheTemplateStaysOutOfTheWorld) {
     GameObject* spring = Resources::Load("Prefabs/Spring");
     ASSERT_TRUE(spring);
