@@ -70,6 +70,9 @@ def main():
         by_name = {}
         for e in entries:
             name = e.get("run_name", e["name"])
+            # Google Benchmark appends how a figure was timed; a figure and its limit pair by their names alone.
+            for suffix in ("/manual_time", "/real_time"):
+                name = name.removesuffix(suffix)
             if e.get("run_type") == "aggregate":
                 if e.get("aggregate_name") == "median":
                     by_name[name] = e
