@@ -190,7 +190,7 @@ def spring_teach():
     """Spring: the only way up to the box is to be thrown there."""
     return {"time": 15, "coins": 250, "hint": [("Floor Slot", "spring")], "world": frame() + [
         ledge("Shelf", 7.75, 0, 5.5),
-        slot("Floor Slot", -7, -9.6, ["ramp", "spring"], rot=-30, necessary=True),
+        slot("Floor Slot", -7, -9.6, ["ramp", "block", "spring"], rot=-30, necessary=True),
         ball("Ball", -7.3, 6),
         key("Key 1", -1, -1.4), key("Key 2", 4, 2.5),
         box(8.2, 1.6)]}
@@ -202,7 +202,7 @@ def accelerator_teach():
     return {"time": 15, "coins": 300, "hint": [("Shelf Slot", "accelerator")], "world": frame() + [
         ledge("High Shelf", -7.25, 4, 6.5),
         ledge("Box Shelf", 8.25, -4, 4.5),
-        slot("Shelf Slot", -6, 5.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Shelf Slot", -6, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         ball("Ball", -6, 10),
         key("Key 1", -0.5, 5.5), key("Key 2", 6, 3),
         box(8.5, -2.5)]}
@@ -213,7 +213,7 @@ def bomb_teach():
     """Bomb: the ball rolls into a pit; only a blast throws it out and over to the box."""
     return {"time": 15, "coins": 300, "hint": [("Pit Slot", "bomb")], "world": frame() + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
-        slot("Pit Slot", -9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9), necessary=True),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9), necessary=True),
         ball("Ball", -5.5, 6),
         key("Key 1", -1, -5), key("Key 2", 3, -8),
         box(8.5, -9.25)]}
@@ -224,7 +224,7 @@ def cannon_teach():
     """Cannon: the ball presses the cannon's button; its shot breaks the glass that holds the crate."""
     return {"time": 15, "coins": 350, "hint": [("Cannon Slot", "cannon")], "world": frame() + [
         ledge("Cannon Shelf", -7.5, 1, 6),
-        slot("Cannon Slot", -8, 2.25, ["spring", "cannon"], size=(2.6, 1.8), necessary=True),
+        slot("Cannon Slot", -8, 2.25, ["spring", "block", "cannon"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 7.3, 2.3),
         ball("Ball", -7.8, 10.5),
         key("Key 1", -7.8, 6.6), key("Key 2", 8.3, -5),
@@ -238,7 +238,7 @@ def plank_teach():
         ramp("Slide", -10.5, 7, -3, 2),
         ledge("Left Road", -2.5, 1.6, 2),
         ledge("Right Road", 7.5, 1.6, 6),
-        slot("Gap Slot", 0.5, 1.6, ["block", "plank"], size=(4, 0.7), necessary=True),
+        slot("Gap Slot", 0.5, 1.6, ["block", "wedge", "plank"], size=(4, 0.7), necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
         box(9, 3.2)]}
@@ -255,7 +255,7 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["plank", "spring"], rot=-15, necessary=True),
+        slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-15, necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", -1.65, 1), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
@@ -325,13 +325,13 @@ def bridge_then_boost():
 
 @level(12)
 def blast_and_spring():
-    """Bomb and spring: blasted out of the pit, the ball races left to the wall; a spring throws it over."""
+    """Bomb and spring: blasted out of the pit, the ball races left to the wall; one spring throw sends it over."""
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
         slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9), necessary=True),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
-        slot("Wall Slot", -2.5, -9.6, ["block", "spring"], rot=25, necessary=True),
+        slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
         ball("Ball", 5.5, 6),
         key("Key 1", 0, -5.5), key("Key 2", -8, -2),
         box(-8.9, -9.25)]}
