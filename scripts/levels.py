@@ -295,16 +295,18 @@ def road(x):
 
 @level(10)
 def two_gaps_one_plank():
-    """Blocks and budget: two gaps, coins for one plank; the block fills the narrow gap, the plank the wide."""
-    return {"time": 20, "coins": 130, "hint": [("Narrow Gap", "block"), ("Wide Gap", "plank")],
+    """Blocks and budget: two gaps to bridge, or an accelerator to leap the wide one. The key up high takes a
+    spring between the gaps, which leaves coins for the block in the narrow gap and the plank in the wide."""
+    return {"time": 20, "coins": 230, "hint": [("Narrow Gap", "block"), ("Hop Slot", "spring"), ("Wide Gap", "plank")],
             "world": frame() + [
         ramp("Road 1", -10.5, road(-10.5), -6, road(-6)),
         slot("Narrow Gap", -4.5, road(-4.5), ["block", "plank"], rot=-5.7, size=(2, 0.7)),
         ramp("Road 2", -3, road(-3), -1, road(-1)),
+        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
-        key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", 2, road(2) + 2.7),
+        key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", -2.3, 9.6),
         box(9, road(9) + 1.4)]}
 
 

@@ -17,7 +17,8 @@ TEST_F(HintAnswerTest, TheLinesNameEachItemAndItsSlotUnderTheSpots) {
     const Case cases[] = {
         {2, {"Spring\nin the floor slot"}},
         {8, {"Accelerator\nin the floor slot", "Spring\nin the corner slot"}},
-        {10, {"Block\nin the narrow gap", "Plank\nin the wide gap"}},  // labels instead of template names
+        {10,
+         {"Block\nin the narrow gap", "Spring\nin the hop slot", "Plank\nin the wide gap"}},  // labels, not templates
     };
     for (const Case& c : cases) {
         PlayerStatus::Instance().SetCurrentLevel(CatalogueLevel(c.level));
