@@ -358,16 +358,17 @@ def knock_the_crate():
 
 
 @level(14)
-def which_corner():
-    """Accelerator and one of two springs: the accelerator only sends right, so the right corner it is."""
-    return {"time": 15, "coins": 250, "hint": [("Floor Slot", "accelerator"), ("Right Corner", "spring")],
+def which_spring():
+    """Which spring: the corner spring throws the ball low onto the shelf, under the high key; the near spring's
+    steep arc takes it. The floor item only has to get the ball rolling right: the wedge does it cheaper."""
+    return {"time": 15, "coins": 250, "hint": [("Floor Slot", "wedge"), ("Near Slot", "spring")],
             "world": frame() + [
         ledge("Box Shelf", -7.75, -1.5, 5.5),
-        slot("Floor Slot", 0, -9.7, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
-        slot("Left Corner", -8.8, -9.6, ["block", "spring"], rot=-30),
+        slot("Floor Slot", 0, -9.7, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Near Slot", 6, -9.6, ["block", "spring"], rot=15),
         slot("Right Corner", 8.8, -9.6, ["block", "spring"], rot=30),
         ball("Ball", 0, 10),
-        key("Key 1", 5, -9.3), key("Key 2", 2, -3.2),
+        key("Key 1", 2.5, -9.3), key("Key 2", -4.4, 5),
         box(-9, 0.1)]}
 
 
