@@ -1,6 +1,6 @@
-// The level template on every screen shape the game area takes, from the tallest phone to a tablet, with
-// every level of the content: the scenery behind the level reaches the screen's edges, and the banner that
-// opens a level leaves the level itself in sight.
+// The level template and the practice scene on every screen shape the game area takes, from the tallest
+// phone to a tablet: the scenery behind them reaches the screen's edges, nothing of the set is cut at the
+// sides, and the banner that opens a level leaves the level itself in sight in every level of the content.
 #include "core/PlayerStatus.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -61,6 +61,32 @@ TEST_F(LevelScreensTest, TheBackdropReachesTheBottomAndBothSidesOfEveryShape) {
         EXPECT_GE(hills.max.x, c.x + halfW) << at;
         // Hills, not a wall of colour: their tops lie in the lower half of the view.
         EXPECT_LT(hills.max.y, c.y) << at;
+    }
+}
+
+TEST_F(LevelScreensTest, ThePracticeSceneShowsItsWholeSetUnderASkyThatFillsEveryShape) {
+    for (const Shape& s : kShapes) {
+        Restart(s.w, s.h);
+        InstallPhysics(*engine);
+        auto err = engine->LoadSceneNow("FirstLevel");
+        ASSERT_FALSE(err) << err->ToString();
+        Frames();
+        const Camera& camera = *Camera::main();
+        const float halfH = camera.viewSize(), halfW = halfH * static_cast<float>(s.w) / static_cast<float>(s.h);
+        const Vec3 c = camera.transform().position();
+        const Bounds view{{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
+        const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        auto bounds = [](const char* path) { return GameObject::Find(path)->GetComponent<Renderer>()->bounds(); };
+        const Bounds sky = bounds("World/Sky"), hills = bounds("World/Hills");
+        EXPECT_TRUE(sky.Contains(view.min) && sky.Contains(view.max)) << at << ": bare camera colour beside the sky";
+        EXPECT_LE(hills.min.y, view.min.y) << at;
+        EXPECT_LE(hills.min.x, view.min.x) << at;
+        EXPECT_GE(hills.max.x, view.max.x) << at;
+        // The ramp and the box are seen whole, not cut at the screen's sides.
+        for (const char* path : {"World/Ramp", "World/Box"}) {
+            const Bounds b = bounds(path);
+            EXPECT_TRUE(view.Contains(b.min) && view.Contains(b.max)) << at << ": " << path << " cut";
+        }
     }
 }
 
