@@ -6,11 +6,14 @@
 namespace lumeko {
 
 void Shadow::Start() {
-    // Made at the world origin and attached keeping its world placement: unit world scale whatever the
-    // parent's, and no rotation of its own, so it turns with the sprite.
+    // Made at the world origin and attached keeping its world placement, then given no rotation and no
+    // scale of its own: it turns with the sprite and is as big as the sprite, also when the sprite is
+    // scaled in the level's data or by an animation (a unit-scale shadow of a scaled crate would be
+    // drawn at the crate's unscaled size).
     GameObject& shadow = GameObject::Create("Shadow");
     shadow.SetParent(&gameObject(), true);
     shadow.transform().SetLocalRotation(Quat::Identity());
+    shadow.transform().SetLocalScale({1, 1, 1});
     shadowObject_ = &shadow;
     sprRndMain = GetComponent<SpriteRenderer>();
     auto& renderer = shadow.AddComponent<SpriteRenderer>();
@@ -27,7 +30,12 @@ void Shadow::LateUpdate() {
     if (!shadowObject_) return;
     const Vec3 main = transform().position();
     shadowObject_->transform().SetPosition({main.x + offset.x, main.y + offset.y, 0});
-    if (sprRndMain && sprRndShadow) sprRndShadow->sprite = sprRndMain->sprite;
+    if (sprRndMain && sprRndShadow) {
+        sprRndShadow->sprite = sprRndMain->sprite;
+        // A mirrored sprite casts a mirrored shadow.
+        sprRndShadow->flipX = sprRndMain->flipX;
+        sprRndShadow->flipY = sprRndMain->flipY;
+    }
 }
 
 }  // namespace lumeko

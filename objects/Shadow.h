@@ -1,7 +1,8 @@
 // Shadow: a drop shadow that follows its sprite. On the first frame a child "Shadow" with its own sprite
 // renderer is made, drawn just behind the sprite (same sorting layer, order - 1) with `shadowMaterial` and
 // `shadowColor`; after every frame's updates it sits at the sprite's world position + `offset` (depth 0)
-// and shows the sprite's current picture, so animated sprites keep their shadow in step.
+// and shows the sprite's current picture, mirrored as the sprite is, so animated sprites keep their shadow
+// in step. The shadow has the sprite's world scale and rotation, so it is always the sprite's size.
 #pragma once
 
 #include "platform/engine/Component.h"

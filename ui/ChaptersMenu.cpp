@@ -138,6 +138,8 @@ void LevelController::Initializing(const Level& level) {
         c.a = level.isUnlook ? 1.0f : 0.3f;
         borderImage->SetColor(c);
     }
+    // A dimmed tile alone reads as a faint button: the lock says why it does not start.
+    if (lockIcon) lockIcon->SetActive(!level.isUnlook);
     if (level.levelNumber == LevelChapterController::Instance().LastOpenedLevelNumber() && LastHere)
         LastHere->SetActive(true);
     InitKeys(level);

@@ -49,6 +49,7 @@ public:
     std::vector<Ref<GameObject>> keysArray;  // key icons, hidden in the template
     Sprite receivedKeySprite;                // drawn on the icons of collected keys
     Ref<Graphic> borderImage;                // its opacity shows the lock state
+    Ref<GameObject> lockIcon;                // the small lock shown on a locked level, hidden in the template
     Ref<Text> levelNameText;
 
     static constexpr const char* kLevelLockedMessage = "Win previous levels to unlock this one.";

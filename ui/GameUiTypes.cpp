@@ -42,6 +42,7 @@ void RegisterGameUiTypes() {
         .Field("keysArray", &LevelController::keysArray)
         .Field("receivedKeySprite", &LevelController::receivedKeySprite)
         .Field("borderImage", &LevelController::borderImage)
+        .Field("lockIcon", &LevelController::lockIcon)
         .Field("levelNameText", &LevelController::levelNameText)
         .Method("PlayLevels", &LevelController::PlayLevels);
     r.Add<UnlockChapter>("UnlockChapter")

@@ -120,7 +120,7 @@ TEST_F(EffectsTest, AFlashIsSilentWithSoundEffectsOff) {
     }
 }
 
-TEST_F(EffectsTest, AShadowIsDrawnJustBehindItsSpriteAtTheOffsetAndFollowsItsPicture) {
+TEST_F(EffectsTest, AShadowIsDrawnJustBehindItsSpriteAtTheOffsetAndFollowsItsPictureAndSize) {
     GameObject& g = MakeObject("Crate", {4, 2});
     g.transform().SetLocalScale({2, 2, 1});
     auto& main = g.AddComponent<SpriteRenderer>();
@@ -141,13 +141,28 @@ TEST_F(EffectsTest, AShadowIsDrawnJustBehindItsSpriteAtTheOffsetAndFollowsItsPic
     EXPECT_EQ(renderer->sortingOrder, 4);
     EXPECT_EQ(renderer->material.name, "Shadow");
     EXPECT_EQ(renderer->color(), (Color{0, 0, 0, 0.3f}));
-    EXPECT_EQ(s->transform().lossyScale(), Vec3(1, 1, 1)) << "made at unit world scale";
+
+    // The shadow covers what the sprite covers, moved by the offset: at the sprite's scale from the data,
+    // and again after an animation stretches and mirrors the sprite.
+    auto expectUnderTheSprite = [&](const char* when) {
+        const Bounds a = main.bounds(), b = renderer->bounds();
+        EXPECT_NEAR(b.min.x, a.min.x + 0.25f, 1e-5f) << when;
+        EXPECT_NEAR(b.max.x, a.max.x + 0.25f, 1e-5f) << when;
+        EXPECT_NEAR(b.min.y, a.min.y - 0.5f, 1e-5f) << when;
+        EXPECT_NEAR(b.max.y, a.max.y - 0.5f, 1e-5f) << when;
+        EXPECT_EQ(renderer->flipX, main.flipX) << when;
+    };
+    EXPECT_NEAR(main.bounds().size().x, 2, 1e-5f);
+    expectUnderTheSprite("scaled by the data");
 
     g.transform().SetPosition({1, 1, 3});
+    g.transform().SetLocalScale({3, 1.5f, 1});
+    main.flipX = true;
     main.sprite = Picture("B", 50, 50);
     Run(0.02f);
     EXPECT_EQ(s->transform().position(), Vec3(1.25f, 0.5f, 0));
     EXPECT_EQ(renderer->sprite, main.sprite) << "the new picture in the same frame";
+    expectUnderTheSprite("stretched and mirrored");
 }
 
 TEST_F(EffectsTest, FitScalesFollowTheVisibleRectangleOfTheCamera) {

@@ -50,11 +50,13 @@ TEST_F(ChaptersMenuTest, ANewPlayerSeesChapterOneOpenAndTheOthersLockedOrComingS
             EXPECT_EQ(item.chapterLockedText->text, name + " is coming soon");
         }
     }
-    // Only level 1 may be played; it carries the marker of the last opened level.
+    // Only level 1 may be played; it carries the marker of the last opened level, the others a lock.
     for (int level : {1, 2, 15, 16, 150}) {
         LevelController& item = LevelItem(level);
         EXPECT_EQ(item.levelNameText->text, std::to_string(level));
         EXPECT_FLOAT_EQ(item.borderImage->color().a, level == 1 ? 1.0f : 0.3f) << level;
+        ASSERT_TRUE(item.lockIcon) << level;
+        EXPECT_EQ(item.lockIcon->activeSelf(), level != 1) << level;
         EXPECT_EQ(item.LastHere->activeSelf(), level == 1) << level;
     }
 }
@@ -82,6 +84,10 @@ TEST_F(ChaptersMenuTest, TheListScrollsToTheChapterOfTheLastOpenedLevel) {
         EXPECT_EQ(Catalogue().LastOpenedLevelNumber(), c.lastOpened);
         EXPECT_EQ(ScrollY(), static_cast<float>(static_cast<int>(c.y)));
         EXPECT_TRUE(LevelItem(c.lastOpened).LastHere->activeSelf());
+        // Won levels and the one opened by the last win carry no lock; the level after it does.
+        for (int level = 1; level <= c.lastOpened; ++level)
+            EXPECT_FALSE(LevelItem(level).lockIcon->activeSelf()) << level;
+        EXPECT_TRUE(LevelItem(c.lastOpened + 1).lockIcon->activeSelf());
     }
 }
 

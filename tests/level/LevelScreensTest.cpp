@@ -1,0 +1,116 @@
+// The level template and the practice scene on every screen shape the game area takes, from the tallest
+// phone to a tablet: the scenery behind them reaches the screen's edges, nothing of the set is cut at the
+// sides, and the banner that opens a level leaves the level itself in sight in every level of the content.
+#include "core/PlayerStatus.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/LevelChapterController.h"
+#include "tests/ui/MenuFixture.h"
+
+namespace lumeko::test {
+namespace {
+
+class LevelScreensTest : public MenuFixture {
+protected:
+    struct Shape {
+        int w, h;
+    };
+    // 9:21 and 3:4 are the bounds of the game area's shape; the others are common phones.
+    static constexpr Shape kShapes[] = {{1080, 2520}, {1080, 2400}, {720, 1280}, {540, 960}, {1536, 2048}};
+
+    std::vector<std::string> LevelScenes() {
+        std::vector<std::string> out;
+        for (const std::string& name : engine->content().SceneNames())
+            if (name.rfind("Level ", 0) == 0) out.push_back(name);
+        return out;
+    }
+    void Open(const Shape& s, const std::string& scene) {
+        Restart(s.w, s.h);
+        InstallPhysics(*engine);
+        const int number = std::stoi(scene.substr(6));
+        const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+        PlayerStatus::Instance().SetCurrentLevel(
+            chapters[static_cast<size_t>((number - 1) / 15)]->levelsArray[static_cast<size_t>((number - 1) % 15)]);
+        auto err = engine->LoadSceneNow(scene);
+        ASSERT_FALSE(err) << err->ToString();
+        Frames();
+    }
+    // A world rectangle as screen pixels, bottom-left.
+    static Bounds OnScreen(const Camera& camera, const Bounds& world) {
+        const Vec3 a = camera.WorldToScreenPoint({world.min.x, world.min.y, 0});
+        const Vec3 b = camera.WorldToScreenPoint({world.max.x, world.max.y, 0});
+        Bounds out = Bounds::Around({a.x, a.y});
+        out.Encapsulate({b.x, b.y});
+        return out;
+    }
+};
+
+TEST_F(LevelScreensTest, TheBackdropReachesTheBottomAndBothSidesOfEveryShape) {
+    const std::string scene = LevelScenes().front();
+    for (const Shape& s : kShapes) {
+        Open(s, scene);
+        const Camera& camera = *Camera::main();
+        const float halfH = camera.viewSize(), halfW = halfH * static_cast<float>(s.w) / static_cast<float>(s.h);
+        const Vec3 c = camera.transform().position();
+        const Bounds hills = GameObject::Find("Level")->FindChild("Backdrop")->GetComponent<Renderer>()->bounds();
+        const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        EXPECT_LE(hills.min.y, c.y - halfH) << at << ": camera colour under the hills";
+        EXPECT_LE(hills.min.x, c.x - halfW) << at;
+        EXPECT_GE(hills.max.x, c.x + halfW) << at;
+        // Hills, not a wall of colour: their tops lie in the lower half of the view.
+        EXPECT_LT(hills.max.y, c.y) << at;
+    }
+}
+
+TEST_F(LevelScreensTest, ThePracticeSceneShowsItsWholeSetUnderASkyThatFillsEveryShape) {
+    for (const Shape& s : kShapes) {
+        Restart(s.w, s.h);
+        InstallPhysics(*engine);
+        auto err = engine->LoadSceneNow("FirstLevel");
+        ASSERT_FALSE(err) << err->ToString();
+        Frames();
+        const Camera& camera = *Camera::main();
+        const float halfH = camera.viewSize(), halfW = halfH * static_cast<float>(s.w) / static_cast<float>(s.h);
+        const Vec3 c = camera.transform().position();
+        const Bounds view{{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
+        const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        auto bounds = [](const char* path) { return GameObject::Find(path)->GetComponent<Renderer>()->bounds(); };
+        const Bounds sky = bounds("World/Sky"), hills = bounds("World/Hills");
+        EXPECT_TRUE(sky.Contains(view.min) && sky.Contains(view.max)) << at << ": bare camera colour beside the sky";
+        EXPECT_LE(hills.min.y, view.min.y) << at;
+        EXPECT_LE(hills.min.x, view.min.x) << at;
+        EXPECT_GE(hills.max.x, view.max.x) << at;
+        // The ramp and the box are seen whole, not cut at the screen's sides.
+        for (const char* path : {"World/Ramp", "World/Box"}) {
+            const Bounds b = bounds(path);
+            EXPECT_TRUE(view.Contains(b.min) && view.Contains(b.max)) << at << ": " << path << " cut";
+        }
+    }
+}
+
+TEST_F(LevelScreensTest, TheBannerCoversNothingOfAnyLevelOnAnyShape) {
+    for (const std::string& scene : LevelScenes()) {
+        for (const Shape& s : kShapes) {
+            Open(s, scene);
+            const std::string at = scene + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            std::vector<std::pair<std::string, Bounds>> world;
+            for (Renderer* r : GameObject::Find("World")->GetComponentsInChildren<Renderer>())
+                world.emplace_back(r->gameObject().name(), OnScreen(*Camera::main(), r->bounds()));
+            ASSERT_FALSE(world.empty()) << at;
+            // The card is largest when its entrance overshoots, about 0.3 s after the level opens.
+            GameObject* card = engine->FindPath("Level/Canvas/Banner/Card");
+            ASSERT_TRUE(card) << at;
+            for (int frame = 0; frame < 40; ++frame) {
+                Frames();
+                const Bounds shown = card->GetComponent<RectTransform>()->ScreenBounds();
+                for (const auto& [name, b] : world)
+                    ASSERT_FALSE(shown.Intersects(b)) << at << ": the banner hides " << name << " at frame " << frame;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumeko::test
