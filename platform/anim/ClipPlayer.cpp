@@ -187,6 +187,11 @@ void ClipPlayer::ApplyCurve(const AnimationCurve& curve, Binding& b, float t) {
         }
         case CurveTarget::Field: {
             Component& c = *b.component;
+            // Every frame: the typed writer when the field's value type has one, JSON for the rest.
+            if (b.field->animate) {
+                b.field->animate(c, v, curve.channel, width);
+                break;
+            }
             Json value = b.field->get(c);
             if (value.is_array()) {
                 // Vectors and colours: the keyed channel, or as many leading channels as the keys hold.

@@ -11,6 +11,7 @@
 // (sprites, sounds) next to their types.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -123,6 +124,71 @@ struct FieldTraits<Color> {
     /// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
     static std::optional<std::string> FromJson(const Json& j, Color& out, LoadContext&);
     static void Copy(const Color& s, Color& d, const CopyContext&) { d = s; }
+};
+
+/// The value types an animation curve may write every frame, as up to four float channels, without the
+/// round trip through JSON that content takes. Write gives the value what `FromJson` would give it from
+/// the value's JSON with the keyed `channel` (or, when it is negative, the first `width` channels)
+/// replaced by the sample `v`: a flag is on from 0.5, a whole number is rounded.
+template <class M>
+struct FieldChannels {
+    static constexpr bool animatable = false;
+};
+
+template <>
+struct FieldChannels<bool> {
+    static constexpr bool animatable = true;
+    static void Write(bool& m, const float* v, int, int) { m = v[0] >= 0.5f; }
+};
+
+template <>
+struct FieldChannels<int> {
+    static constexpr bool animatable = true;
+    static void Write(int& m, const float* v, int, int) { m = static_cast<int>(std::lround(v[0])); }
+};
+
+template <>
+struct FieldChannels<float> {
+    static constexpr bool animatable = true;
+    static void Write(float& m, const float* v, int, int) { m = v[0]; }
+};
+
+namespace detail {
+// Vectors and colours: the keyed channel when it exists, else as many leading channels as the sample holds.
+inline void WriteChannels(float* const* parts, int count, const float* v, int channel, int width) {
+    if (channel >= 0) {
+        if (channel < count) *parts[channel] = v[0];
+        return;
+    }
+    for (int i = 0; i < count && i < width; ++i) *parts[i] = v[i];
+}
+}  // namespace detail
+
+template <>
+struct FieldChannels<Vec2> {
+    static constexpr bool animatable = true;
+    static void Write(Vec2& m, const float* v, int channel, int width) {
+        float* parts[] = {&m.x, &m.y};
+        detail::WriteChannels(parts, 2, v, channel, width);
+    }
+};
+
+template <>
+struct FieldChannels<Vec3> {
+    static constexpr bool animatable = true;
+    static void Write(Vec3& m, const float* v, int channel, int width) {
+        float* parts[] = {&m.x, &m.y, &m.z};
+        detail::WriteChannels(parts, 3, v, channel, width);
+    }
+};
+
+template <>
+struct FieldChannels<Color> {
+    static constexpr bool animatable = true;
+    static void Write(Color& m, const float* v, int channel, int width) {
+        float* parts[] = {&m.r, &m.g, &m.b, &m.a};
+        detail::WriteChannels(parts, 4, v, channel, width);
+    }
 };
 
 namespace detail {

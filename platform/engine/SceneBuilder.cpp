@@ -352,13 +352,19 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
+// Originals and their copies, sorted by original once the tree is cloned: a level copies a template of
+// a thousand objects and components on every load, and one flat array costs no allocation per entry.
 class TreeCopy final : public CopyContext {
 public:
     Object* Map(Object* original) const override {
-        auto it = map_.find(original);
-        return it == map_.end() ? original : it->second;
+        auto it = std::lower_bound(map_.begin(), map_.end(), original,
+                                   [](const std::pair<Object*, Object*>& e, Object* o) { return e.first < o; });
+        return it != map_.end() && it->first == original ? it->second : original;
     }
-    std::unordered_map<Object*, Object*> map_;
+    void Sort() {
+        std::sort(map_.begin(), map_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<std::pair<Object*, Object*>> map_;
     std::vector<std::pair<const Component*, Component*>> components_;
 };
 
@@ -467,18 +473,19 @@ std::unique_ptr<GameObject> SceneBuilder::CopyTree(const GameObject& original) {
         g->transform().SetLocalPosition(src.transform().localPosition());
         g->transform().SetLocalRotation(src.transform().localRotation());
         g->transform().SetLocalScale(src.transform().localScale());
-        copy.map_[const_cast<GameObject*>(&src)] = g.get();
+        copy.map_.emplace_back(const_cast<GameObject*>(&src), g.get());
         for (const auto& c : src.components()) {
             if (c->destroying_) continue;
             Component& d = g->AddDetachedComponent(c->type());
             d.enabled_ = c->enabled_;
-            copy.map_[c.get()] = &d;
+            copy.map_.emplace_back(c.get(), &d);
             copy.components_.emplace_back(c.get(), &d);
         }
         for (const auto& child : src.children()) g->AddChildDetached(clone(*child));
         return g;
     };
     auto root = clone(original);
+    copy.Sort();
     for (auto [src, dst] : copy.components_)
         for (const FieldInfo& f : src->type().fields) f.copy(*src, *dst, copy);
     return root;

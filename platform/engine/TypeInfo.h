@@ -25,6 +25,10 @@ struct FieldInfo {
     std::function<std::optional<std::string>(Component&, const Json&, LoadContext&)> set;
     /// Copies the value from `src` to `dst` of the same type, references mapped into the copied tree.
     std::function<void(const Component& src, Component& dst, const CopyContext&)> copy;
+    /// For the value types of FieldChannels (numbers, flags, vectors, colours): writes an animation sample
+    /// as `set` would take the value with those channels replaced (FieldChannels::Write), straight into
+    /// the component. Unset for other value types, which animation reaches through `get` and `set`.
+    std::function<void(Component&, const float* v, int channel, int width)> animate;
 };
 
 /// What a bindable method takes: nothing, or one int, float, string or object.

@@ -58,6 +58,10 @@ public:
         f.copy = [member](const Component& s, Component& d, const CopyContext& ctx) {
             FieldTraits<M>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, ctx);
         };
+        if constexpr (FieldChannels<M>::animatable)
+            f.animate = [member](Component& c, const float* v, int channel, int width) {
+                FieldChannels<M>::Write(static_cast<T&>(c).*member, v, channel, width);
+            };
         Put(info_.fields, std::move(f));
         return *this;
     }
@@ -82,6 +86,12 @@ public:
             FieldTraits<M>::Copy(src, v, ctx);
             (static_cast<T&>(d).*setter)(v);
         };
+        if constexpr (FieldChannels<M>::animatable)
+            f.animate = [getter, setter](Component& c, const float* v, int channel, int width) {
+                M value = (static_cast<const T&>(c).*getter)();
+                FieldChannels<M>::Write(value, v, channel, width);
+                (static_cast<T&>(c).*setter)(value);
+            };
         Put(info_.fields, std::move(f));
         return *this;
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneBuilder.h"
@@ -19,6 +22,24 @@ class Lonely : public lumeko::Component {};
 
 namespace lumeko::test {
 namespace {
+
+// Every value type an animation curve can write, once as a plain field and once behind accessors.
+class Channels : public Component {
+public:
+    bool flag = false;
+    int count = 3;
+    float level = 0.25f;
+    Vec2 offset{1, 2};
+    Vec3 spot{1, 2, 3};
+    Color tint{0.1f, 0.2f, 0.3f, 0.4f};
+    Color shadeValue{0.5f, 0.6f, 0.7f, 0.8f};
+    int writes = 0;  // the setter runs on every write, as for content
+    Color shade() const { return shadeValue; }
+    void SetShade(Color c) {
+        shadeValue = c;
+        ++writes;
+    }
+};
 
 class TypeRegistryTest : public ::testing::Test {
 protected:
@@ -71,6 +92,79 @@ TEST_F(TypeRegistryDeathTest, ATakenContentNameIsAProgrammingErrorNamingBothType
                  "content name \"Coil\" is taken by registrytest_a::Coil; registrytest_b::Coil cannot have it too");
     // The first registration stands.
     EXPECT_EQ(TypeRegistry::Global().Find("Coil")->id, std::type_index(typeid(registrytest_a::Coil)));
+}
+
+// Animation writes numbers, flags, vectors and colours straight into the component: each write must leave
+// the value that the same sample written through the field's JSON would leave (channel by channel,
+// rounding and the 0.5 threshold included), whether the field is a member or behind accessors.
+TEST(FieldChannelsTest, AnimatingAFieldGivesWhatItsJsonRoundTripGives) {
+    TypeRegistry::Global()
+        .Add<Channels>("Channels")
+        .Field("flag", &Channels::flag)
+        .Field("count", &Channels::count)
+        .Field("level", &Channels::level)
+        .Field("offset", &Channels::offset)
+        .Field("spot", &Channels::spot)
+        .Field("tint", &Channels::tint)
+        .Property("shade", &Channels::shade, &Channels::SetShade);
+    struct Case {
+        const char* field;
+        int channel;
+        int width;
+        float v[4];
+    };
+    const Case cases[] = {
+        {"flag", -1, 1, {0.5f}},
+        {"flag", -1, 1, {0.49f}},
+        {"count", -1, 1, {2.5f}},
+        {"count", -1, 1, {-1.4f}},
+        {"level", -1, 1, {0.75f}},
+        {"level", 2, 1, {0.1f}},
+        {"offset", -1, 2, {5, 6}},
+        {"offset", 1, 1, {9}},
+        {"offset", 2, 1, {9}},
+        {"offset", -1, 4, {1, 2, 3, 4}},
+        {"spot", -1, 2, {7, 8}},
+        {"spot", 2, 1, {9}},
+        {"tint", 3, 1, {0.9f}},
+        {"tint", -1, 3, {0.3f, 0.2f, 0.1f}},
+        {"tint", -1, 4, {1, 0, 1, 0}},
+        {"shade", 0, 1, {0.05f}},
+        {"shade", -1, 4, {0.4f, 0.3f, 0.2f, 0.1f}},
+    };
+    class NoContext final : public LoadContext {
+        void RequestReference(std::string, Binder) override {}
+        GameObject* LoadTemplate(std::string_view, std::string&) override { return nullptr; }
+        const Content& content() const override { return content_; }
+        Content content_;
+    } context;
+    const TypeInfo& type = TypeRegistry::Global().Of<Channels>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " channel " + std::to_string(c.channel));
+        const FieldInfo* field = type.FindField(c.field);
+        ASSERT_TRUE(field && field->animate);
+        Channels typed, viaJson;
+        field->animate(typed, c.v, c.channel, c.width);
+
+        Json value = field->get(viaJson);
+        if (value.is_array()) {
+            if (c.channel >= 0) {
+                if (static_cast<size_t>(c.channel) < value.size()) value[static_cast<size_t>(c.channel)] = c.v[0];
+            } else {
+                for (size_t i = 0; i < value.size() && i < static_cast<size_t>(c.width); ++i) value[i] = c.v[i];
+            }
+        } else if (value.is_boolean()) {
+            value = c.v[0] >= 0.5f;
+        } else if (value.is_number_integer()) {
+            value = static_cast<int>(std::lround(c.v[0]));
+        } else {
+            value = c.v[0];
+        }
+        ASSERT_FALSE(field->set(viaJson, value, context));
+
+        for (const FieldInfo& f : type.fields) EXPECT_EQ(f.get(typed), f.get(viaJson)) << f.name;
+        EXPECT_EQ(typed.writes, viaJson.writes);
+    }
 }
 
 }  // namespace
