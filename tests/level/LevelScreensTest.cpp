@@ -2,6 +2,7 @@
 // phone to a tablet: the scenery behind them reaches the screen's edges, nothing of the set is cut at the
 // sides, and the banner that opens a level leaves the level itself in sight in every level of the content.
 #include "core/PlayerStatus.h"
+#include "level/ButtonAddController.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -107,6 +108,36 @@ TEST_F(LevelScreensTest, TheBannerCoversNothingOfAnyLevelOnAnyShape) {
                 const Bounds shown = card->GetComponent<RectTransform>()->ScreenBounds();
                 for (const auto& [name, b] : world)
                     ASSERT_FALSE(shown.Intersects(b)) << at << ": the banner hides " << name << " at frame " << frame;
+            }
+        }
+    }
+}
+
+TEST_F(LevelScreensTest, EveryPaletteButtonOfEverySlotLiesWholeOnItsSheet) {
+    for (const std::string& scene : LevelScenes()) {
+        for (const Shape& s : {kShapes[0], kShapes[3], kShapes[4]}) {
+            Open(s, scene);
+            const std::string at = scene + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            GameObject* sheet = engine->FindPath("Level/Canvas/Palette/Sheet");
+            ASSERT_TRUE(sheet) << at;
+            for (ButtonAddController* slot :
+                 GameObject::Find("World")->GetComponentsInChildren<ButtonAddController>()) {
+                slot->ShowSelectElement();
+                Frames();
+                const Bounds area = sheet->GetComponent<RectTransform>()->ScreenBounds();
+                GameObject* buttons = engine->FindPath("Level/Canvas/Palette/Sheet/Buttons");
+                int shown = 0;
+                for (const auto& button : buttons->children()) {
+                    if (!button->activeSelf()) continue;
+                    ++shown;
+                    const Bounds b = button->GetComponent<RectTransform>()->ScreenBounds();
+                    EXPECT_TRUE(area.min.x <= b.min.x && b.max.x <= area.max.x && area.min.y <= b.min.y &&
+                                b.max.y <= area.max.y)
+                        << at << ", " << slot->gameObject().name() << ": " << button->name() << " runs off the sheet";
+                }
+                EXPECT_GE(shown, 2) << at << ", " << slot->gameObject().name() << ": no items offered";
+                slot->selectElement(0);
+                Frames();
             }
         }
     }
