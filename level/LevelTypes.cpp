@@ -86,6 +86,7 @@ void RegisterLevelTypes() {
     r.Add<SelectElement>("SelectElement")
         .Field("content", &SelectElement::content)
         .Field("button", &SelectElement::button)
+        .Field("removePicture", &SelectElement::removePicture)
         .Method("Show", &SelectElement::Show)
         .Method("Hide", &SelectElement::Hide)
         .Method("_selectElement", &SelectElement::_selectElement);

@@ -31,7 +31,7 @@ void SelectElement::FillButtons(const std::vector<Ref<GameObject>>& gos) {
         return b;
     };
     if (SelectElementButton* remove = add(kRemoveCaption))
-        remove->SetElementCode(-1).SetElementInfoText("").SetButtonText(kRemoveCaption);
+        remove->SetElementCode(-1).SetElementInfoText("").SetButtonText(kRemoveCaption).SetImageSprit(removePicture);
 
     const ButtonAddController* slot = buttonAddController_.Get();
     for (size_t i = 0; i < gos.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/Sprite.h"
 
 namespace lumeko {
 
@@ -16,6 +17,7 @@ class SelectElement : public Component {
 public:
     Ref<GameObject> content;  ///< holds the buttons
     Ref<GameObject> button;   ///< the button template (carries a SelectElementButton)
+    SpriteRef removePicture;  ///< what the remove button shows; none: a button of text alone
 
     static constexpr const char* kRemoveCaption = "Remove Item";
     /// How long taps stay held back after the palette closes.

@@ -66,6 +66,8 @@ TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
     auto button = [&](int i) { return Palette().content->GetChild(i).GetComponent<SelectElementButton>(); };
     EXPECT_FALSE(button(0)->coinIcon->activeSelf()) << "the remove button has no coin";
     EXPECT_EQ(button(0)->ButtonText->text, "Remove Item");
+    ASSERT_TRUE(Palette().removePicture);
+    EXPECT_EQ(button(0)->Image->sprite.name(), Palette().removePicture.name()) << "the remove button's picture";
     EXPECT_EQ(button(2)->ButtonText->text, "100");
     EXPECT_TRUE(button(2)->showInfoButton->activeSelf());
     button(2)->OnClickedButton();
