@@ -35,16 +35,6 @@
 #include "services/ServicesScriptCommands.h"
 #include "ui/AlertDialog.h"
 
-#ifndef LUMEKO_CONTENT_FROM_BUILD
-#define LUMEKO_CONTENT_FROM_BUILD "../content"
-#endif
-#ifndef LUMEKO_CONFIG_FROM_BUILD
-#define LUMEKO_CONFIG_FROM_BUILD "../config"
-#endif
-#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
-#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
-#endif
-
 namespace lumeko {
 
 namespace {

@@ -23,15 +23,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool ReadText(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 std::string Escape(const std::string& key) {
     std::string out;
     for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
@@ -205,7 +196,7 @@ private:
 void CheckObjectFile(Engine& engine, const std::filesystem::path& file, bool isScene, std::vector<ContentError>& out) {
     std::string display = engine.content().Display(file);
     std::string text;
-    if (!ReadText(file, text)) {
+    if (!ReadTextFile(file, text)) {
         out.push_back(ContentError{display, "", "", "cannot read the file"});
         return;
     }
@@ -232,7 +223,7 @@ void AddAssetError(const Content& content, const std::string& folder, const std:
                    std::vector<ContentError>& out) {
     auto file = content.Find(folder, name);
     std::string text;
-    if (file && content.Display(*file) == e.file && ReadText(*file, text) && e.line == 0 && !e.field.empty()) {
+    if (file && content.Display(*file) == e.file && ReadTextFile(*file, text) && e.line == 0 && !e.field.empty()) {
         Json doc = Json::parse(text, nullptr, false);
         if (!doc.is_discarded()) {
             auto offsets = JsonOffsets(text);
@@ -270,7 +261,7 @@ std::vector<ContentError> ValidateContent(Engine& engine) {
             CheckObjectFile(engine, *file, false, out);
     for (const std::string& name : content.Names("anims")) {
         std::string text;
-        ReadText(*content.Find("anims", name), text);
+        ReadTextFile(*content.Find("anims", name), text);
         Json doc;
         std::optional<ContentError> err = ParseContentJson(text, content.Display(*content.Find("anims", name)), doc);
         // A file with "states" is a controller, any other a clip.
@@ -282,7 +273,7 @@ std::vector<ContentError> ValidateContent(Engine& engine) {
     for (const std::string& name : content.Names("sounds")) {
         auto file = content.Find("sounds", name);
         std::string text;
-        ReadText(*file, text);
+        ReadTextFile(*file, text);
         Json ignored;
         std::optional<ContentError> err = ParseContentJson(text, content.Display(*file), ignored);
         if (!err) err = SoundAssets::Load(content, name).error;

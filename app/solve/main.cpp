@@ -20,16 +20,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
-#ifndef LUMEKO_CONTENT_FROM_BUILD
-#define LUMEKO_CONTENT_FROM_BUILD "../content"
-#endif
-#ifndef LUMEKO_CONFIG_FROM_BUILD
-#define LUMEKO_CONFIG_FROM_BUILD "../config"
-#endif
-#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
-#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
-#endif
-
 using nlohmann::json;
 using namespace lumeko;
 using namespace lumeko::solve;

@@ -5,6 +5,18 @@
 #include <filesystem>
 #include <string_view>
 
+// Where a program's folders lie relative to the build folder it was built in: the build passes them to each
+// program; these are the source tree's layout, for a program built without them.
+#ifndef LUMEKO_CONTENT_FROM_BUILD
+#define LUMEKO_CONTENT_FROM_BUILD "../content"
+#endif
+#ifndef LUMEKO_CONFIG_FROM_BUILD
+#define LUMEKO_CONFIG_FROM_BUILD "../config"
+#endif
+#ifndef LUMEKO_DEVCONTENT_FROM_BUILD
+#define LUMEKO_DEVCONTENT_FROM_BUILD "../devcontent"
+#endif
+
 namespace lumeko {
 
 /// The folder of the running program, from the operating system; empty when it cannot tell.

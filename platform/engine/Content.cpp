@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include "platform/engine/JsonDepth.h"
@@ -158,6 +159,16 @@ std::string Content::Display(const std::filesystem::path& file) const {
 void Content::AddScene(std::string name, std::filesystem::path file) {
     if (!scenes_.count(name)) sceneOrder_.push_back(name);
     scenes_[std::move(name)] = std::move(file);
+}
+
+bool ReadTextFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    // Through a stream, not iterators: reading a folder then fails quietly instead of throwing.
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
 }
 
 }  // namespace lumeko

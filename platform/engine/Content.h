@@ -83,4 +83,7 @@ private:
     std::map<std::string, std::map<std::string, std::filesystem::path, std::less<>>, std::less<>> files_;
 };
 
+/// The whole of a file as text; false when it cannot be read.
+bool ReadTextFile(const std::filesystem::path& file, std::string& out);
+
 }  // namespace lumeko

@@ -343,15 +343,6 @@ private:
 
 namespace {
 
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 // Originals and their copies, sorted by original once the tree is cloned: a level copies a template of
 // a thousand objects and components on every load, and one flat array costs no allocation per entry.
 class TreeCopy final : public CopyContext {
@@ -426,7 +417,7 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
 SceneBuilder::SceneResult SceneBuilder::BuildScene(Engine& engine, const std::filesystem::path& file) {
     std::string text;
     std::string name = engine.content().Display(file);
-    if (!ReadFile(file, text)) {
+    if (!ReadTextFile(file, text)) {
         SceneResult r;
         r.error = ContentError{name, "", "", "cannot read the file"};
         return r;
@@ -438,7 +429,7 @@ SceneBuilder::TemplateResult SceneBuilder::BuildTemplate(Engine& engine, const s
     TemplateResult result;
     std::string name = engine.content().Display(file);
     std::string text;
-    if (!ReadFile(file, text)) {
+    if (!ReadTextFile(file, text)) {
         result.error = ContentError{name, "", "", "cannot read the file"};
         return result;
     }

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,14 +25,6 @@ struct Outcome {
 
 class AutomationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("lumeko-automation-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Arguments are our own fixed words and temp paths; nothing from outside reaches the shell.
     Outcome Run(const std::string& script, const std::string& options = "") {
         std::string scriptFile = (dir / "script.txt").string();
@@ -47,7 +41,8 @@ protected:
         ss << in.rdbuf();
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
     }
-    fs::path dir;
+    lumeko::testing::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 // The picture as RGB24, or nullptr.
