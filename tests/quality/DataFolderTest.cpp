@@ -74,6 +74,7 @@ TEST(DataFolder, WithoutAHomeTheGameRefusesAndSaysWhy) {
     // Neither variable, and an account whose home folder does not exist (uid 65534's is /nonexistent).
     // As another user only: the test's own account has a real home the game would rightly use.
     if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+    if (const std::string why = quality::OtherUserCannotRead({LUMEKO_GAME}); !why.empty()) GTEST_SKIP() << why;
     testing::TempDir dir;
     fs::permissions(dir.path(), fs::perms::all);
     const fs::path cwd = dir.path() / "cwd";

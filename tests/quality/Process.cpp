@@ -109,4 +109,13 @@ Child StartWithPipe(const std::vector<std::string>& argv, const std::map<std::st
     return child;
 }
 
+std::string OtherUserCannotRead(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        const ProcessResult r = RunProcess(
+            {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/test", "-r", file});
+        if (r.exitCode != 0) return "uid 65534 cannot read " + file + " (a folder above it is closed to other users)";
+    }
+    return "";
+}
+
 }  // namespace lumeko::quality

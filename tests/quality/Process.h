@@ -28,6 +28,11 @@ struct Child {
     pid_t pid = -1;
     int stdoutFd = -1;
 };
+/// Why the unprivileged uid 65534 (through setpriv) cannot read every one of `files`, or "" when it can:
+/// a checkout in a folder only its owner may enter (a `mktemp -d` folder, mode 0700) hides the programs
+/// and their content from any other user, and the tests that need another user then skip instead.
+std::string OtherUserCannotRead(const std::vector<std::string>& files);
+
 Child StartWithPipe(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {});
 
 }  // namespace lumeko::quality

@@ -50,6 +50,11 @@ std::string Pass() {
 
 bool IsRoot() { return geteuid() == 0; }
 
+std::string OtherUserCannotReachThePrograms() {
+    return quality::OtherUserCannotRead(
+        {LUMEKO_GAME, LUMEKO_STORE_TOOL, LUMEKO_CONFIG_DIR "/settings.json", LUMEKO_CONTENT_DIR "/manifest.json"});
+}
+
 // What the store's files are: kind, link target, bytes. Files the game keeps beside them are not compared.
 std::map<std::string, std::string> StoreFiles(const fs::path& data) {
     std::map<std::string, std::string> files;
@@ -225,6 +230,9 @@ TEST_P(StoreFaultTest, ProgressIsShownTheFileIsKeptAndSavingResumes) {
     const Fault& fault = GetParam();
     if (const std::string why = fault.make(f); !why.empty()) GTEST_SKIP() << fault.name << ": " << why;
     if (f.otherUser && access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no " << kSetpriv << " to run as another user";
+    if (f.otherUser) {
+        if (const std::string why = OtherUserCannotReachThePrograms(); !why.empty()) GTEST_SKIP() << why;
+    }
     const std::map<std::string, std::string> before = StoreFiles(f.data);
 
     // The game: the saved progress is read, the player is told once, and nothing of the store changes.
@@ -286,6 +294,7 @@ TEST_F(StoreFaultTest, AStoreThatCannotBeReadIsAnErrorForEveryCommand) {
     fs::permissions(file, fs::perms::none);
     if (IsRoot()) {
         if (access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no " << kSetpriv << " to run as another user";
+        if (const std::string why = OtherUserCannotReachThePrograms(); !why.empty()) GTEST_SKIP() << why;
         ChownTree(f.data, kOtherUid);
         ASSERT_EQ(chown(file.c_str(), 0, 0), 0);
         f.otherUser = true;
