@@ -155,6 +155,7 @@ void Engine::DrainPosted() {
 
 void Engine::AdoptRoot(std::unique_ptr<GameObject> root) {
     root->parent_ = nullptr;
+    root->transform().Touch();
     roots_.push_back(std::move(root));
 }
 

@@ -174,6 +174,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent_ = nullptr;
         Engine::Current().AdoptRoot(std::move(self));
     }
+    transform_.Touch();
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
@@ -249,6 +250,7 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 
 void GameObject::AddChildDetached(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_.Touch();
     children_.push_back(std::move(child));
 }
 
@@ -258,6 +260,7 @@ std::unique_ptr<GameObject> GameObject::TakeChild(GameObject& child) {
             std::unique_ptr<GameObject> out = std::move(*it);
             children_.erase(it);
             out->parent_ = nullptr;
+            out->transform_.Touch();
             return out;
         }
     }

@@ -7,6 +7,14 @@
 
 namespace lumeko {
 
+thread_local std::uint64_t Transform::stamps_ = 0;
+
+std::uint64_t Transform::worldStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const GameObject* g = owner_->parent(); g; g = g->parent()) newest = std::max(newest, g->transform().stamp_);
+    return newest;
+}
+
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p ? &p->transform() : nullptr;
@@ -20,6 +28,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::rotation() const {
@@ -30,6 +39,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = p ? p->rotation().Inverse() * world : world;
+    Touch();
 }
 
 Vec3 Transform::lossyScale() const {

@@ -2,6 +2,7 @@
 // world placement derived from the chain of parents. Every scene object has exactly one, owned by it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/Math.h"
@@ -19,14 +20,23 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        Touch();
+    }
     /// Degrees.
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -46,7 +56,7 @@ public:
 
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
     /// Adds degrees about the local axes.
-    void Rotate(Vec3 degrees) { localRotation_ = localRotation_ * Quat::Euler(degrees); }
+    void Rotate(Vec3 degrees) { SetLocalRotation(localRotation_ * Quat::Euler(degrees)); }
 
     /// Parent's transform, or nullptr for a root.
     Transform* parent() const;
@@ -62,8 +72,20 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+    /// Change stamps: every change of a placement, or of the parent it hangs under, takes the next number of
+    /// one counter. A reader that noted `Stamps()` after looking at the world placement knows it is still the
+    /// same while `worldStamp()` is not newer: the physics skips the bodies nothing moved without computing
+    /// their world placement, which is most of them in most steps.
+    static std::uint64_t Stamps() { return stamps_; }
+    /// The newest stamp of this placement and of its parents'.
+    std::uint64_t worldStamp() const;
+    /// Marks the placement changed; the owner calls it when the object moves under another parent.
+    void Touch() { stamp_ = ++stamps_; }
+
 private:
+    static thread_local std::uint64_t stamps_;
     GameObject* owner_;
+    std::uint64_t stamp_ = 0;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

@@ -210,6 +210,8 @@ void Physics2D::SyncFromTransforms() {
     for (auto& bp : bodies_) {
         detail::PhysicsBody& b = *bp;
         const Transform& t = b.object->transform();
+        if (t.worldStamp() <= b.syncedStamp) continue;
+        b.syncedStamp = Transform::Stamps();
         Vec3 p = t.position();
         Quat q = t.rotation();
         if (!(p == b.syncedPosition) || !(q == b.syncedRotation)) {
@@ -243,6 +245,7 @@ void Physics2D::SyncToTransforms() {
         // Read back: under a parent the round trip need not give the same bits.
         b.syncedPosition = t.position();
         b.syncedRotation = t.rotation();
+        b.syncedStamp = Transform::Stamps();
         b.writtenX = pos.x;
         b.writtenY = pos.y;
         b.writtenAngle = angle;
@@ -260,6 +263,7 @@ detail::PhysicsBody& Physics2D::NewBody(GameObject& object, Rigidbody2D* rb) {
     b.syncedPosition = t.position();
     b.syncedRotation = t.rotation();
     b.syncedScale = t.lossyScale();
+    b.syncedStamp = Transform::Stamps();
     b2BodyDef def;
     def.position = {b.syncedPosition.x, b.syncedPosition.y};
     def.angle = AngleOf(b.syncedRotation);

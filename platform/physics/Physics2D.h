@@ -66,6 +66,7 @@ struct PhysicsBody {
     Vec3 syncedPosition;
     Quat syncedRotation;
     Vec3 syncedScale{1, 1, 1};
+    std::uint64_t syncedStamp = 0;  // Transform::Stamps() when the synced placement was read
     // The body pose last written into the transform, to skip bodies that did not move.
     float writtenX = 0, writtenY = 0, writtenAngle = 0;
     float autoMass = 0;  // area × density of the non-trigger colliders
