@@ -11,6 +11,6 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" -j "$jobs" --target bench/all
-mapfile -t programs < <(find "$build/bench" -type f -executable ! -path '*/CMakeFiles/*' | sort)
+mapfile -t programs < <(find "$build/bench" -type f -executable -name '*_bench' ! -path '*/CMakeFiles/*' | sort)
 [ ${#programs[@]} -gt 0 ] || { echo "bench: no benchmark programs under $build/bench" >&2; exit 1; }
 exec python3 scripts/bench_table.py --filter "${1:-}" --json "$build/bench-table.json" "${programs[@]}"

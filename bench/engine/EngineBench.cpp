@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameTypes.h"
+#include "platform/config/BuildSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneBuilder.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 
@@ -112,6 +114,9 @@ std::string ReadFile(const std::filesystem::path& file) {
 void RegisterContentScenes() {
     static lumeko::Engine* game = [] {
         lumeko::Log::SetEcho(false);
+        // The game's scenes read the saved progress as they wake (the chapter menu, the level controller).
+        lumeko::SettingsStore::SetMain(lumeko::SettingsStore::OpenInMemory());
+        lumeko::BuildSettings::SetMain(lumeko::BuildSettings::FromValues({{"securePrefsPass", "benchmarkpassphrase"}}));
         lumeko::RegisterAllTypes();
         return new lumeko::Engine(lumeko::Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
     }();
