@@ -165,14 +165,15 @@ TEST_F(Offers, AVideoDoublesTheGemsOfTheWin) {
         Complete(c.keysGotten);
         Control().ShowGameover();
         ASSERT_EQ(Control().earned(), c.earned);
-        GameObject::Find("Double")->GetComponent<ProgressBar>()->ViewVideo();
+        ProgressBar& offer = *GameObject::Find("Double")->GetComponent<ProgressBar>();
+        offer.ViewVideo();
         EXPECT_EQ(Events("tryToDoubleEarnedGems").back(),
                   "tryToDoubleEarnedGems level=Level 5 by=video gameGems=" + std::to_string(c.earned) +
                       " userGems=" + std::to_string(c.earned));
         Answer(Answer::Reward);
         EXPECT_EQ(Gems(), c.gemsAfter);
         EXPECT_EQ(Control().gameoverEarnedText->text, c.shownAfter);
-        EXPECT_TRUE(Control().gameoverEarnedText->GetComponent<Animator>()->GetBool("animate"));
+        EXPECT_TRUE(offer.DoubleAnimation->GetBool("animate"));
     }
 }
 
