@@ -26,6 +26,15 @@ protected:
         SettingsStore::SetMain(nullptr);
     }
     SettingsStore& store() { return SettingsStore::Main(); }
+    /// Stores `value` under `key` sealed with another pass phrase. A wrong pass phrase passes the format's
+    /// padding check for about one IV in 250 and then reads as stray bytes, so a random IV would make a
+    /// test of the "" answer fail now and then: this IV is one the check refuses.
+    void SetUnderAnotherPass(const std::string& key, std::string_view value) {
+        const std::string sealed = SecureCipher().EncryptWithIv(value, "another pass phrase", "fixed iv");
+        std::string plain;
+        ASSERT_FALSE(SecureCipher().TryDecrypt(sealed, kPass, plain)) << "pick another IV";
+        store().SetString(SecurePrefs::GenerateMD5(key), sealed);
+    }
 };
 
 TEST_F(SecurePrefsTest, StoresUnderTheMd5NameAndReadsBack) {
@@ -59,8 +68,8 @@ TEST_F(SecurePrefsTest, AbsentUnreadableAndWrongPassPhrase) {
     EXPECT_EQ(SecurePrefs::GetString("placedItems", "0", kPass), "");
     EXPECT_EQ(SecurePrefs::GetString("placedItems", kPass), "");
 
-    SecurePrefs::SetString("IsUserWinLevel5", "1", kPass);
-    EXPECT_EQ(SecurePrefs::GetString("IsUserWinLevel5", "0", "another pass phrase"), "");
+    SetUnderAnotherPass("IsUserWinLevel5", "1");
+    EXPECT_EQ(SecurePrefs::GetString("IsUserWinLevel5", "0", kPass), "");
     // An int entry under the name is not a secure entry either.
     store().SetInt(SecurePrefs::GenerateMD5("LevelKeysNumber5"), 3);
     EXPECT_EQ(SecurePrefs::GetString("LevelKeysNumber5", "0", kPass), "");
@@ -104,7 +113,7 @@ TEST_F(SecurePrefsTest, ABatchReadGivesWhatOneReadAtATimeGives) {
                 SecurePrefs::SetString(key, "clé ★" + std::to_string(i), kPass);
                 break;
             case 3:
-                SecurePrefs::SetString(key, "7", "another pass phrase");
+                SetUnderAnotherPass(key, "7");
                 break;  // reads as ""
             case 4:
                 store().SetString(SecurePrefs::GenerateMD5(key), "not base64 !");

@@ -2,6 +2,7 @@
 
 #include "core/SecurePrefs.h"
 #include "platform/crypto/Pbkdf2.h"
+#include "platform/crypto/SecureCipher.h"
 #include "tests/support/GameFixture.h"
 
 namespace lumeko::test {
@@ -212,7 +213,11 @@ TEST_F(CatalogueTest, SavedDataReadersAndWritersGuardTheirRanges) {
 
 TEST_F(CatalogueTest, TamperedOrForeignEntriesReadAsZeroOrFalse) {
     store().SetString(SecurePrefs::GenerateMD5("IsUserWinLevel1"), "AAAAAAAAAAAAAAAAAAAAAA==");
-    SecurePrefs::SetString("LevelReceivedKeysNumber2", "3", "anotherpassphraseentirely");
+    // A fixed IV that the game's pass phrase refuses (a random one passes the padding check one time in 250).
+    const std::string foreign = SecureCipher().EncryptWithIv("3", "anotherpassphraseentirely", "fixed iv");
+    std::string plain;
+    ASSERT_FALSE(SecureCipher().TryDecrypt(foreign, kTestPass, plain));
+    store().SetString(SecurePrefs::GenerateMD5("LevelReceivedKeysNumber2"), foreign);
     EXPECT_FALSE(cat().IsUserWinLevel(1));
     EXPECT_EQ(cat().LevelReceivedKeysNumber(2), 0);
     EXPECT_FALSE(At(2)->isUnlook);

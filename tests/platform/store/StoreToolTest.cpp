@@ -116,6 +116,16 @@ TEST_F(StoreToolTest, ListShowsLogicalNamesOfSecureEntries) {
     const std::string hint = SecurePrefs::GenerateMD5("HintSpotUnlocked1509");
     const std::string chapter = SecurePrefs::GenerateMD5("IsChapterUnlooked10");
     const std::string custom = SecurePrefs::GenerateMD5("customKey");
+    {
+        // Sealed again under an IV whose padding check the wrong pass phrase below fails: with the tool's
+        // random IV it passes about once in 250 runs and the entry reads as stray bytes.
+        const std::string sealed = SecureCipher().EncryptWithIv("1", "tooltestpass", "fixed iv");
+        std::string plain;
+        ASSERT_FALSE(SecureCipher().TryDecrypt(sealed, "wrongpass", plain)) << "pick another IV";
+        SettingsStore::SetMain(SettingsStore::Open(data.path()));
+        SettingsStore::Main().SetString(hint, sealed);
+        SettingsStore::SetMain(nullptr);
+    }
     const Result list = Run({"list"});
     ASSERT_EQ(list.exitCode, 0) << list.err;
     EXPECT_NE(list.out.find("sfx\tint\t0\n"), std::string::npos) << list.out;
