@@ -238,6 +238,22 @@ void AddAssetError(const Content& content, const std::string& folder, const std:
     out.push_back(std::move(e));
 }
 
+// The sprite rasteriser strokes the last dash of a dashed path without working out its joins, so that dash
+// is drawn from memory it never wrote and its pixels change from run to run; a sprite draws its dashes as
+// subpaths of their own instead.
+void CheckDashes(const std::string& svg, const std::string& display, std::vector<ContentError>& out) {
+    static const std::regex kDashes(R"re(stroke-dasharray\s*(=\s*["']|:)\s*(?!none\b))re");
+    std::smatch m;
+    if (!std::regex_search(svg, m, kDashes)) return;
+    ContentError e{display, "", "",
+                   "stroke-dasharray draws a path's last dash from uninitialised memory; draw each dash as a "
+                   "subpath of its own"};
+    TextPosition p = PositionAt(svg, static_cast<size_t>(m.position(0)));
+    e.line = p.line;
+    e.column = p.column;
+    out.push_back(std::move(e));
+}
+
 // Moves a " (did you mean "x"?)" that a reader wrote into its message into the suggestion.
 void SplitSuggestion(ContentError& e) {
     static const std::regex kHint(R"re( \(did you mean "([^"]*)"\?\))re");
@@ -282,8 +298,11 @@ std::vector<ContentError> ValidateContent(Engine& engine) {
     for (const std::string& name : content.Names("sprites")) {
         if (content.Find("sprites", name)->extension() != ".svg") continue;
         std::string error;
-        if (Sprite::Load(content, name, error)) continue;
         std::string display = content.Display(*content.Find("sprites", name));
+        if (Sprite sprite = Sprite::Load(content, name, error)) {
+            CheckDashes(sprite.data()->svg, display, out);
+            continue;
+        }
         if (error.starts_with(display + ": ")) error.erase(0, display.size() + 2);
         out.push_back(ContentError{display, "", "", error});
     }

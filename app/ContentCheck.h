@@ -14,7 +14,8 @@ class Engine;
 /// Loads every scene of the manifest, every template, animation, sound and sprite of the content folder,
 /// and returns every error found, each with its file, object path, field, line and column where they apply,
 /// and the nearest known name to a mistyped one. Beyond what loading checks, it refuses sorting layers that
-/// do not exist and colliders without area (a radius or a side of 0 or less).
+/// do not exist, colliders without area (a radius or a side of 0 or less) and sprites that dash a stroke
+/// with stroke-dasharray (the rasteriser draws their last dash from uninitialised memory).
 std::vector<ContentError> ValidateContent(Engine& engine);
 
 /// The errors as a table: FILE, LINE, COL, OBJECT, FIELD, PROBLEM, SUGGESTION.

@@ -62,6 +62,8 @@ TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
         {"content/scenes/Missing.json", 0, 0, "", "", "", "cannot read the file"},
         {"content/sounds/Buzz.json", 2, 15, "", "voices[0].wave", "square", "expected \"sine\""},
         {"content/sprites/Blank.svg", 0, 0, "", "", "", "needs a width and height"},
+        // "none" dashes nothing; the second outline's dashes are refused.
+        {"content/sprites/Dashed.svg", 3, 95, "", "", "", "stroke-dasharray draws a path's last dash"},
     };
     ASSERT_EQ(errors.size(), expected.size()) << FormatContentErrors(errors);
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -89,7 +91,7 @@ TEST(ContentCheck, TheProgramPrintsTheTableAndFailsOnBrokenContentAndPassesOnThe
     std::string out =
         Capture(std::string(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '") + kBroken + "' 2>&1", code);
     EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("lumeko: 20 errors in"), std::string::npos) << out;
+    EXPECT_NE(out.find("lumeko: 21 errors in"), std::string::npos) << out;
     EXPECT_NE(out.find("CircleColider2D"), std::string::npos) << out;
 
     out = Capture(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '" LUMEKO_CONTENT_DIR "' 2>&1", code);
