@@ -389,6 +389,18 @@ def the_long_way():
         box(-8.6, -9.25)]}
 
 
+# Chapter 2, levels 16 to 20: two bodies at once.
+# CHAPTER2-A-END
+
+
+# Chapter 2, levels 21 to 25: chain reactions.
+# CHAPTER2-B-END
+
+
+# Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
+# CHAPTER2-C-END
+
+
 # LEVELS-END
 
 
