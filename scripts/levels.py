@@ -335,15 +335,18 @@ def bridge_then_boost():
 
 @level(12)
 def blast_and_spring():
-    """Bomb and spring: blasted out of the pit, the ball races left to the wall; one spring throw sends it over."""
+    """Bomb and spring: blasted out of the pit, the ball races left to the wall; one spring throw sends it over.
+    A block or ramp over the slope keeps the ball out of the pit and drops it onto the spring for less, wide of
+    the key on the blast's way."""
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9), necessary=True),
+        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9)),
+        slot("Drop Slot", 5.5, 0, ["block", "ramp"], rot=30),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
         ball("Ball", 5.5, 6),
-        key("Key 1", 0, -5.5), key("Key 2", -8, -2),
+        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2),
         box(-8.9, -9.25)]}
 
 
