@@ -269,7 +269,7 @@ def accelerator_then_spring():
     return {"time": 15, "coins": 300, "hint": [("Floor Slot", "accelerator"), ("Corner Slot", "spring")],
             "world": frame() + [
         ledge("Box Shelf", -7.75, -1.5, 5.5), ledge("Shelf Lip", -5.2, -0.8, 0.4),
-        slot("Floor Slot", -3, -9.7, ["spring", "accelerator"], rot=-10, size=(3, 1.6)),
+        slot("Floor Slot", -3, -9.5, ["spring", "accelerator"], rot=-10, size=(3, 1.6)),
         slot("Corner Slot", 8.8, -9.6, ["block", "spring"], rot=30),
         ball("Ball", -3, 4),
         key("Key 1", 3, -9.3), key("Key 2", -8.5, 3.5),
