@@ -263,28 +263,33 @@ def spring_over_wall():
 
 @level(8)
 def accelerator_then_spring():
-    """Accelerator and spring: sent along the floor into the corner spring, the ball is thrown onto the shelf."""
+    """Accelerator and spring: sent along the floor into the corner spring, the ball is thrown onto the shelf.
+    The floor spring, tilted, throws it to the corner as well and costs less, but over the key on the floor; its
+    longer throw comes back off the wall into the box, and the lip keeps it from rolling off the shelf."""
     return {"time": 15, "coins": 300, "hint": [("Floor Slot", "accelerator"), ("Corner Slot", "spring")],
             "world": frame() + [
-        ledge("Box Shelf", -7.75, -1.5, 5.5),
-        slot("Floor Slot", -3, -9.7, ["spring", "accelerator"], size=(3, 1.6)),
+        ledge("Box Shelf", -7.75, -1.5, 5.5), ledge("Shelf Lip", -5.2, -0.8, 0.4),
+        slot("Floor Slot", -3, -9.5, ["spring", "accelerator"], rot=-10, size=(3, 1.6)),
         slot("Corner Slot", 8.8, -9.6, ["block", "spring"], rot=30),
         ball("Ball", -3, 4),
-        key("Key 1", 3, -9.3), key("Key 2", 0, 1),
+        key("Key 1", 3, -9.3), key("Key 2", -8.5, 3.5),
         box(-8.2, 0.1)]}
 
 
 @level(9)
 def cannon_which_slot():
-    """Cannon, where: two slots on the ball's way down; only the upper one fires through the slit."""
-    return {"time": 15, "coins": 250, "hint": [("Upper Slot", "cannon")], "world": frame() + [
+    """Cannon, where: two slots on the ball's way down; only the upper one fires through the slit. The upper
+    cannon leans so that the ball rolls on after its press; the accelerator in the lower slot then sends it
+    back under the slope to the key in the corner."""
+    return {"time": 15, "coins": 350, "hint": [("Upper Slot", "cannon"), ("Lower Slot", "accelerator")],
+            "world": frame() + [
         ramp("Slope", -10.5, 0.5, -1, -4),
-        quad("Divider Low", 6.5, -3.1, 0.7, 14.8), quad("Divider High", 6.5, 9, 0.7, 6.6),
-        piece("BreakableGlass", "Glass", 7.9, 5.1),
-        slot("Upper Slot", -8, 5, ["accelerator", "cannon"], size=(2.6, 1.8)),
-        slot("Lower Slot", 1.5, -7, ["accelerator", "cannon"], size=(2.6, 1.8)),
+        quad("Divider Low", 6.5, -3.7, 0.7, 13.6), quad("Divider High", 6.5, 8.4, 0.7, 7.8),
+        piece("BreakableGlass", "Glass", 7.9, 4.6),
+        slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        slot("Lower Slot", 4.6, -9.6, ["accelerator", "cannon"], rot=180, size=(2.6, 1.8)),
         ball("Ball", -7.8, 11.2),
-        key("Key 1", -7.8, 8), key("Key 2", 8.85, -2),
+        key("Key 1", -8.2, -9.3), key("Key 2", 8.85, -2),
         box(8.85, -9.25)]}
 
 
@@ -312,30 +317,36 @@ def two_gaps_one_plank():
 
 @level(11)
 def bridge_then_boost():
-    """Plank and accelerator: bridge the gap, then send the ball over the chasm to the box's shelf."""
+    """Plank and accelerator: bridge the gap, then send the ball over the chasm to the box's shelf. A block or
+    plank in the chasm catches the ball that drops off the road and rolls it in for less, under the key that
+    only the flight takes."""
     return {"time": 15, "coins": 230, "hint": [("Gap Slot", "plank"), ("End Slot", "accelerator")],
             "world": frame() + [
         ramp("Road 1", -10.5, 5.6, -4.5, 5.3),
         slot("Gap Slot", -1.5, 5.15, ["block", "plank"], rot=-2.9, size=(4, 0.8)),
         ramp("Road 2", 1.5, 5.0, 4, 4.875),
         slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
-        ledge("Box Shelf", 9, 1, 3),
+        slot("Chasm Slot", 6, 3, ["block", "plank"], rot=-15, size=(4, 0.7)),
+        ledge("Box Shelf", 9.25, 1, 2.5),
         ball("Ball", -9.5, 7.2),
-        key("Key 1", -1.5, 7.8), key("Key 2", 6.5, 5.8),
-        box(9.1, 2.6)]}
+        key("Key 1", -1.5, 7.8), key("Key 2", 9.4, 6.6),
+        box(9.3, 2.6)]}
 
 
 @level(12)
 def blast_and_spring():
-    """Bomb and spring: blasted out of the pit, the ball races left to the wall; one spring throw sends it over."""
+    """Bomb and spring: blasted out of the pit, the ball races left to the wall; one spring throw sends it over.
+    A block or ramp over the slope keeps the ball out of the pit and drops it onto the spring for less, wide of
+    the key on the blast's way."""
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9), necessary=True),
+        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9)),
+        slot("Drop Slot", 5.5, 0, ["block", "ramp"], rot=30),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
         ball("Ball", 5.5, 6),
-        key("Key 1", 0, -5.5), key("Key 2", -8, -2),
+        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2),
         box(-8.9, -9.25)]}
 
 
