@@ -34,7 +34,7 @@ TEST(LevelCrash, KillsDuringTheChapterLoseNoWinAndNoGem) {
     const std::string script = (dir.path() / "chapter1.txt").string();
     // The chapter's script, from this build's solver.
     auto made =
-        quality::RunProcess({LUMEKO_PYTHON, LUMEKO_TEST_DIR "/e2e/chapter1.py", "--script", LUMEKO_SOLVE, script}, {},
+        quality::RunProcess({LUMEKO_PYTHON, LUMEKO_TEST_DIR "/e2e/chapters.py", "--script", LUMEKO_SOLVE, script}, {},
                             std::chrono::seconds(120));
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
