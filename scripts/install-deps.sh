@@ -12,7 +12,7 @@ packages=(
   libpixman-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pycryptodome
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -147,6 +147,7 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
             }
             return session->render->display().Resize(width, height, error);
         };
+        in.physicsOverlay = [session] { return session->debugPhysics; };
         AddPresentationCommands(runner, std::move(in));
     };
 

@@ -1,5 +1,6 @@
 #include "app/presentation/ScriptCommands.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -277,6 +278,46 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                            if (render && render->framesDrawn() == 0) return Step::Again();
                            if (!shared->screenshot(l.arg(0), error)) return Step::Failed("screenshot: " + error);
                            return Step::Ok();
+                       }});
+
+    // physicsOverlay on|off [SECONDS]: does nothing itself; it waits while someone presses F3 in the window.
+    // A frame must also have been drawn since, so that a screenshot on the next line shows what was asked for.
+    struct OverlayWait {
+        std::chrono::steady_clock::time_point deadline;
+        std::int64_t seenAtDrawn = -1;  // frames drawn when the overlay was first seen as asked
+    };
+    runner.AddCommand("physicsOverlay",
+                      {1, 2,
+                       [](const ScriptLine& l) -> std::optional<std::string> {
+                           if (l.arg(0) != "on" && l.arg(0) != "off")
+                               return "expected on or off, got " + Quoted(l.arg(0));
+                           double seconds = 0;
+                           if (l.argCount() == 2 && (!ScriptRunner::ParseNumber(l.arg(1), seconds) || seconds <= 0))
+                               return "expected a number of seconds above 0, got " + Quoted(l.arg(1));
+                           return std::nullopt;
+                       },
+                       [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                           if (!shared->physicsOverlay) return Step::Failed("this build has no physics overlay");
+                           auto* render = r.engine().GetSubsystem<RenderSystem>();
+                           if (!render) return Step::Failed("physicsOverlay: no screen");
+                           double seconds = 10;
+                           if (l.argCount() == 2) ScriptRunner::ParseNumber(l.arg(1), seconds);
+                           if (!s.data.has_value())
+                               s.data = OverlayWait{std::chrono::steady_clock::now() +
+                                                    std::chrono::milliseconds(static_cast<long long>(seconds * 1000))};
+                           auto& w = *std::any_cast<OverlayWait>(&s.data);
+                           const bool want = l.arg(0) == "on";
+                           if (shared->physicsOverlay() == want) {
+                               if (w.seenAtDrawn < 0) w.seenAtDrawn = render->framesDrawn();
+                               if (render->framesDrawn() > w.seenAtDrawn) return Step::Ok();
+                               return Step::Again();
+                           }
+                           w.seenAtDrawn = -1;
+                           if (std::chrono::steady_clock::now() > w.deadline)
+                               return Step::Failed("expected the physics overlay " + l.arg(0) + " within " +
+                                                   (l.argCount() == 2 ? l.arg(1) : std::string("10")) + " s, saw it " +
+                                                   (want ? "off" : "on") + " (F3 in a window toggles it)");
+                           return Step::Again();
                        }});
 
     runner.AddExpectation(

@@ -16,6 +16,8 @@ struct ScriptInput {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     /// Resizes the window (or the headless screen) to `width` x `height` pixels; false with `error`.
     std::function<bool(int width, int height, std::string& error)> resize;
+    /// Whether the physics overlay is drawn now (--debug-physics, F3 in a window).
+    std::function<bool()> physicsOverlay;
 };
 
 void AddPresentationCommands(ScriptRunner& runner, ScriptInput input);

@@ -155,4 +155,32 @@ TEST_F(AutomationTest, PhysicsExpectationsPassAndFailWithWhatWasSeen) {
     }
 }
 
+// Headless the overlay never changes, so the wait for F3 (tests/e2e/f3_toggles_the_physics.sh presses it in a
+// window) ends at once or runs out its real time.
+TEST_F(AutomationTest, WaitingForThePhysicsOverlayEndsWhenItIsAsAskedAndRunsOutOtherwise) {
+    struct Case {
+        const char* script;
+        const char* options;
+        int code;
+        const char* message;  // a part of the failure; nullptr when it passes
+    } cases[] = {
+        {"physicsOverlay on\n", "--debug-physics", 0, nullptr},
+        {"physicsOverlay off\n", "", 0, nullptr},
+        {"frames 2\nphysicsOverlay on 0.2\n", "", 1,
+         "script.txt:2: expected the physics overlay on within 0.2 s, saw it off (F3 in a window toggles it)"},
+        {"physicsOverlay off 0.2\n", "--debug-physics", 1, "expected the physics overlay off within 0.2 s, saw it on"},
+        {"physicsOverlay shown\n", "", 2, "expected on or off, got \"shown\""},
+        {"physicsOverlay on 0\n", "", 2, "expected a number of seconds above 0, got \"0\""},
+        {"physicsOverlay\n", "", 2, "takes 1 to 2 argument(s)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome r = Run(c.script, c.options);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (c.message) {
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        }
+    }
+}
+
 }  // namespace
