@@ -412,6 +412,18 @@ def the_long_way():
 # CHAPTER2-C-END
 
 
+# Chapter 3, levels 31 to 35: the items turned around.
+# CHAPTER3-A-END
+
+
+# Chapter 3, levels 36 to 40: timing and precision.
+# CHAPTER3-B-END
+
+
+# Chapter 3, levels 41 to 45: everything at once; the finale.
+# CHAPTER3-C-END
+
+
 # LEVELS-END
 
 
