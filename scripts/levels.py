@@ -445,6 +445,20 @@ def a_blast_apart():
         box(-9, -9.25, name="Left Box"), box(9, -9.25, name="Right Box")]}
 
 
+@level(18)
+def a_break_on_the_way():
+    """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
+    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key."""
+    return {"time": 15, "coins": 200, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
+        ledge("Left Shelf", -8, 0, 5),
+        slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
+        slot("Shelf Slot", -7, 1.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
+        piece("BreakableGlass", "Glass", 0.5, 1),
+        ball("Ball", -7, 10),
+        key("Key 1", -1.8, 1.3), key("Key 2", -5, 4.2),
+        box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
+
+
 # CHAPTER2-A-END
 
 
