@@ -459,6 +459,32 @@ def a_break_on_the_way():
         box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
 
 
+def a_road19(x):
+    """Level 19's road falls 1 in 12 to the right from the foot of the slide."""
+    return round(-0.083 * (x + 5), 3)
+
+
+@level(19)
+def a_clear_the_way():
+    """One ball must clear the way for the other: shot into the glass, it drops the crate into the pit's box,
+    and the crate fills the pit before the other ball rolls over it to the end box. Either ball can be the
+    one; only the high one's shot passes the high key."""
+    r = a_road19
+    return {"time": 15, "coins": 150, "hint": [("High Slot", "accelerator")], "world": frame() + [
+        ramp("Slide", -10.5, 1.5, -5, r(-5)),
+        ramp("Road", -5, r(-5), 1.5, r(1.5)),
+        quad("Pit Left", 1.15, r(1.5) - 0.7, 0.7, 1.4), quad("Pit Right", 4.05, r(3.7) - 0.7, 0.7, 1.4),
+        quad("Pit Floor", 2.6, r(2.6) - 1.4, 3.6, 0.7),
+        ramp("End Road", 3.7, r(3.7), 10.5, r(10.5)),
+        ledge("High Shelf", -7.75, 4.5, 5.5),
+        slot("High Slot", -7.5, 5.65, ["spring", "accelerator"], size=(3, 1.6)),
+        slot("Road Slot", -2.5, r(-2.5) + 1.15, ["block", "accelerator"], rot=35, size=(3, 1.6)),
+        piece("BreakableGlass", "Glass", 1.65, 4.5),
+        ball("Ball 1", -7.5, 9.5), ball("Ball 2", -9.8, 2.5),
+        key("Key 1", -4.5, 6.1), key("Key 2", 2.6, 2.8),
+        box(2.6, r(2.6) - 0.9, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
+
+
 # CHAPTER2-A-END
 
 
