@@ -485,6 +485,25 @@ def a_clear_the_way():
         box(2.6, r(2.6) - 0.9, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
 
 
+@level(20)
+def a_one_shot_two_boxes():
+    """Finale: one shot frees both. Pressed by the ball, the cannon breaks the glass far to the right and the
+    crate drops into the well's box, while the ball rolls off to the left, where a spring throws it over the
+    pen wall into its box. Cheaper and past both keys: the accelerator shoots the ball itself into the glass,
+    and it bounces all the way back to the spring."""
+    return {"time": 20, "coins": 300, "hint": [("Cannon Slot", "accelerator"), ("Floor Slot", "spring")],
+            "world": frame() + well(8.45, 1.3) + [
+        ledge("Middle Shelf", -1, 2, 5),
+        quad("Pen Wall", -7.3, -8.6, 0.7, 3.8),
+        slot("Cannon Slot", -1, 3.25, ["spring", "accelerator", "cannon"], rot=8, size=(2.6, 1.8),
+             necessary=True),
+        slot("Floor Slot", -5, -9.7, ["block", "spring"], rot=20),
+        piece("BreakableGlass", "Glass", 7.5, 4),
+        ball("Ball", -0.8, 10),
+        key("Key 1", 3, 6), key("Key 2", -5, -2),
+        box(8.45, -9.25, name="Well Box"), box(-9.1, -9.25, name="Pen Box")]}
+
+
 # CHAPTER2-A-END
 
 
