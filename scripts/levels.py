@@ -431,12 +431,12 @@ def a_fill_the_hole():
 def a_blast_apart():
     """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
     apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
-    past the high key; a block or ramp in the air sends it over cheaper, but low, pushing the left crate."""
+    past the high key; a block in the air sends it over cheaper, but low, pushing the left crate."""
     return {"time": 15, "coins": 250, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.4, 0.6, ["block", "plank", "ramp"], rot=-10, size=(4, 0.6)),
+        slot("Air Slot", -2.4, 2.6, ["block", "plank"], rot=-10, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
