@@ -455,7 +455,7 @@ def a_break_on_the_way():
         slot("Shelf Slot", -7, 1.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 0.5, 1),
         ball("Ball", -7, 10),
-        key("Key 1", -1.8, 1.3), key("Key 2", -5, 4.2),
+        key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
         box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
 
 
