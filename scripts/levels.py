@@ -403,7 +403,7 @@ def the_long_way():
 # Chapter 2, levels 16 to 20: two bodies at once.
 def a_road16(x):
     """Level 16's road falls 1 in 10 to the right from the foot of the slide: nothing comes to rest on it."""
-    return round(1 - 0.1 * (x + 4.75), 3)
+    return round(-1.5 - 0.1 * (x + 4.75), 3)
 
 
 @level(16)
@@ -414,16 +414,16 @@ def a_fill_the_hole():
     r = a_road16
     return {"time": 15, "coins": 230, "hint": [("Top Slot", "accelerator"), ("Gap Slot", "plank")],
             "world": frame() + [
-        ramp("Slide", -10.5, 5, -4.75, 1),
+        ramp("Slide", -10.5, 2.5, -4.75, r(-4.75)),
         ramp("Left Road", -4.75, r(-4.75), -2.25, r(-2.25)),
-        slot("Top Slot", -9, 7.4, ["block", "accelerator"], rot=30, size=(3, 1.6)),
+        slot("Top Slot", -9, 4.9, ["block", "accelerator"], rot=30, size=(3, 1.6)),
         slot("Gap Slot", -0.25, r(-0.25), ["wedge", "plank"], rot=-5.71, size=(4, 0.7), necessary=True),
         ramp("Mid Road", 1.75, r(1.75), 3.25, r(3.25)),
         quad("Pit Left", 2.9, r(3.25) - 0.9, 0.7, 2.2), quad("Pit Right", 5.8, r(5.45) - 0.9, 0.7, 2.2),
         quad("Pit Floor", 4.35, r(4.35) - 1.5, 3.6, 0.7),
         ramp("End Road", 5.45, r(5.45), 10.5, r(10.5)),
-        ball("Ball 1", -6.3, 3.7), ball("Ball 2", -9, 10.5),
-        key("Key 1", -0.25, 3.2), key("Key 2", 0, 10.6),
+        ball("Ball 1", -6.3, 1.2), ball("Ball 2", -9, 8),
+        key("Key 1", -0.25, 0.7), key("Key 2", 0, 9.8),
         box(4.35, r(4.35) - 0.85, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
 
 
