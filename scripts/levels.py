@@ -401,6 +401,109 @@ def the_long_way():
 
 
 # Chapter 2, levels 16 to 20: two bodies at once.
+def a_road16(x):
+    """Level 16's road falls 1 in 10 to the right from the foot of the slide: nothing comes to rest on it."""
+    return round(-1.5 - 0.1 * (x + 4.75), 3)
+
+
+@level(16)
+def a_fill_the_hole():
+    """Two balls, two boxes: bridged, the first ball drops into the pit's box and fills the pit; the second
+    rolls over it to the box at the end of the road. Sent flying from the top, the second ball takes the
+    high key and drops into the end box down the wall."""
+    r = a_road16
+    return {"time": 15, "coins": 230, "hint": [("Top Slot", "accelerator"), ("Gap Slot", "plank")],
+            "world": frame() + [
+        ramp("Slide", -10.5, 2.5, -4.75, r(-4.75)),
+        ramp("Left Road", -4.75, r(-4.75), -2.25, r(-2.25)),
+        slot("Top Slot", -9, 4.9, ["block", "accelerator"], rot=30, size=(3, 1.6)),
+        slot("Gap Slot", -0.25, r(-0.25), ["wedge", "plank"], rot=-5.71, size=(4, 0.7), necessary=True),
+        ramp("Mid Road", 1.75, r(1.75), 3.25, r(3.25)),
+        quad("Pit Left", 2.9, r(3.25) - 0.9, 0.7, 2.2), quad("Pit Right", 5.8, r(5.45) - 0.9, 0.7, 2.2),
+        quad("Pit Floor", 4.35, r(4.35) - 1.5, 3.6, 0.7),
+        ramp("End Road", 5.45, r(5.45), 10.5, r(10.5)),
+        ball("Ball 1", -6.3, 1.2), ball("Ball 2", -9, 8),
+        key("Key 1", -0.25, 0.7), key("Key 2", 0, 9.8),
+        box(4.35, r(4.35) - 0.85, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
+
+
+@level(17)
+def a_blast_apart():
+    """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
+    apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
+    past the high key; a block in the air sends it over cheaper, but low, pushing the left crate."""
+    return {"time": 15, "coins": 250, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
+            "world": frame() + [
+        ledge("Shelf", 1.25, -3, 12.5),
+        quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
+        slot("Air Slot", -2.4, 2.6, ["block", "plank"], rot=-10, size=(4, 0.6)),
+        slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
+        slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
+        crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
+        ball("Ball", -1.5, 9),
+        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5),
+        box(-9, -9.25, name="Left Box"), box(9, -9.25, name="Right Box")]}
+
+
+@level(18)
+def a_break_on_the_way():
+    """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
+    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key."""
+    return {"time": 15, "coins": 200, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
+        ledge("Left Shelf", -8, 0, 5),
+        slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
+        slot("Shelf Slot", -7, 1.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
+        piece("BreakableGlass", "Glass", 0.5, 1),
+        ball("Ball", -7, 10),
+        key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
+        box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
+
+
+def a_road19(x):
+    """Level 19's road falls 1 in 12 to the right from the foot of the slide."""
+    return round(-0.083 * (x + 5), 3)
+
+
+@level(19)
+def a_clear_the_way():
+    """One ball must clear the way for the other: shot into the glass, it drops the crate into the pit's box,
+    and the crate fills the pit before the other ball rolls over it to the end box. Either ball can be the
+    one; only the high one's shot passes the high key."""
+    r = a_road19
+    return {"time": 15, "coins": 150, "hint": [("High Slot", "accelerator")], "world": frame() + [
+        ramp("Slide", -10.5, 1.5, -5, r(-5)),
+        ramp("Road", -5, r(-5), 1.5, r(1.5)),
+        quad("Pit Left", 1.15, r(1.5) - 0.7, 0.7, 1.4), quad("Pit Right", 4.05, r(3.7) - 0.7, 0.7, 1.4),
+        quad("Pit Floor", 2.6, r(2.6) - 1.4, 3.6, 0.7),
+        ramp("End Road", 3.7, r(3.7), 10.5, r(10.5)),
+        ledge("High Shelf", -7.75, 4.5, 5.5),
+        slot("High Slot", -7.5, 5.65, ["spring", "accelerator"], size=(3, 1.6)),
+        slot("Road Slot", -2.5, r(-2.5) + 1.15, ["block", "accelerator"], rot=35, size=(3, 1.6)),
+        piece("BreakableGlass", "Glass", 1.65, 4.5),
+        ball("Ball 1", -7.5, 9.5), ball("Ball 2", -9.8, 2.5),
+        key("Key 1", -4.5, 6.1), key("Key 2", 2.6, 2.8),
+        box(2.6, r(2.6) - 0.9, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
+
+
+@level(20)
+def a_one_shot_two_boxes():
+    """Finale: one shot frees both. Pressed by the ball, the cannon breaks the glass far to the right and the
+    crate drops into the well's box, while the ball rolls off to the left, where a spring throws it over the
+    pen wall into its box. Cheaper and past both keys: the accelerator shoots the ball itself into the glass,
+    and it bounces all the way back to the spring."""
+    return {"time": 20, "coins": 300, "hint": [("Cannon Slot", "accelerator"), ("Floor Slot", "spring")],
+            "world": frame() + well(8.45, 1.3) + [
+        ledge("Middle Shelf", -1, 2, 5),
+        quad("Pen Wall", -7.3, -8.6, 0.7, 3.8),
+        slot("Cannon Slot", -1, 3.25, ["spring", "accelerator", "cannon"], rot=8, size=(2.6, 1.8),
+             necessary=True),
+        slot("Floor Slot", -5, -9.7, ["block", "spring"], rot=20),
+        piece("BreakableGlass", "Glass", 7.5, 4),
+        ball("Ball", -0.8, 10),
+        key("Key 1", 3, 6), key("Key 2", -5, -2),
+        box(8.45, -9.25, name="Well Box"), box(-9.1, -9.25, name="Pen Box")]}
+
+
 # CHAPTER2-A-END
 
 
