@@ -405,6 +405,36 @@ def the_long_way():
 
 
 # Chapter 2, levels 21 to 25: chain reactions.
+@level(21)
+def b_glass_gives_way():
+    """Chain: whatever hits the glass frees the crate, and the crate drops into the well the ball cannot enter.
+    The cannon's shot does it, as before; the ball itself, sent along the shelf, does it for less."""
+    return {"time": 15, "coins": 200, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(4) + [
+        ledge("Shelf", -5.5, 1, 10),
+        slot("Shelf Slot", -8, 2.25, ["block", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 3.05, 2.3),
+        ball("Ball", -7.8, 9),
+        key("Key 1", -3, 2.3), key("Key 2", 0.8, -3),
+        box(4, -9.25)]}
+
+
+@level(22)
+def b_crate_on_the_button():
+    """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
+    shot knocks the other crate off the shelf into the well. The ball cannot press that button itself."""
+    return {"time": 15, "coins": 400, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
+            "world": frame() + well(8.8, 1.45) + [
+        ledge("Top Shelf", -6, 6, 9),
+        slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 1.55, 7.3),
+        ledge("Low Shelf", 2.75, 0, 8.5),
+        slot("Button Slot", 2.2, 1.25, ["spring", "block", "cannon"], size=(2.6, 1.8)),
+        crate("Crate", 5.9, 1.05),
+        ball("Ball", -7.8, 11),
+        key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
+        box(8.8, -9.25)]}
+
+
 # CHAPTER2-B-END
 
 
