@@ -435,6 +435,21 @@ def b_crate_on_the_button():
         box(8.8, -9.25)]}
 
 
+@level(23)
+def b_blast_into_glass():
+    """Bomb, then glass: the blast throws the ball out of the pit into the glass, and the crate it frees drops
+    into the well. The cannon under the ball's fall shoots the glass as well, for more coins and no keys."""
+    return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb")],
+            "world": frame() + well(1.95) + [
+        ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Ledge Slot", -5.5, 0, ["block", "cannon"], rot=-30, size=(2.6, 1.8)),
+        piece("BreakableGlass", "Glass", 1, -5.2),
+        ball("Ball", -5.5, 6),
+        key("Key 1", -3.5, -5.9), key("Key 2", -2, -9.4),
+        box(1.95, -9.25)]}
+
+
 # CHAPTER2-B-END
 
 
