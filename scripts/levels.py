@@ -450,6 +450,44 @@ def b_blast_into_glass():
         box(1.95, -9.25)]}
 
 
+@level(24)
+def b_not_too_soon():
+    """Too soon: shot by the accelerator, the ball breaks the glass itself and bounces off to the floor, with
+    nothing left to do the rest. The upper cannon breaks it instead and lets the ball roll on: dropped off the
+    shelf, it pushes the freed crate down the chute (whose roof stops the ball) into the well. Pressing the
+    lower cannon on its way, it has the crate shot across, past the key by the wall."""
+    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+            "world": frame() + [
+        ledge("Top Shelf", -5.5, 5, 10),
+        slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-6, size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 4.1, 6.3),
+        ledge("Low Shelf", 2.45, 0, 5.9),
+        ramp("Chute", 4, -3, 7.1, -5.6),
+        quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
+        quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
+        slot("Low Slot", 1.3, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        ball("Ball", -7.8, 11),
+        key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
+        box(9.3, -9.25)]}
+
+
+@level(25)
+def b_shot_crate_blast():
+    """Finale, three links: the cannon's shot breaks the glass, the crate drops onto the bomb, and the blast
+    throws the other crate over to the well."""
+    return {"time": 20, "coins": 400, "hint": [("Top Slot", "cannon"), ("Bomb Slot", "bomb")],
+            "world": frame() + well(8.8, 1.45) + [
+        ledge("Top Shelf", -5.5, 6, 10),
+        slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 3, 7.3),
+        ledge("Bomb Ledge", 4.5, -2.2, 6),
+        slot("Bomb Slot", 3.95, -1.1, ["spring", "block", "bomb"], size=(1.8, 1.9)),
+        crate("Crate", 6.2, -1.15),
+        ball("Ball", -7.8, 11),
+        key("Key 1", -3, 7.3), key("Key 2", 8.8, -5),
+        box(8.8, -9.25)]}
+
+
 # CHAPTER2-B-END
 
 
