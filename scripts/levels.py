@@ -427,9 +427,9 @@ def b_crate_on_the_button():
         ledge("Top Shelf", -6, 6, 9),
         slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 1.55, 7.3),
-        ledge("Low Shelf", 2.75, 0, 8.5),
+        ledge("Low Shelf", 2.95, 0, 8.9),
         slot("Button Slot", 2.2, 1.25, ["spring", "block", "cannon"], size=(2.6, 1.8)),
-        crate("Crate", 5.9, 1.05),
+        crate("Crate", 6.3, 1.05),
         ball("Ball", -7.8, 11),
         key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
         box(8.8, -9.25)]}
@@ -465,7 +465,7 @@ def b_not_too_soon():
         ramp("Chute", 4, -3, 7.1, -5.6),
         quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
         quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
-        slot("Low Slot", 1.3, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        slot("Low Slot", 1, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
         box(9.3, -9.25)]}
