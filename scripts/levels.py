@@ -192,7 +192,7 @@ def spring_teach():
         ledge("Shelf", 7.75, 0, 5.5),
         slot("Floor Slot", -7, -9.6, ["ramp", "block", "spring"], rot=-30, necessary=True),
         ball("Ball", -7.3, 6),
-        key("Key 1", -1, -1.4), key("Key 2", 4, 2.5),
+        key("Key 1", -1, -1.4), key("Key 2", 5.2, 1.0),
         box(8.2, 1.6)]}
 
 
@@ -204,7 +204,7 @@ def accelerator_teach():
         ledge("Box Shelf", 8.25, -4, 4.5),
         slot("Shelf Slot", -6, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         ball("Ball", -6, 10),
-        key("Key 1", -0.5, 5.5), key("Key 2", 6, 3),
+        key("Key 1", -0.5, 5.5), key("Key 2", 5.2, 1.0),
         box(8.5, -2.5)]}
 
 
@@ -240,7 +240,7 @@ def plank_teach():
         ledge("Right Road", 7.5, 1.6, 6),
         slot("Gap Slot", 0.5, 1.6, ["block", "wedge", "plank"], size=(4, 0.7), necessary=True),
         ball("Ball", -9, 10),
-        key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
+        key("Key 1", 0.5, 4.4), key("Key 2", 5.2, 1.0),
         box(9, 3.2)]}
 
 
@@ -257,7 +257,7 @@ def spring_over_wall():
         ledge("Top Shelf", 8, 7.8, 5),
         slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-15, necessary=True),
         ball("Ball", -9, 10),
-        key("Key 1", -1.65, 1), key("Key 2", 2, 8),
+        key("Key 1", -1.65, 1), key("Key 2", 5.2, 1.0),
         box(8.5, 9.4)]}
 
 
@@ -329,7 +329,7 @@ def bridge_then_boost():
         slot("Chasm Slot", 6, 3, ["block", "plank"], rot=-15, size=(4, 0.7)),
         ledge("Box Shelf", 9.25, 1, 2.5),
         ball("Ball", -9.5, 7.2),
-        key("Key 1", -1.5, 7.8), key("Key 2", 9.4, 6.6),
+        key("Key 1", -1.5, 7.8), key("Key 2", 5.2, 1.0),
         box(9.3, 2.6)]}
 
 
@@ -396,7 +396,7 @@ def the_long_way():
         slot("Wall Slot", 8.9, 5, ["block", "accelerator"], rot=180, size=(3, 1.6)),
         slot("Floor Slot", 6.3, -9.6, ["block", "spring", "bomb"], rot=30),
         ball("Ball", -6, 11),
-        key("Key 1", 3, 8), key("Key 2", 0, 3.6),
+        key("Key 1", 3, 8), key("Key 2", 5.2, 1.0),
         box(-8.6, -9.25)]}
 
 
@@ -421,7 +421,8 @@ def b_glass_gives_way():
 @level(22)
 def b_crate_on_the_button():
     """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
-    shot knocks the other crate off the shelf into the well. The ball cannot press that button itself."""
+    shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
+    and without the key the accelerator's run along the shelf takes."""
     return {"time": 15, "coins": 400, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -6, 6, 9),
@@ -473,18 +474,19 @@ def b_not_too_soon():
 
 @level(25)
 def b_shot_crate_blast():
-    """Finale, three links: the cannon's shot breaks the glass, the crate drops onto the bomb, and the blast
-    throws the other crate over to the well."""
+    """Finale, a chain of three: the cannon's shot breaks the glass, the freed crate drops onto what waits below,
+    and that sends the other crate across to the well. A second cannon there shoots it straight along the
+    ledge; the cheaper bomb throws both crates, the falling one over the key above the ledge."""
     return {"time": 20, "coins": 400, "hint": [("Top Slot", "cannon"), ("Bomb Slot", "bomb")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -5.5, 6, 10),
-        slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        slot("Top Slot", -8, 7.25, ["spring", "block", "cannon"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 3, 7.3),
-        ledge("Bomb Ledge", 4.5, -2.2, 6),
-        slot("Bomb Slot", 3.95, -1.1, ["spring", "block", "bomb"], size=(1.8, 1.9)),
-        crate("Crate", 6.2, -1.15),
+        ledge("Bomb Ledge", 4.75, -2.2, 6.5),
+        slot("Bomb Slot", 3.5, -0.9, ["spring", "cannon", "bomb"], size=(2.2, 1.9)),
+        crate("Crate", 7, -1.15),
         ball("Ball", -7.8, 11),
-        key("Key 1", -3, 7.3), key("Key 2", 8.8, -5),
+        key("Key 1", 3.95, 3), key("Key 2", 6, 1),
         box(8.8, -9.25)]}
 
 
