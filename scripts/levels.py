@@ -192,7 +192,7 @@ def spring_teach():
         ledge("Shelf", 7.75, 0, 5.5),
         slot("Floor Slot", -7, -9.6, ["ramp", "block", "spring"], rot=-30, necessary=True),
         ball("Ball", -7.3, 6),
-        key("Key 1", -1, -1.4), key("Key 2", 5.2, 1.0),
+        key("Key 1", -1, -1.4), key("Key 2", 4, 2.5),
         box(8.2, 1.6)]}
 
 
@@ -204,7 +204,7 @@ def accelerator_teach():
         ledge("Box Shelf", 8.25, -4, 4.5),
         slot("Shelf Slot", -6, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         ball("Ball", -6, 10),
-        key("Key 1", -0.5, 5.5), key("Key 2", 5.2, 1.0),
+        key("Key 1", -0.5, 5.5), key("Key 2", 6, 3),
         box(8.5, -2.5)]}
 
 
@@ -240,7 +240,7 @@ def plank_teach():
         ledge("Right Road", 7.5, 1.6, 6),
         slot("Gap Slot", 0.5, 1.6, ["block", "wedge", "plank"], size=(4, 0.7), necessary=True),
         ball("Ball", -9, 10),
-        key("Key 1", 0.5, 4.4), key("Key 2", 5.2, 1.0),
+        key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
         box(9, 3.2)]}
 
 
@@ -257,7 +257,7 @@ def spring_over_wall():
         ledge("Top Shelf", 8, 7.8, 5),
         slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-15, necessary=True),
         ball("Ball", -9, 10),
-        key("Key 1", -1.65, 1), key("Key 2", 5.2, 1.0),
+        key("Key 1", -1.65, 1), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
 
 
@@ -329,7 +329,7 @@ def bridge_then_boost():
         slot("Chasm Slot", 6, 3, ["block", "plank"], rot=-15, size=(4, 0.7)),
         ledge("Box Shelf", 9.25, 1, 2.5),
         ball("Ball", -9.5, 7.2),
-        key("Key 1", -1.5, 7.8), key("Key 2", 5.2, 1.0),
+        key("Key 1", -1.5, 7.8), key("Key 2", 9.4, 6.6),
         box(9.3, 2.6)]}
 
 
@@ -396,7 +396,7 @@ def the_long_way():
         slot("Wall Slot", 8.9, 5, ["block", "accelerator"], rot=180, size=(3, 1.6)),
         slot("Floor Slot", 6.3, -9.6, ["block", "spring", "bomb"], rot=30),
         ball("Ball", -6, 11),
-        key("Key 1", 3, 8), key("Key 2", 5.2, 1.0),
+        key("Key 1", 3, 8), key("Key 2", 0, 3.6),
         box(-8.6, -9.25)]}
 
 
