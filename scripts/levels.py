@@ -508,6 +508,91 @@ def a_one_shot_two_boxes():
 
 
 # Chapter 2, levels 21 to 25: chain reactions.
+@level(21)
+def b_glass_gives_way():
+    """Chain: whatever hits the glass frees the crate, and the crate drops into the well the ball cannot enter.
+    The cannon's shot does it, as before; the ball itself, sent along the shelf, does it for less."""
+    return {"time": 15, "coins": 200, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(4) + [
+        ledge("Shelf", -5.5, 1, 10),
+        slot("Shelf Slot", -8, 2.25, ["block", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 3.05, 2.3),
+        ball("Ball", -7.8, 9),
+        key("Key 1", -3, 2.3), key("Key 2", 0.8, -3),
+        box(4, -9.25)]}
+
+
+@level(22)
+def b_crate_on_the_button():
+    """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
+    shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
+    and without the key the accelerator's run along the shelf takes."""
+    return {"time": 15, "coins": 400, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
+            "world": frame() + well(8.8, 1.45) + [
+        ledge("Top Shelf", -6, 6, 9),
+        slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 1.55, 7.3),
+        ledge("Low Shelf", 2.95, 0, 8.9),
+        slot("Button Slot", 2.2, 1.25, ["spring", "block", "cannon"], size=(2.6, 1.8)),
+        crate("Crate", 6.3, 1.05),
+        ball("Ball", -7.8, 11),
+        key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
+        box(8.8, -9.25)]}
+
+
+@level(23)
+def b_blast_into_glass():
+    """Bomb, then glass: the blast throws the ball out of the pit into the glass, and the crate it frees drops
+    into the well. The cannon under the ball's fall shoots the glass as well, for more coins and no keys."""
+    return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb")],
+            "world": frame() + well(1.95) + [
+        ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Ledge Slot", -5.5, 0, ["block", "cannon"], rot=-30, size=(2.6, 1.8)),
+        piece("BreakableGlass", "Glass", 1, -5.2),
+        ball("Ball", -5.5, 6),
+        key("Key 1", -3.5, -5.9), key("Key 2", -2, -9.4),
+        box(1.95, -9.25)]}
+
+
+@level(24)
+def b_not_too_soon():
+    """Too soon: shot by the accelerator, the ball breaks the glass itself and bounces off to the floor, with
+    nothing left to do the rest. The upper cannon breaks it instead and lets the ball roll on: dropped off the
+    shelf, it pushes the freed crate down the chute (whose roof stops the ball) into the well. Pressing the
+    lower cannon on its way, it has the crate shot across, past the key by the wall."""
+    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+            "world": frame() + [
+        ledge("Top Shelf", -5.5, 5, 10),
+        slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-6, size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 4.1, 6.3),
+        ledge("Low Shelf", 2.45, 0, 5.9),
+        ramp("Chute", 4, -3, 7.1, -5.6),
+        quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
+        quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
+        slot("Low Slot", 1, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        ball("Ball", -7.8, 11),
+        key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
+        box(9.3, -9.25)]}
+
+
+@level(25)
+def b_shot_crate_blast():
+    """Finale, a chain of three: the cannon's shot breaks the glass, the freed crate drops onto what waits below,
+    and that sends the other crate across to the well. A second cannon there shoots it straight along the
+    ledge; the cheaper bomb throws both crates, the falling one over the key above the ledge."""
+    return {"time": 20, "coins": 400, "hint": [("Top Slot", "cannon"), ("Bomb Slot", "bomb")],
+            "world": frame() + well(8.8, 1.45) + [
+        ledge("Top Shelf", -5.5, 6, 10),
+        slot("Top Slot", -8, 7.25, ["spring", "block", "cannon"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 3, 7.3),
+        ledge("Bomb Ledge", 4.75, -2.2, 6.5),
+        slot("Bomb Slot", 3.5, -0.9, ["spring", "cannon", "bomb"], size=(2.2, 1.9)),
+        crate("Crate", 7, -1.15),
+        ball("Ball", -7.8, 11),
+        key("Key 1", 3.95, 3), key("Key 2", 6, 1),
+        box(8.8, -9.25)]}
+
+
 # CHAPTER2-B-END
 
 
