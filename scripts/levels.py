@@ -409,6 +409,39 @@ def the_long_way():
 
 
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
+@level(26)
+def c_leap_or_bridge():
+    """Budget: two slots, coins for one. The spring before the gap, the item that looks like the answer, throws
+    the ball over everything and misses the key over the gap; the cheaper plank bridges it and rolls the ball
+    through the key."""
+    return {"time": 15, "coins": 100, "hint": [("Gap Slot", "plank")], "world": frame() + [
+        ramp("Slide", -10.5, 0, -5, -4),
+        ramp("Left Road", -5, -4, -2, -4.3),
+        slot("Hop Slot", -3.5, -3.3, ["block", "spring"], rot=-20),
+        slot("Gap Slot", 0, -4.45, ["wedge", "plank"], rot=-3, size=(4, 0.7)),
+        ramp("Right Road", 2, -4.6, 10.5, -5.2),
+        ball("Ball", -9.3, 4),
+        key("Key 1", -6.5, -1.5), key("Key 2", 0.5, -2.4),
+        box(8.8, -3.8)]}
+
+
+@level(27)
+def c_one_dear_or_two_cheap():
+    """Budget: the accelerator alone shoots the ball across the room to the box. The plank and the spring,
+    cheaper each and useless alone, take it the long way down over the ice and back up, past both keys."""
+    return {"time": 15, "coins": 180, "hint": [("Catch Slot", "plank"), ("Floor Slot", "spring")],
+            "world": frame() + [
+        ramp("Top Shelf", -10.5, 7.5, -6.5, 6.8),
+        slot("Shelf Slot", -8.5, 8.15, ["block", "accelerator"], rot=-10, size=(3, 1.6)),
+        slot("Catch Slot", -3.8, -3, ["block", "plank"], rot=-10, size=(4, 0.7)),
+        piece("FreezeBorder", "Ice", -2, -10.25),
+        slot("Floor Slot", 4.5, -9.6, ["block", "spring"], rot=-12),
+        ledge("Box Shelf", 9.5, -1.85, 2), ledge("Shelf Lip", 8.7, -1.15, 0.4),
+        ball("Ball", -8.5, 11),
+        key("Key 1", -3.3, -1.4), key("Key 2", 6.8, -2),
+        box(9.6, -0.25)]}
+
+
 # CHAPTER2-C-END
 
 
