@@ -442,6 +442,22 @@ def c_one_dear_or_two_cheap():
         box(9.6, -0.25)]}
 
 
+@level(28)
+def c_no_bridge_needed():
+    """Budget: the gap in the road asks for a plank, and the wedge rolls the ball down and over it, for every
+    coin. The accelerator alone, cheaper than the two, shoots the ball over the gap and through the key in the
+    air: the bridge was never needed."""
+    return {"time": 15, "coins": 180, "hint": [("Start Slot", "accelerator")], "world": frame() + [
+        ledge("Top Shelf", -7.75, 4, 5.5),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        ramp("Road 1", -6, 0.6, -2, 0.4),
+        slot("Gap Slot", 0.6, 0.3, ["block", "plank"], rot=-3, size=(4, 0.75)),
+        ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
+        ball("Ball", -8, 9),
+        key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
+        box(9, 1.2)]}
+
+
 # CHAPTER2-C-END
 
 
