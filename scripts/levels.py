@@ -458,6 +458,25 @@ def c_no_bridge_needed():
         box(9, 1.2)]}
 
 
+@level(29)
+def c_one_blast_two_boxes():
+    """Two bodies, two boxes: the bomb between the ball and the crate throws them apart into both boxes at
+    once, cheaply and past no key. The perfect win sends each on its own way: a spring under the crate and
+    another where the ball lands, each arc through a key."""
+    return {"time": 15, "coins": 250, "hint": [("Left Slot", "spring"), ("Crate Slot", "spring")],
+            "world": frame() + [
+        ramp("Left Slope", -6, -3, -1.2, -4.7),
+        slot("Left Slot", -4.3, -3.1, ["accelerator", "spring"], rot=40, size=(3, 1.6)),
+        ledge("Middle Shelf", 1.5, -5, 5.4),
+        slot("Middle Slot", 0, -3.8, ["block", "bomb"], size=(1.8, 1.9)),
+        slot("Crate Slot", 2.4, -4.0, ["block", "spring"], rot=-20),
+        crate("Crate", 2.4, -2.6),
+        quad("Divider", 0, -9.5, 0.7, 2),
+        ball("Ball", -4.5, 3),
+        key("Key 1", -8.3, 1), key("Key 2", 7, 6),
+        box(-9, -9.25, "Left Box"), box(9, -9.25, "Right Box")]}
+
+
 # CHAPTER2-C-END
 
 
