@@ -415,14 +415,14 @@ def c_leap_or_bridge():
     the ball over everything and misses the key over the gap; the cheaper plank bridges it and rolls the ball
     through the key."""
     return {"time": 15, "coins": 100, "hint": [("Gap Slot", "plank")], "world": frame() + [
-        ramp("Slide", -10.5, 0, -5, -4),
-        ramp("Left Road", -5, -4, -2, -4.3),
-        slot("Hop Slot", -3.5, -3.3, ["block", "spring"], rot=-20),
-        slot("Gap Slot", 0, -4.45, ["wedge", "plank"], rot=-3, size=(4, 0.7)),
-        ramp("Right Road", 2, -4.6, 10.5, -5.2),
-        ball("Ball", -9.3, 4),
-        key("Key 1", -6.5, -1.5), key("Key 2", 0.5, -2.4),
-        box(8.8, -3.8)]}
+        ramp("Slide", -10.5, -1, -5, -5),
+        ramp("Left Road", -5, -5, -2, -5.3),
+        slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
+        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-3, size=(4, 0.7)),
+        ramp("Right Road", 2, -5.6, 10.5, -6.2),
+        ball("Ball", -9.3, 3),
+        key("Key 1", -6.5, -2.5), key("Key 2", 0.5, -3.4),
+        box(8.8, -4.8)]}
 
 
 @level(27)
@@ -482,7 +482,7 @@ def c_finale():
     """Finale: the ball presses the cannon on its way down; the shot crosses the room and breaks the glass, and
     the crate drops into the narrow well the ball cannot enter. The ball rolls down to the corner spring, which
     throws it over everything onto the high ledge. The cheaper accelerator breaks the glass with the ball
-    itself, which then comes down too far right for the key under the shelf."""
+    itself, which then falls from the glass, wide of the key that the ball rolling off the shelf drops through."""
     return {"time": 20, "coins": 300, "hint": [("Top Slot", "cannon"), ("Corner Slot", "spring")],
             "world": frame() + well(5.5) + [
         ramp("Top Shelf", -10.5, 7.3, -5.5, 6.8),
