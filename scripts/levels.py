@@ -481,7 +481,7 @@ def c_one_blast_two_boxes():
 def c_finale():
     """Finale: the ball presses the cannon on its way down; the shot crosses the room and breaks the glass, and
     the crate drops into the narrow well the ball cannot enter. The ball rolls down to the corner spring, which
-    throws it over everything onto the high ledge. The cheaper accelerator breaks the glass with the ball
+    throws it over everything onto the high ledge (a bomb there only hops it back onto the slope). The cheaper accelerator breaks the glass with the ball
     itself, which then falls from the glass, wide of the key that the ball rolling off the shelf drops through."""
     return {"time": 20, "coins": 300, "hint": [("Top Slot", "cannon"), ("Corner Slot", "spring")],
             "world": frame() + well(5.5) + [
@@ -489,7 +489,7 @@ def c_finale():
         slot("Top Slot", -8.3, 8.2, ["spring", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 4.55, 7),
         ramp("Pit Slope", -7.8, -8.6, 3.4, -5.3),
-        slot("Corner Slot", -9.3, -9.6, ["block", "spring"], rot=-35),
+        slot("Corner Slot", -9.3, -9.6, ["block", "spring", "bomb"], rot=-35),
         ledge("Box Ledge", 9.25, -5, 2.5),
         ball("Ball", -8.1, 11.2),
         key("Key 1", 0, 0.5), key("Key 2", -2.8, 2.6),
