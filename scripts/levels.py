@@ -597,6 +597,93 @@ def b_shot_crate_blast():
 
 
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
+@level(26)
+def c_leap_or_bridge():
+    """Budget: two slots, coins for one. The spring before the gap, the item that looks like the answer, throws
+    the ball over everything and misses the key over the gap; the cheaper plank bridges it and rolls the ball
+    through the key."""
+    return {"time": 15, "coins": 100, "hint": [("Gap Slot", "plank")], "world": frame() + [
+        ramp("Slide", -10.5, -1, -5, -5),
+        ramp("Left Road", -5, -5, -2, -5.3),
+        slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
+        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-3, size=(4, 0.7)),
+        ramp("Right Road", 2, -5.6, 10.5, -6.2),
+        ball("Ball", -9.3, 3),
+        key("Key 1", -6.5, -2.5), key("Key 2", 0.5, -3.4),
+        box(8.8, -4.8)]}
+
+
+@level(27)
+def c_one_dear_or_two_cheap():
+    """Budget: the accelerator alone shoots the ball across the room to the box. The plank and the spring,
+    cheaper each and useless alone, take it the long way down over the ice and back up, past both keys."""
+    return {"time": 15, "coins": 180, "hint": [("Catch Slot", "plank"), ("Floor Slot", "spring")],
+            "world": frame() + [
+        ramp("Top Shelf", -10.5, 7.5, -6.5, 6.8),
+        slot("Shelf Slot", -8.5, 8.15, ["block", "accelerator"], rot=-10, size=(3, 1.6)),
+        slot("Catch Slot", -3.8, -3, ["block", "plank"], rot=-10, size=(4, 0.7)),
+        piece("FreezeBorder", "Ice", -2, -10.25),
+        slot("Floor Slot", 4.5, -9.6, ["block", "spring"], rot=-12),
+        ledge("Box Shelf", 9.5, -1.85, 2), ledge("Shelf Lip", 8.7, -1.15, 0.4),
+        ball("Ball", -8.5, 11),
+        key("Key 1", -3.3, -1.4), key("Key 2", 6.8, -2),
+        box(9.6, -0.25)]}
+
+
+@level(28)
+def c_no_bridge_needed():
+    """Budget: the gap in the road asks for a plank, and the wedge rolls the ball down and over it, for every
+    coin. The accelerator alone, cheaper than the two, shoots the ball over the gap and through the key in the
+    air: the bridge was never needed."""
+    return {"time": 15, "coins": 180, "hint": [("Start Slot", "accelerator")], "world": frame() + [
+        ledge("Top Shelf", -7.75, 4, 5.5),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        ramp("Road 1", -6, 0.6, -2, 0.4),
+        slot("Gap Slot", 0.6, 0.3, ["block", "plank"], rot=-3, size=(4, 0.75)),
+        ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
+        ball("Ball", -8, 9),
+        key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
+        box(9, 1.2)]}
+
+
+@level(29)
+def c_one_blast_two_boxes():
+    """Two bodies, two boxes: the bomb between the ball and the crate throws them apart into both boxes at
+    once, cheaply and past no key. The perfect win sends each on its own way: a spring under the crate and
+    another where the ball lands, each arc through a key."""
+    return {"time": 15, "coins": 250, "hint": [("Left Slot", "spring"), ("Crate Slot", "spring")],
+            "world": frame() + [
+        ramp("Left Slope", -6, -3, -1.2, -4.7),
+        slot("Left Slot", -4.3, -3.1, ["accelerator", "spring"], rot=40, size=(3, 1.6)),
+        ledge("Middle Shelf", 1.5, -5, 5.4),
+        slot("Middle Slot", 0, -3.8, ["block", "bomb"], size=(1.8, 1.9)),
+        slot("Crate Slot", 2.4, -4.0, ["block", "spring"], rot=-20),
+        crate("Crate", 2.4, -2.6),
+        quad("Divider", 0, -9.5, 0.7, 2),
+        ball("Ball", -4.5, 3),
+        key("Key 1", -8.3, 1), key("Key 2", 7, 6),
+        box(-9, -9.25, "Left Box"), box(9, -9.25, "Right Box")]}
+
+
+@level(30)
+def c_finale():
+    """Finale: the ball presses the cannon on its way down; the shot crosses the room and breaks the glass, and
+    the crate drops into the narrow well the ball cannot enter. The ball rolls down to the corner spring, which
+    throws it over everything onto the high ledge (a bomb there only hops it back onto the slope). The cheaper accelerator breaks the glass with the ball
+    itself, which then falls from the glass, wide of the key that the ball rolling off the shelf drops through."""
+    return {"time": 20, "coins": 300, "hint": [("Top Slot", "cannon"), ("Corner Slot", "spring")],
+            "world": frame() + well(5.5) + [
+        ramp("Top Shelf", -10.5, 7.3, -5.5, 6.8),
+        slot("Top Slot", -8.3, 8.2, ["spring", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        piece("BreakableGlass", "Glass", 4.55, 7),
+        ramp("Pit Slope", -7.8, -8.6, 3.4, -5.3),
+        slot("Corner Slot", -9.3, -9.6, ["block", "spring", "bomb"], rot=-35),
+        ledge("Box Ledge", 9.25, -5, 2.5),
+        ball("Ball", -8.1, 11.2),
+        key("Key 1", 0, 0.5), key("Key 2", -2.8, 2.6),
+        box(5.5, -9.25, "Crate Box"), box(9.3, -3.4, "Ball Box")]}
+
+
 # CHAPTER2-C-END
 
 
