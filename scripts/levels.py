@@ -359,7 +359,7 @@ def well(x, half=1.15, name="Well"):
 def knock_the_crate():
     """Cannon or accelerator: the ball cannot get into the narrow well, the crate can. The cannon's shot
     knocks it in; the cheaper accelerator sends the ball itself along the shelf, past the key, into it."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(8.8, 1.45) + [
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")], "world": frame() + well(8.8, 1.45) + [
         ledge("Shelf", -3.5, 0, 14),
         slot("Shelf Slot", -8, 1.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         crate("Crate", 2.5, 1.05),
@@ -421,6 +421,33 @@ def the_long_way():
 
 
 # Chapter 3, levels 41 to 45: everything at once; the finale.
+@level(41)
+def c3c_41():
+    """Draft."""
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")], "world": frame() + well(8.8, 1.45) + [
+        ledge("Top Shelf", -7.25, 4, 6.5),
+        slot("Shelf Slot", -6.5, 5.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 7.85, 5),
+        ball("Ball", -6.5, 10),
+        slot("Floor Slot", -5, -9.6, ["block", "spring"], rot=30),
+        key("Key 1", 0, 5.8), key("Key 2", -8, 0),
+        box(8.8, -9.25)]}
+
+
+@level(42)
+def c3c_42():
+    """Draft."""
+    return {"time": 20, "coins": 300, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")], "world": frame() + [
+        ledge("Shelf", -7.5, 5, 6),
+        slot("Shelf Slot", -8, 6.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 3, 6),
+        slot("Floor Slot", 4, -9.6, ["block", "accelerator", "spring"], rot=22),
+        ledge("Box Shelf", -7.75, -2, 5.5), ledge("Shelf Lip", -5.2, -1.3, 0.4),
+        ball("Ball", -7.8, 11),
+        key("Key 1", 0, 3), key("Key 2", -4, 4),
+        box(-8.2, -0.4)]}
+
+
 # CHAPTER3-C-END
 
 
