@@ -448,6 +448,42 @@ def c3c_42():
         box(-8.2, -0.4)]}
 
 
+@level(45)
+def c3c_45():
+    """Draft."""
+    return {"time": 20, "coins": 350, "hint": [("Top Slot", "accelerator"), ("Middle Slot", "spring")],
+            "world": frame() + well(8.6) + [
+        ledge("Top Shelf", -7.5, 7, 6),
+        slot("Top Slot", -8, 8.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass 1", -1, 8),
+        ledge("Middle Shelf", 0.5, 1, 5),
+        slot("Middle Slot", 0, 2.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8)),
+        piece("BreakableGlass", "Glass 2", 7.65, 1.5),
+        ball("Ball", -8, 11.2),
+        key("Key 1", -4, 4), key("Key 2", 6.2, -7.5),
+        box(8.6, -9.25)]}
+
+
+@level(43)
+def c3c_43():
+    """Draft."""
+    return {"time": 20, "coins": 350, "hint": [("Gap Slot", "plank"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
+            "world": frame() + [
+        ramp("Slide", -10.5, 9, -6, 6),
+        ramp("Road 1", -6, 6, -3, 5.6),
+        quad("Gap Left", -3.2, 3.3, 0.7, 4), quad("Gap Right", 1.2, 3.1, 0.7, 4),
+        quad("Gap Floor", -1, 1.6, 5.1, 0.7),
+        slot("Gap Slot", -1, 5.35, ["spring", "plank"], rot=-7.4, size=(4, 0.7)),
+        ramp("Road 2", 1, 5.1, 5, 4.6), quad("Road End", 7.6, 5.6, 0.7, 3),
+        ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
+        slot("Pit Slot", 9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        quad("Wall", -6.5, -7.5, 0.7, 5.3),
+        slot("Wall Slot", -3.5, -9.6, ["block", "ramp", "spring"], rot=35),
+        ball("Ball", -9.5, 10.5),
+        key("Key 1", -0.4, 10.2), key("Key 2", -8, -2),
+        box(-8.9, -9.25)]}
+
+
 # CHAPTER3-C-END
 
 
