@@ -476,12 +476,28 @@ def c3c_43():
         slot("Gap Slot", -1, 5.35, ["spring", "plank"], rot=-7.4, size=(4, 0.7)),
         ramp("Road 2", 1, 5.1, 5, 4.6), quad("Road End", 7.6, 5.6, 0.7, 3),
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", 9.6, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
-        slot("Wall Slot", -3.5, -9.6, ["block", "ramp", "spring"], rot=35),
+        slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35),
         ball("Ball", -9.5, 10.5),
         key("Key 1", -0.4, 10.2), key("Key 2", -8, -2),
         box(-8.9, -9.25)]}
+
+
+@level(44)
+def c3c_44():
+    """Draft."""
+    return {"time": 20, "coins": 350, "hint": [("Cannon Slot", "cannon"), ("Shelf Slot", "accelerator")],
+            "world": frame() + well(6.75) + [
+        ledge("Top Shelf", -6, 5, 9), quad("Step", -8.75, 6.4, 3.5, 2.1),
+        slot("Cannon Slot", -8.5, 8.35, ["block", "cannon"], rot=-5, size=(2.6, 1.8)),
+        slot("Shelf Slot", -3.2, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
+        piece("BreakableGlass", "Glass", 5.8, 8.4),
+        ledge("Box Shelf", 9.55, 1, 1.9),
+        slot("Floor Slot", 3, -9.6, ["block", "spring"], rot=-16),
+        ball("Ball", -8.3, 11),
+        key("Key 1", 0.9, -1.5), key("Key 2", 4.8, -5),
+        box(6.75, -9.25, "Crate Box"), box(9.5, 2.6, "Ball Box")]}
 
 
 # CHAPTER3-C-END
