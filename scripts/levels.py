@@ -359,7 +359,7 @@ def well(x, half=1.15, name="Well"):
 def knock_the_crate():
     """Cannon or accelerator: the ball cannot get into the narrow well, the crate can. The cannon's shot
     knocks it in; the cheaper accelerator sends the ball itself along the shelf, past the key, into it."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(8.8, 1.45) + [
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")], "world": frame() + well(8.8, 1.45) + [
         ledge("Shelf", -3.5, 0, 14),
         slot("Shelf Slot", -8, 1.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         crate("Crate", 2.5, 1.05),
@@ -696,6 +696,99 @@ def c_finale():
 
 
 # Chapter 3, levels 41 to 45: everything at once; the finale.
+@level(41)
+def c3c_shot_or_ball():
+    """A breather: the glass over the well holds the crate the box wants. The cannon's shot breaks it and leaves
+    the ball on the shelf; the cheaper accelerator sends the ball itself through the glass and past a key, and
+    back along the floor, where a spring throws it up through the other."""
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+            "world": frame() + well(8.8, 1.45) + [
+        ledge("Top Shelf", -7.25, 4, 6.5),
+        slot("Shelf Slot", -6.5, 5.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 7.85, 5),
+        slot("Floor Slot", -3, -9.6, ["block", "spring"]),
+        ball("Ball", -6.5, 10),
+        key("Key 1", 0, 5.8), key("Key 2", -1, -3),
+        box(8.8, -9.25)]}
+
+
+@level(42)
+def c3c_crate_on_the_spring():
+    """The box is on the left and only the crate can be thrown there: once the glass breaks it drops onto the
+    floor spring, which throws it back over to the box. The cannon breaks the glass; the accelerator is cheaper,
+    and the ball it throws at the glass comes back through a key the cannon never reaches."""
+    return {"time": 20, "coins": 300, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+            "world": frame() + [
+        ledge("Shelf", -7.5, 5, 6),
+        slot("Shelf Slot", -8, 6.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass", 3, 6),
+        slot("Floor Slot", 4, -9.6, ["block", "accelerator", "spring"], rot=22),
+        ledge("Box Shelf", -7.75, -2, 5.5), ledge("Shelf Lip", -5.2, -1.3, 0.4),
+        ball("Ball", -7.8, 11),
+        key("Key 1", 0, 3), key("Key 2", -4, 4),
+        box(-8.2, -0.4)]}
+
+
+@level(43)
+def c3c_bridge_blast_throw():
+    """Bridge, blast and throw: over the gap, down the far wall into the pit, blasted back along the floor, and
+    thrown over the wall into the box. The plank bridges the gap; a spring in its place hops the ball over it,
+    high enough for the key under the ceiling, and the budget has just enough for it."""
+    return {"time": 20, "coins": 350, "hint": [("Gap Slot", "spring"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
+            "world": frame() + [
+        ramp("Slide", -10.5, 9, -6, 6),
+        ramp("Road 1", -6, 6, -3, 5.6),
+        quad("Gap Left", -3.2, 3.3, 0.7, 4), quad("Gap Right", 1.2, 3.1, 0.7, 4),
+        quad("Gap Floor", -1, 1.6, 5.1, 0.7),
+        slot("Gap Slot", -1, 5.35, ["spring", "plank"], rot=-7.4, size=(4, 0.7)),
+        ramp("Road 2", 1, 5.1, 5, 4.6), quad("Road End", 7.6, 8.65, 0.7, 7.3),
+        ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
+        slot("Pit Slot", 9.7, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        quad("Wall", -6.5, -7.5, 0.7, 5.3),
+        slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35),
+        ball("Ball", -9.5, 10.5),
+        key("Key 1", -0.4, 10.2), key("Key 2", -8, -2),
+        box(-8.9, -9.25)]}
+
+
+@level(44)
+def c3c_cannon_clears_the_crate():
+    """Two boxes: the crate's in the well, the ball's high on the right. The glass hangs above the ball's way, so
+    only the cannon frees the crate, and the ball has to reach its box as well. The accelerator flies it
+    straight there; left to roll off the shelf, it drops onto a spring that throws it up there for less,
+    through both keys."""
+    return {"time": 20, "coins": 350, "hint": [("Cannon Slot", "cannon"), ("Floor Slot", "spring")],
+            "world": frame() + well(6.75) + [
+        ledge("Top Shelf", -6, 5, 9), quad("Step", -8.75, 6.4, 3.5, 2.1),
+        slot("Cannon Slot", -8.5, 8.35, ["block", "cannon"], rot=-5, size=(2.6, 1.8)),  # leans: the ball rolls on
+        slot("Shelf Slot", -3.2, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
+        piece("BreakableGlass", "Glass", 5.8, 8.4),
+        ledge("Box Shelf", 9.55, 1, 1.9),
+        slot("Floor Slot", 3, -9.6, ["block", "spring"], rot=-16),
+        ball("Ball", -8.3, 11),
+        key("Key 1", 0.9, -1.5), key("Key 2", 4.8, -5),
+        box(6.75, -9.25, "Crate Box"), box(9.5, 2.6, "Ball Box")]}
+
+
+@level(45)
+def c3c_two_glasses():
+    """Finale, a chain: the ball breaks the first glass, its crate drops onto the middle shelf and breaks the
+    second, whose crate drops into the well. Two cannons would do it but the budget holds one; each body can be
+    the shot itself, sent by an accelerator, and with both the ball and the first crate fly back through a key
+    each, for less."""
+    return {"time": 20, "coins": 350, "hint": [("Top Slot", "accelerator"), ("Middle Slot", "accelerator")],
+            "world": frame() + well(8.6) + [
+        ledge("Top Shelf", -7.5, 7, 6),
+        slot("Top Slot", -8, 8.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        piece("BreakableGlass", "Glass 1", -1, 8),
+        ledge("Middle Shelf", 0.5, 1, 5),
+        slot("Middle Slot", 0, 2.25, ["bomb", "accelerator", "cannon"], size=(2.6, 1.8)),
+        piece("BreakableGlass", "Glass 2", 7.65, 1.5),
+        ball("Ball", -8, 11.2),
+        key("Key 1", -4, 4), key("Key 2", 6.2, -7.5),
+        box(8.6, -9.25)]}
+
+
 # CHAPTER3-C-END
 
 
