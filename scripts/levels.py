@@ -359,7 +359,7 @@ def well(x, half=1.15, name="Well"):
 def knock_the_crate():
     """Cannon or accelerator: the ball cannot get into the narrow well, the crate can. The cannon's shot
     knocks it in; the cheaper accelerator sends the ball itself along the shelf, past the key, into it."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")], "world": frame() + well(8.8, 1.45) + [
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(8.8, 1.45) + [
         ledge("Shelf", -3.5, 0, 14),
         slot("Shelf Slot", -8, 1.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         crate("Crate", 2.5, 1.05),
