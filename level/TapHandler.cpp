@@ -74,9 +74,20 @@ void TapHandler::TapHappen(Vec2 point) {
         Log::Info("tap dropped, the interface has a selected element: " + selected->name());
         return;
     }
-    RaycastHit2D hit = Physics2D::Raycast(point, {0, 0}, kTapRayLength);
-    if (!hit.collider) return;
-    GameObject& tapped = hit.collider->gameObject();
+    // Where colliders overlap, the smallest one under the finger is what the player means: a slot or an
+    // item, not the invisible area around another piece (a bomb's blast field) that happens to reach over
+    // it. Equal sizes keep the physics' order.
+    Collider2D* hit = nullptr;
+    float smallest = 0;
+    for (const RaycastHit2D& h : Physics2D::RaycastAll(point, {0, 0}, kTapRayLength)) {
+        const float area = h.collider->area();
+        if (!hit || area < smallest) {
+            hit = h.collider;
+            smallest = area;
+        }
+    }
+    if (!hit) return;
+    GameObject& tapped = hit->gameObject();
     Log::Info(tapped.name() + " " + tapped.tag());
     if (tapBlocked) return;
     Log::Info("TapHappens");

@@ -59,6 +59,16 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
     return false;
 }
 
+float Collider2D::area() const {
+    float sum = 0;
+    for (const b2Fixture* f : fixtures_) {
+        b2MassData mass;
+        f->GetShape()->ComputeMass(&mass, 1.0f);  // at density 1 the mass is the area
+        sum += mass.mass;
+    }
+    return sum;
+}
+
 Bounds2D Collider2D::bounds() const {
     // From the world only while it is up to date: this is asked for every collider every frame.
     if (attached_ && !fixtures_.empty() && !queued_ && Physics2D::InSync(*attached_)) {

@@ -73,6 +73,8 @@ public:
     /// stands where the transform says, else from the outline and the object's transform. Cheap enough to
     /// ask of every collider every frame.
     Bounds2D bounds() const;
+    /// The area of the shape in the world, in square units (0 for edges and while out of the simulation).
+    float area() const;
 
     /// The outline in local space, before the offset. Each type describes its own.
     virtual void GetShapes(std::vector<ColliderShape2D>& out) const = 0;

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/GameFixture.h"
@@ -140,6 +141,23 @@ TEST_F(TapHandlerTest, HeldBackTapsReachNoSubscriber) {
     input->PushMouseButton(0, true, kRight);
     Frame(5);  // a pointer press has no duration test
     EXPECT_EQ(log->taps, std::vector<std::string>{"Other"});
+}
+
+TEST_F(TapHandlerTest, WhereCollidersOverlapTheSmallestTakesTheTap) {
+    // A bomb's blast field: newer than the slots and reaching over both. A tap on a slot stays the slot's;
+    // where nothing smaller lies, the field is what was tapped.
+    GameObject& field = GameObject::Create("Blast Field");
+    field.transform().SetPosition({3, 3, 0});
+    auto& circle = field.AddComponent<CircleCollider2D>();
+    circle.SetRadius(5);
+    circle.SetIsTrigger(true);
+    for (Vec2 at : {kCentre, kRight, kEmpty}) {
+        input->PushMouseButton(0, true, at);
+        Frame(0.05);
+        input->PushMouseButton(0, false, at);
+        Frame(0.05);
+    }
+    EXPECT_EQ(log->taps, (std::vector<std::string>{"Slot", "Other", "Blast Field"}));
 }
 
 TEST_F(TapHandlerTest, ResetForgetsTouchesHandlersAndTheBlock) {
