@@ -413,6 +413,23 @@ def the_long_way():
 
 
 # Chapter 3, levels 31 to 35: the items turned around.
+@level(31)
+def c3a_spring_in_the_shaft():
+    """The spring turned around: at the bottom of the shaft it only throws the ball back up, away from the doors.
+    A ramp by the low door rolls the ball out to the box; the same ramp by the high door takes the long way,
+    along the road past the high key."""
+    return {"time": 15, "coins": 100, "hint": [("High Slot", "ramp")], "world": frame() + [
+        item("spring", "Shaft Spring", -8.55, -9.85),
+        quad("Shaft Low", -6.2, -7.5, 0.7, 6), quad("Shaft Middle", -6.2, 0.75, 0.7, 4.5),
+        quad("Shaft Top", -6.2, 9.15, 0.7, 6.3),
+        ramp("High Road", -5.85, 2.7, 3, 1.2),
+        slot("High Slot", -8.55, 3.6, ["spring", "ramp"], rot=-12),
+        slot("Low Slot", -8.55, -3.9, ["spring", "ramp"], rot=-12),
+        ball("Ball", -8.55, 11),
+        key("Key 1", -1.5, 3.8), key("Key 2", 7.5, -2),
+        box(8.5, -9.25)]}
+
+
 # CHAPTER3-A-END
 
 
