@@ -430,6 +430,24 @@ def c3a_spring_in_the_shaft():
         box(8.5, -9.25)]}
 
 
+@level(32)
+def c3a_accelerators_turned():
+    """The accelerator turned around: shot across the room, the ball flies over the box; an accelerator pointing
+    down stops it in mid-air and drives it in. The perfect way turns it back off the far wall first and catches
+    it lower down, on its way home past the second key."""
+    return {"time": 15, "coins": 300, "hint": [("Wall Slot", "accelerator"), ("Low Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Launch Shelf", -7.25, 4, 6.5),
+        item("accelerator", "Launcher", -8, 5.15),
+        slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        slot("Wall Slot", 9, 1.7, ["block", "accelerator"], rot=180, size=(3, 1.6)),
+        ball("Ball", -8, 10),
+        ledge("Box Shelf", 2, -6.5, 3),
+        key("Key 1", 2, -2.2), key("Key 2", 5.5, 1.3),
+        box(2, -4.9)]}
+
+
 # CHAPTER3-A-END
 
 
