@@ -484,21 +484,18 @@ def c3a_shot_that_frees():
 
 @level(35)
 def c3a_bomb_clears_the_way():
-    """The bomb turned around: the falling crate, not the ball, sets it off in the notch of the low tunnel, and
-    the blast clears the crate out of the ball's way. Only a second bomb on the shelf, the old way, throws the
-    ball up to the high key first."""
-    return {"time": 15, "coins": 300, "hint": [("Shelf Slot", "bomb"), ("Notch Slot", "bomb")],
+    """The bomb turned around: not the ball but the big crate dropping over the hole in the road sets it off, and
+    the blast throws the crate clear, so the ball rolls on into the hole and down to the box. A second bomb on
+    the slope, the old way, throws the ball back up to the high key first."""
+    return {"time": 15, "coins": 300, "hint": [("Slope Slot", "bomb"), ("Hole Slot", "bomb")],
             "world": frame() + [
-        ramp("Shelf", -10.5, 4, 0, 1),
-        crate("Crate", 2.0, -1),
-        ramp("Tunnel Floor Left", -4.9, -5.6, 1.1, -6), ramp("Tunnel Floor Right", 2.7, -6, 10.5, -6.4),
-        quad("Notch Floor", 1.9, -6.7, 1.6, 0.7),
-        quad("Lintel", 6.7, -3.0, 7.3, 0.7), quad("Baffle", 3.2, 0.2, 0.7, 5.7),
-        slot("Shelf Slot", -3, 2.75, ["block", "bomb"], rot=-16, size=(1.8, 1.9)),
-        slot("Notch Slot", 1.3, -5.6, ["block", "bomb"], size=(1.8, 1.9)),
+        ramp("Slope", -10.5, 4, -1, 0), ledge("Far Road", 5.75, 0, 9.5), quad("Post", 1.6, 0.75, 0.5, 0.8),
+        piece("Crate", "Plug", 0, 2.4, scale=1.7),
+        slot("Slope Slot", -4, 2.35, ["block", "bomb"], rot=-23, size=(1.8, 1.9)),
+        slot("Hole Slot", -0.5, 0.0, ["block", "bomb"], size=(1.8, 1.9)),
         ball("Ball", -7.3, 7),
-        key("Key 1", -9.7, 5.8), key("Key 2", 6, -5),
-        box(8.5, -4.75)]}
+        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5),
+        box(0, -9.25)]}
 
 
 # CHAPTER3-A-END
