@@ -417,7 +417,7 @@ def the_long_way():
 def c3a_spring_in_the_shaft():
     """The spring turned around: at the bottom of the shaft it only throws the ball back up, away from the doors.
     A ramp by the low door rolls the ball out to the box; the same ramp by the high door takes the long way,
-    along the road past the high key."""
+    along the road and off its end, past both keys."""
     return {"time": 15, "coins": 100, "hint": [("High Slot", "ramp")], "world": frame() + [
         item("spring", "Shaft Spring", -8.55, -9.85),
         quad("Shaft Low", -6.2, -7.5, 0.7, 6), quad("Shaft Middle", -6.2, 0.75, 0.7, 4.5),
@@ -452,13 +452,15 @@ def c3a_accelerators_turned():
 def c3a_block_as_a_wall():
     """The block turned around: not a bridge but a wall standing in the ball's flight, so that it drops short of
     the far wall. Stopped near, it drops straight into the box; stopped far, past the key in the air, it rolls
-    back down the slope. A spring stood up there only throws the ball back."""
+    back down the slope. A spring stood up at the far wall throws it back there too, for more coins; anywhere
+    else it only throws the ball away."""
     return {"time": 15, "coins": 100, "hint": [("Far Slot", "block")], "world": frame() + [
         item("spring", "Catapult", -8.5, -9.7, rot=-30),
         slot("Early Slot", -4.5, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Near Slot", 5.5, 3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Far Slot", 8.5, 2.6, ["spring", "block"], rot=90, size=(4, 0.7)),
-        ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4), ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
+        ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4),
+        ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
         quad("Floor Stop", 0, -9.5, 0.7, 2),
         ball("Ball", -8.5, 6),
         key("Key 1", 0, 0.8), key("Key 2", 6.8, 4.6),
