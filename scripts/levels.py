@@ -688,6 +688,93 @@ def c_finale():
 
 
 # Chapter 3, levels 31 to 35: the items turned around.
+@level(31)
+def c3a_spring_in_the_shaft():
+    """The spring turned around: at the bottom of the shaft it only throws the ball back up, away from the doors.
+    A ramp by the low door rolls the ball out to the box; the same ramp by the high door takes the long way,
+    along the road and off its end, past both keys."""
+    return {"time": 15, "coins": 100, "hint": [("High Slot", "ramp")], "world": frame() + [
+        item("spring", "Shaft Spring", -8.55, -9.85),
+        quad("Shaft Low", -6.2, -7.5, 0.7, 6), quad("Shaft Middle", -6.2, 0.75, 0.7, 4.5),
+        quad("Shaft Top", -6.2, 9.15, 0.7, 6.3),
+        ramp("High Road", -5.85, 2.7, 3, 1.2),
+        slot("High Slot", -8.55, 3.6, ["spring", "ramp"], rot=-12),
+        slot("Low Slot", -8.55, -3.9, ["spring", "ramp"], rot=-12),
+        ball("Ball", -8.55, 11),
+        key("Key 1", -1.5, 3.8), key("Key 2", 7.5, -2),
+        box(8.5, -9.25)]}
+
+
+@level(32)
+def c3a_accelerators_turned():
+    """The accelerator turned around: shot across the room, the ball flies over the box; an accelerator pointing
+    down stops it in mid-air and drives it in. The perfect way turns it back off the far wall first and catches
+    it lower down, on its way home past the second key."""
+    return {"time": 15, "coins": 300, "hint": [("Wall Slot", "accelerator"), ("Low Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Launch Shelf", -7.25, 4, 6.5),
+        item("accelerator", "Launcher", -8, 5.15),
+        slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        slot("Wall Slot", 9, 1.7, ["block", "accelerator"], rot=180, size=(3, 1.6)),
+        ball("Ball", -8, 10),
+        ledge("Box Shelf", 2, -6.5, 3),
+        key("Key 1", 2, -2.2), key("Key 2", 5.5, 1.3),
+        box(2, -4.9)]}
+
+
+@level(33)
+def c3a_block_as_a_wall():
+    """The block turned around: not a bridge but a wall standing in the ball's flight, so that it drops short of
+    the far wall. Stopped near, it drops straight into the box; stopped far, past the key in the air, it rolls
+    back down the slope. A spring stood up at the far wall throws it back there too, for more coins; anywhere
+    else it only throws the ball away."""
+    return {"time": 15, "coins": 100, "hint": [("Far Slot", "block")], "world": frame() + [
+        item("spring", "Catapult", -8.5, -9.7, rot=-30),
+        slot("Early Slot", -4.5, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
+        slot("Near Slot", 5.5, 3, ["spring", "block"], rot=90, size=(4, 0.7)),
+        slot("Far Slot", 8.5, 2.6, ["spring", "block"], rot=90, size=(4, 0.7)),
+        ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4),
+        ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
+        quad("Floor Stop", 0, -9.5, 0.7, 2),
+        ball("Ball", -8.5, 6),
+        key("Key 1", 0, 0.8), key("Key 2", 6.8, 4.6),
+        box(-0.8, -3.3)]}
+
+
+@level(34)
+def c3a_shot_that_frees():
+    """The cannon turned around: its shot must not chase the ball but fly the other way, into the glass across
+    the room that holds the crate plugging the ball's way down. A spring below can throw the ball itself into
+    the glass: the crate drops into the box, but the ball never takes the road with the key."""
+    glass, plug = (9, 7), (-8.5, 4.6)
+    return {"time": 15, "coins": 200, "hint": [("High Slot", "cannon")], "world": frame() + [
+        piece("BreakableGlass", "Glass", *glass, overrides={"Crate": {
+            "position": [plug[0] - glass[0], plug[1] - glass[1]]}}),
+        ramp("Left Road", -1.1, 5.6, -7.5, 4.3), ledge("Corner Shelf", -10.05, 4.3, 1.1),
+        slot("High Slot", 0.3, 7, ["block", "cannon"], rot=8, size=(2.6, 1.8)),
+        slot("Low Slot", 0.3, -3, ["block", "spring"], rot=-35),
+        ball("Ball", 0.3, 11),
+        key("Key 1", -4.5, 6.5), key("Key 2", -8.5, -3),
+        box(-8.5, -9.25)]}
+
+
+@level(35)
+def c3a_bomb_clears_the_way():
+    """The bomb turned around: not the ball but the big crate dropping over the hole in the road sets it off, and
+    the blast throws the crate clear, so the ball rolls on into the hole and down to the box. A second bomb on
+    the slope, the old way, throws the ball back up to the high key first."""
+    return {"time": 15, "coins": 300, "hint": [("Slope Slot", "bomb"), ("Hole Slot", "bomb")],
+            "world": frame() + [
+        ramp("Slope", -10.5, 4, -1, 0), ledge("Far Road", 5.75, 0, 9.5), quad("Post", 1.6, 0.75, 0.5, 0.8),
+        piece("Crate", "Plug", 0, 2.4, scale=1.7),
+        slot("Slope Slot", -6.3, 3.41, ["block", "bomb"], rot=-23, size=(1.8, 1.9)),
+        slot("Hole Slot", -0.5, 0.0, ["block", "bomb"], size=(1.8, 1.9)),
+        ball("Ball", -7.3, 7),
+        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5),
+        box(0, -9.25)]}
+
+
 # CHAPTER3-A-END
 
 
