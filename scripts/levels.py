@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes chapter 1's levels (content/scenes/Level 2.json .. Level 15.json) from the short descriptions below.
+"""Writes the levels of chapters 1 to 3 (content/scenes/Level 2.json .. Level 45.json) from the short descriptions
+below.
 
 Every level is a list of pieces in world units (the view is 22.5 x 40, the play area inside the walls runs
 from x -10.5 to 10.5 and from the floor at y -10.5 up to the ceiling at y 12.3, clear of the heads-up display
