@@ -438,6 +438,23 @@ def c3b_crate_first():
         box(9.4, 2.5)]}
 
 
+@level(38)
+def c3b_through_the_window():
+    """Through the window: a wall with one window stands between the ball and the box, and only the arc of
+    the spring at the foot of the slope threads it; the shelf only has to send the ball down there. Its
+    spring does so the long way, up past the key under the ceiling."""
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "spring"), ("Floor Slot", "spring")],
+            "world": frame() + [
+        ledge("Shelf", -7.5, 0, 6),
+        slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-18, size=(3, 1.6)),
+        ramp("Floor Ramp", 2.65, -8.2, -4.5, -10.4),
+        slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator"], rot=-22),
+        quad("Wall Low", 3, -4.9, 0.7, 11.7), quad("Wall High", 3, 9.3, 0.7, 6.6),
+        ball("Ball", -8.5, 6),
+        key("Key 1", -4.6, 10.5), key("Key 2", 6.3, 4.4),
+        box(7.5, -9.25)]}
+
+
 # CHAPTER3-B-END
 
 
