@@ -455,6 +455,21 @@ def c3b_through_the_window():
         box(7.5, -9.25)]}
 
 
+@level(40)
+def c3b_which_slot():
+    """One spring, two places: low on the slope it throws the rolling ball up the right wall onto the box
+    shelf; high on the slope its throw goes up past the key under the ceiling and comes down on the slope
+    short of the shelf. Both springs chain the two: the high throw lands on the low spring."""
+    return {"time": 15, "coins": 200, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
+        ramp("Slope", -10.5, 5, 6, -3),
+        slot("Upper Slot", -5.5, 3, ["spring", "block"], rot=-25.9),
+        slot("Lower Slot", 2.6, -0.98, ["spring", "block"], rot=-25.9),
+        ledge("Box Shelf", 8.5, 2, 4), ledge("Shelf Lip", 6.7, 2.7, 0.4),
+        ball("Ball", -9.5, 7.5),
+        key("Key 1", -1.5, 10.6), key("Key 2", 6.2, 6.8),
+        box(9, 3.6)]}
+
+
 # CHAPTER3-B-END
 
 
