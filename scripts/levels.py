@@ -310,7 +310,7 @@ def two_gaps_one_plank():
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
-        ball("Ball", -9.5, 7.5),
+        ball("Ball", -9.6, 7.5),
         key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", -2.3, 9.6),
         box(9, road(9) + 1.4)]}
 
@@ -457,16 +457,16 @@ def c3b_through_the_window():
 
 @level(40)
 def c3b_which_slot():
-    """One spring, two places: low on the slope it throws the rolling ball up the right wall onto the box
-    shelf; high on the slope its throw goes up past the key under the ceiling and comes down on the slope
-    short of the shelf. Both springs chain the two: the high throw lands on the low spring."""
+    """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
+    box; high on the slope its throw passes the key under the ceiling, but the ball comes down on the slope
+    and rolls off its end. With both, the high throw comes down just above the low spring, which throws on."""
     return {"time": 15, "coins": 200, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
         ramp("Slope", -10.5, 5, 6, -3),
-        slot("Upper Slot", -5.5, 3, ["spring", "block"], rot=-25.9),
-        slot("Lower Slot", 2.6, -0.98, ["spring", "block"], rot=-25.9),
+        slot("Upper Slot", -8, 4.16, ["spring", "block"], rot=-25.9),
+        slot("Lower Slot", 2.5, -0.93, ["spring", "block"], rot=-25.9),
         ledge("Box Shelf", 8.5, 2, 4), ledge("Shelf Lip", 6.7, 2.7, 0.4),
-        ball("Ball", -9.5, 7.5),
-        key("Key 1", -1.5, 10.6), key("Key 2", 6.2, 6.8),
+        ball("Ball", -9.6, 7.5),
+        key("Key 1", -6.2, 10.8), key("Key 2", 7.8, 10.3),
         box(9, 3.6)]}
 
 
