@@ -438,6 +438,27 @@ def c3b_crate_first():
         box(9.4, 2.5)]}
 
 
+@level(37)
+def c3b_who_goes_first():
+    """Who goes first: the crate, fallen into the pit, makes a bridge for the ball; the ball, fallen in first,
+    makes none. The ball is nearer: the items under the two decide who gets there first."""
+    return {"time": 15, "coins": 300, "hint": [("Ball Slot", "wedge"), ("Crate Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Ball Shelf", -8, 5, 5),
+        slot("Ball Slot", -8.5, 6.15, ["block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        ledge("Crate Shelf", -6, 9, 5),
+        slot("Crate Slot", -6.5, 10.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
+        quad("Screen", 1.5, 7.9, 0.5, 8.8),
+        ramp("Road", -10.5, 2, 3, -0.5),
+        quad("Pit Left", 3.1, -1.25, 0.4, 1.5), quad("Pit Right", 5.9, -1.25, 0.4, 1.5),
+        quad("Pit Floor", 4.5, -2.1, 3.2, 0.4),
+        ledge("Box Road", 8.2, -0.85, 4.6),
+        ball("Ball", -8.5, 8),
+        crate("Crate", -6.5, 11.5),
+        key("Key 1", 4.5, -1.4), key("Key 2", -4.5, 5.5),
+        box(9, 0.5)]}
+
+
 @level(38)
 def c3b_through_the_window():
     """Through the window: a wall with one window stands between the ball and the box, and only the arc of
