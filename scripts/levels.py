@@ -476,6 +476,28 @@ def c3b_through_the_window():
         box(7.5, -9.25)]}
 
 
+@level(39)
+def c3b_the_shot_for_the_other():
+    """The shot for the other: on its way down the ball presses the low cannon, whose shot knocks the other
+    ball off its ledge into the box by the wall, and rolls on into its own box. A cannon on the top shelf as
+    well does two jobs: it rolls the ball off, and its shot breaks the glass and drops the crate through the
+    key onto the ice."""
+    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+            "world": frame() + [
+        ledge("Top Shelf", -8, 5.5, 5),
+        slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        ledge("Low Shelf", -3.5, -2, 6),
+        slot("Low Slot", -2.9, -0.8, ["cannon", "accelerator", "spring"], rot=-5, size=(2.6, 1.8)),
+        quad("Backstop", -1, 3.8, 0.5, 1.8),
+        quad("Divider", 6.4, -8.5, 0.5, 3.5),
+        ledge("Ledge", 6.5, -2, 3.5),
+        piece("BreakableGlass", "Glass", 6, 6.2),
+        piece("FreezeBorder", "Ice", 7.2, 1.2, scale=[0.5, 1]),
+        ball("Ball", -8.5, 10.5), ball("Other Ball", 6, -0.75),
+        key("Key 1", 9.3, -5), key("Key 2", 6.95, 3.6),
+        box(2.5, -9.25, "Box 1"), box(8.8, -9.25, "Box 2")]}
+
+
 @level(40)
 def c3b_which_slot():
     """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
