@@ -441,7 +441,8 @@ def c3b_crate_first():
 @level(37)
 def c3b_who_goes_first():
     """Who goes first: the crate, fallen into the pit, makes a bridge for the ball; the ball, fallen in first,
-    makes none. The ball is nearer: the items under the two decide who gets there first."""
+    makes none. The ball is nearer, so the crate must be shot off its shelf; the ball, sent fast too, hits the
+    screen and still comes second, but only rolled off slowly does it pass the key by its shelf."""
     return {"time": 15, "coins": 300, "hint": [("Ball Slot", "wedge"), ("Crate Slot", "accelerator")],
             "world": frame() + [
         ledge("Ball Shelf", -8, 5, 5),
