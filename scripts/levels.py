@@ -311,7 +311,7 @@ def two_gaps_one_plank():
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
-        ball("Ball", -9.5, 7.5),
+        ball("Ball", -9.6, 7.5),
         key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", -2.3, 9.6),
         box(9, road(9) + 1.4)]}
 
@@ -780,6 +780,103 @@ def c3a_bomb_clears_the_way():
 
 
 # Chapter 3, levels 36 to 40: timing and precision.
+@level(36)
+def c3b_crate_first():
+    """The crate first: the ball breaks the glass, and the crate it drops fills the pit for the ball to roll
+    over. A plank over the pit looks safer but catches the crate, which then blocks the road; trusting the
+    crate leaves the coins for the spring that throws the ball past the high key into the box."""
+    return {"time": 15, "coins": 200, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
+        ledge("Start Shelf", -8, 5.5, 5),
+        slot("Start Slot", -8.5, 6.65, ["block", "accelerator", "wedge"], size=(3, 1.6), necessary=True),
+        ramp("Road", -6, 3, 3, 1.2),
+        quad("Hanger", 0, 7.6, 1.4, 0.5),
+        piece("BreakableGlass", "Glass", 0, 5.3),
+        quad("Pit Left", 3.1, 0.75, 0.4, 1.5), quad("Pit Right", 5.7, 0.75, 0.4, 1.5),
+        quad("Pit Floor", 4.4, -0.1, 3, 0.4),
+        slot("Pit Slot", 4.4, 1.6, ["block", "plank"], size=(4, 0.5)),
+        ledge("Box Road", 8.2, 1.15, 4.6),
+        slot("Box Slot", 7.5, 2.1, ["block", "spring"], rot=-20),
+        ball("Ball", -8.5, 10.5),
+        key("Key 1", 4.4, 0.55), key("Key 2", 8.5, 8),
+        box(9.4, 2.5)]}
+
+
+@level(37)
+def c3b_who_goes_first():
+    """Who goes first: the crate, fallen into the pit, makes a bridge for the ball; the ball, fallen in first,
+    makes none. The ball is nearer, so the crate must be shot off its shelf; the ball, sent fast too, hits the
+    screen and still comes second, but only rolled off slowly does it pass the key by its shelf."""
+    return {"time": 15, "coins": 300, "hint": [("Ball Slot", "wedge"), ("Crate Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Ball Shelf", -8, 5, 5),
+        slot("Ball Slot", -8.5, 6.15, ["block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        ledge("Crate Shelf", -6, 9, 5),
+        slot("Crate Slot", -6.5, 10.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
+        quad("Screen", 1.5, 7.9, 0.5, 8.8),
+        ramp("Road", -10.5, 2, 3, -0.5),
+        quad("Pit Left", 3.1, -1.25, 0.4, 1.5), quad("Pit Right", 5.9, -1.25, 0.4, 1.5),
+        quad("Pit Floor", 4.5, -2.1, 3.2, 0.4),
+        ledge("Box Road", 8.2, -0.85, 4.6),
+        ball("Ball", -8.5, 8),
+        crate("Crate", -6.5, 11.5),
+        key("Key 1", 4.5, -1.4), key("Key 2", -4.5, 5.5),
+        box(9, 0.5)]}
+
+
+@level(38)
+def c3b_through_the_window():
+    """Through the window: a wall with one window stands between the ball and the box, and only the arc of
+    the spring at the foot of the slope threads it; the shelf only has to send the ball down there. Its
+    spring does so the long way, up past the key under the ceiling."""
+    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "spring"), ("Floor Slot", "spring")],
+            "world": frame() + [
+        ledge("Shelf", -7.5, 0, 6),
+        slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-18, size=(3, 1.6)),
+        ramp("Floor Ramp", 2.65, -8.2, -4.5, -10.4),
+        slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator"], rot=-22),
+        quad("Wall Low", 3, -4.9, 0.7, 11.7), quad("Wall High", 3, 9.3, 0.7, 6.6),
+        ball("Ball", -8.5, 6),
+        key("Key 1", -4.6, 10.5), key("Key 2", 6.3, 4.4),
+        box(7.5, -9.25)]}
+
+
+@level(39)
+def c3b_the_shot_for_the_other():
+    """The shot for the other: on its way down the ball presses the low cannon, whose shot knocks the other
+    ball off its ledge into the box by the wall, and rolls on into its own box. A cannon on the top shelf as
+    well does two jobs: it rolls the ball off, and its shot breaks the glass and drops the crate through the
+    key onto the ice."""
+    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+            "world": frame() + [
+        ledge("Top Shelf", -8, 5.5, 5),
+        slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        ledge("Low Shelf", -3.5, -2, 6),
+        slot("Low Slot", -2.9, -0.8, ["cannon", "accelerator", "spring"], rot=-4, size=(2.6, 1.8)),
+        quad("Backstop", -1, 3.8, 0.5, 1.8),
+        quad("Divider", 6.4, -8.5, 0.5, 3.5),
+        ledge("Ledge", 6.5, -2, 3.5),
+        piece("BreakableGlass", "Glass", 6, 6.2),
+        piece("FreezeBorder", "Ice", 7.2, 1.2, scale=[0.5, 1]),
+        ball("Ball", -8.5, 10.5), ball("Other Ball", 6, -0.75),
+        key("Key 1", 9.3, -5), key("Key 2", 6.95, 3.6),
+        box(2.5, -9.25, "Box 1"), box(8.8, -9.25, "Box 2")]}
+
+
+@level(40)
+def c3b_which_slot():
+    """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
+    box; high on the slope its throw passes the key under the ceiling, but the ball comes down on the slope
+    and rolls off its end. With both, the high throw comes down just above the low spring, which throws on."""
+    return {"time": 15, "coins": 200, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
+        ramp("Slope", -10.5, 5, 6, -3),
+        slot("Upper Slot", -8, 4.16, ["spring", "block"], rot=-25.9),
+        slot("Lower Slot", 2.5, -0.93, ["spring", "block"], rot=-25.9),
+        ledge("Box Shelf", 8.5, 2, 4), ledge("Shelf Lip", 6.7, 2.7, 0.4),
+        ball("Ball", -9.6, 7.5),
+        key("Key 1", -6.2, 10.8), key("Key 2", 7.8, 10.3),
+        box(9, 3.6)]}
+
+
 # CHAPTER3-B-END
 
 
