@@ -311,7 +311,7 @@ def two_gaps_one_plank():
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
-        ball("Ball", -9.6, 7.5),
+        ball("Ball", -9.5, 7.5),
         key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", -2.3, 9.6),
         box(9, road(9) + 1.4)]}
 
