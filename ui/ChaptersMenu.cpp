@@ -109,6 +109,8 @@ void ChapterController::Initializing(const Chapter& chapter) {
         if (chapterLockedText) chapterLockedText->text = chapter.chapterName + " is coming soon";
         if (chapterNameText) chapterNameText->text = chapter.chapterName + " (Coming Soon)";
     }
+    for (Ref<GameObject>& button : unlockButtons)
+        if (button) button->SetActive(!chapter.isComingSoon);
     float w = ChaptersMenu::MenuWidth(*this);
     if (chapterContent)
         if (auto* grid = chapterContent->GetComponent<GridLayoutGroup>()) {

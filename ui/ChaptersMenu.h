@@ -33,6 +33,9 @@ public:
     Ref<GameObject> chapterContent;   // the grid of the chapter's level items
     Ref<Text> chapterNameText;
     Ref<Text> chapterLockedText;
+    /// The unlock offer's buttons on the overlay: hidden on a coming-soon chapter, whose levels are not out
+    /// yet, so that no gems or video buy a chapter with nothing to play.
+    std::vector<Ref<GameObject>> unlockButtons;
 
     void Initializing(const Chapter& chapter);
     /// Unlocks the item's chapter (saved at once), hides the overlay and congratulates.

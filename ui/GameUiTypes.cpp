@@ -32,6 +32,7 @@ void RegisterGameUiTypes() {
         .Field("chapterContent", &ChapterController::chapterContent)
         .Field("chapterNameText", &ChapterController::chapterNameText)
         .Field("chapterLockedText", &ChapterController::chapterLockedText)
+        .Field("unlockButtons", &ChapterController::unlockButtons)
         .Method("UnlockTheChapter", &ChapterController::UnlockTheChapter);
     r.Add<LevelController>("LevelController")
         .Field("_level", &LevelController::_level)

@@ -49,6 +49,9 @@ TEST_F(ChaptersMenuTest, ANewPlayerSeesChapterOneOpenAndTheOthersLockedOrComingS
             EXPECT_EQ(item.chapterNameText->text, name + " (Coming Soon)");
             EXPECT_EQ(item.chapterLockedText->text, name + " is coming soon");
         }
+        // Gems or a video buy a released chapter, never one whose levels are not out yet.
+        ASSERT_EQ(item.unlockButtons.size(), 2u);
+        for (const Ref<GameObject>& button : item.unlockButtons) EXPECT_EQ(button->activeSelf(), c <= 3);
     }
     // Only level 1 may be played; it carries the marker of the last opened level, the others a lock.
     for (int level : {1, 2, 15, 16, 150}) {
