@@ -130,30 +130,18 @@ void ContentWatch::AddScriptCommands(ScriptRunner& runner) {
         std::int64_t attempts = 0;
         std::chrono::steady_clock::time_point deadline;
     };
-    runner.AddCommand("reloaded",
-                      {0, 1,
-                       [](const ScriptLine& l) -> std::optional<std::string> {
-                           double seconds = 0;
-                           if (l.argCount() == 1 && (!ScriptRunner::ParseNumber(l.arg(0), seconds) || seconds <= 0))
-                               return "expected a number of seconds above 0, got \"" + l.arg(0) + "\"";
-                           return std::nullopt;
-                       },
-                       [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
-                           auto* watch = r.engine().GetSubsystem<ContentWatch>();
-                           if (!watch) return Step::Failed("reloaded: the game runs without --watch");
-                           if (!s.data.has_value()) {
-                               double seconds = 10;
-                               if (l.argCount() == 1) ScriptRunner::ParseNumber(l.arg(0), seconds);
-                               s.data = Waiting{watch->attempts(),
-                                                std::chrono::steady_clock::now() +
-                                                    std::chrono::milliseconds(static_cast<long long>(seconds * 1000))};
-                           }
-                           auto& w = *std::any_cast<Waiting>(&s.data);
-                           if (watch->attempts() > w.attempts) return Step::Ok();
-                           if (std::chrono::steady_clock::now() > w.deadline)
-                               return Step::Failed("reloaded: no content change was seen in time");
-                           return Step::Again();
-                       }});
+    runner.AddCommand("reloaded", {0, 1, [](const ScriptLine& l) { return ScriptRunner::CheckTimeout(l, 0); },
+                                   [](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
+                                       auto* watch = r.engine().GetSubsystem<ContentWatch>();
+                                       if (!watch) return Step::Failed("reloaded: the game runs without --watch");
+                                       if (!s.data.has_value())
+                                           s.data = Waiting{watch->attempts(), ScriptRunner::TimeoutDeadline(l, 0, 10)};
+                                       auto& w = *std::any_cast<Waiting>(&s.data);
+                                       if (watch->attempts() > w.attempts) return Step::Ok();
+                                       if (std::chrono::steady_clock::now() > w.deadline)
+                                           return Step::Failed("reloaded: no content change was seen in time");
+                                       return Step::Again();
+                                   }});
 }
 
 }  // namespace lumeko

@@ -291,20 +291,13 @@ void AddPresentationCommands(ScriptRunner& runner, ScriptInput inputs) {
                        [](const ScriptLine& l) -> std::optional<std::string> {
                            if (l.arg(0) != "on" && l.arg(0) != "off")
                                return "expected on or off, got " + Quoted(l.arg(0));
-                           double seconds = 0;
-                           if (l.argCount() == 2 && (!ScriptRunner::ParseNumber(l.arg(1), seconds) || seconds <= 0))
-                               return "expected a number of seconds above 0, got " + Quoted(l.arg(1));
-                           return std::nullopt;
+                           return ScriptRunner::CheckTimeout(l, 1);
                        },
                        [shared](const ScriptLine& l, ScriptRunner::LineState& s, ScriptRunner& r) -> Step {
                            if (!shared->physicsOverlay) return Step::Failed("this build has no physics overlay");
                            auto* render = r.engine().GetSubsystem<RenderSystem>();
                            if (!render) return Step::Failed("physicsOverlay: no screen");
-                           double seconds = 10;
-                           if (l.argCount() == 2) ScriptRunner::ParseNumber(l.arg(1), seconds);
-                           if (!s.data.has_value())
-                               s.data = OverlayWait{std::chrono::steady_clock::now() +
-                                                    std::chrono::milliseconds(static_cast<long long>(seconds * 1000))};
+                           if (!s.data.has_value()) s.data = OverlayWait{ScriptRunner::TimeoutDeadline(l, 1, 10)};
                            auto& w = *std::any_cast<OverlayWait>(&s.data);
                            const bool want = l.arg(0) == "on";
                            if (shared->physicsOverlay() == want) {

@@ -113,6 +113,20 @@ bool ScriptRunner::ParseNumber(const std::string& text, double& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+std::optional<std::string> ScriptRunner::CheckTimeout(const ScriptLine& line, size_t index) {
+    double seconds = 0;
+    if (line.argCount() > index && (!ParseNumber(line.arg(index), seconds) || seconds <= 0))
+        return "expected a number of seconds above 0, got \"" + Log::Excerpt(line.arg(index)) + "\"";
+    return std::nullopt;
+}
+
+std::chrono::steady_clock::time_point ScriptRunner::TimeoutDeadline(const ScriptLine& line, size_t index,
+                                                                    double fallback) {
+    double seconds = fallback;
+    if (line.argCount() > index) ParseNumber(line.arg(index), seconds);
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
 bool ScriptRunner::ParseInt(const std::string& text, long long& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <any>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -86,6 +87,11 @@ public:
     /// Helpers for command checks.
     static bool ParseNumber(const std::string& text, double& out);
     static bool ParseInt(const std::string& text, long long& out);
+    /// Lines that wait on the real clock take an optional timeout in seconds as their argument `index`: an
+    /// error unless it is absent or a number above 0.
+    static std::optional<std::string> CheckTimeout(const ScriptLine& line, size_t index);
+    /// When such a line started now gives up: after its timeout, or `fallback` seconds without one.
+    static std::chrono::steady_clock::time_point TimeoutDeadline(const ScriptLine& line, size_t index, double fallback);
 
 private:
     Engine& engine_;
