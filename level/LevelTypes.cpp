@@ -87,6 +87,8 @@ void RegisterLevelTypes() {
         .Field("content", &SelectElement::content)
         .Field("button", &SelectElement::button)
         .Field("removePicture", &SelectElement::removePicture)
+        .Field("infoPanel", &SelectElement::infoPanel)
+        .Field("infoText", &SelectElement::infoText)
         .Method("Show", &SelectElement::Show)
         .Method("Hide", &SelectElement::Hide)
         .Method("_selectElement", &SelectElement::_selectElement);
