@@ -7,9 +7,9 @@
 #include "ui/Music.h"
 #include "ui/Navigation.h"
 #include "ui/OnBoardingController.h"
+#include "ui/ShareAndRate.h"
 #include "ui/TutorPalette.h"
 #include "ui/TutorPointer.h"
-#include "ui/ShareAndRate.h"
 
 namespace lumeko {
 

@@ -15,8 +15,8 @@ namespace lumeko {
 
 class TutorPointer : public Component {
 public:
-    std::string target;   ///< path of the object pointed at, from a scene root ("World/Slot")
-    float bob = 8;        ///< canvas units of the bob towards the target
+    std::string target;  ///< path of the object pointed at, from a scene root ("World/Slot")
+    float bob = 8;       ///< canvas units of the bob towards the target
     float bobSeconds = 0.8f;
 
     /// The target's rectangle on screen (bottom-left pixels); false when there is no such object in sight.
