@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 namespace lumeko {
 
 namespace {
@@ -22,9 +27,30 @@ SDL_Surface* Display::ReadPixels(std::string& error) {
 bool Display::SavePng(const std::string& file, std::string& error) {
     SDL_Surface* shot = ReadPixels(error);
     if (!shot) return false;
-    bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
+    // The encoder does not see a write that fails in the stream's buffer (a full disk shows only when the
+    // buffer goes out), so the file is ours: flushed and closed, each step checked.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        SDL_FreeSurface(shot);
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+    bool ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
+    if (!ok) error = "cannot write " + file + ": " + (rw ? IMG_GetError() : SDL_GetError());
+    if (rw) SDL_RWclose(rw);  // leaves the stream open: it is closed below
     SDL_FreeSurface(shot);
+    if (ok && (std::fflush(out) != 0 || std::ferror(out))) {
+        ok = false;
+        error = "cannot write " + file + ": " + std::strerror(errno);
+    }
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = "cannot write " + file + ": " + std::strerror(errno);
+    }
+    // No truncated picture is left behind to be taken for a good one.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     return ok;
 }
 
