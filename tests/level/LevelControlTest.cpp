@@ -108,6 +108,8 @@ TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
         auto keys = Keys();
         auto boxes = Boxes();
         if (k.last == TimeUp) {
+            // Without gravity the world is settled from the start: the timer alone is under test here.
+            GameControl::settledEnd = false;
             PlayMode::SetInPlayMode(true);
             Run(2.9);
             EXPECT_FALSE(c._LevelEnded()) << k.name;
@@ -115,6 +117,7 @@ TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
             EXPECT_TRUE(c.resultsShown()) << k.name;
             EXPECT_EQ(c.timerAnimator->GetInteger("remainTime"), 100);
             PlayMode::SetInPlayMode(false);
+            GameControl::settledEnd = true;
             continue;
         }
         Run(3);  // well after the controller's start

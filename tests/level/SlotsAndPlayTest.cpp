@@ -207,7 +207,7 @@ TEST_F(SlotsAndPlay, PlayNeedsTheNecessarySlotThenSwitchesGravityAndMode) {
     EXPECT_TRUE(PlayMode::inPlayMode());
     EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -50}));
     EXPECT_EQ(started, 1);
-    EXPECT_FLOAT_EQ(GameObject::Find("Play")->GetComponent<Image>()->color().a, 0.3f);
+    EXPECT_EQ(play.label->text, "Stop") << "Play has become Stop";
     EXPECT_FLOAT_EQ(GameObject::Find("Slot")->GetComponent<SpriteRenderer>()->color().a, 0.3f) << "faint marker";
     const float before = Control().GameTime;
     Run(1);
