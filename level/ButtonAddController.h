@@ -36,6 +36,13 @@ public:
     /// Fits a placed copy to the marker's size.
     void newScale(GameObject& child);
 
+    /// Marks the slot as the one the palette is filling: its marker shows (over an item too) and glows,
+    /// `glow` from 0 (as drawn) to 1 (brightest). Unmark puts the marker back as the slot's state has it.
+    void MarkServed(float glow);
+    void UnmarkServed();
+    /// The marker's world box: the slot's extent, whether the marker is shown or hidden.
+    Bounds markerBounds() const;
+
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -37,8 +37,10 @@ constexpr size_t kTrailDots = 300;
 constexpr float kTrailDotSize = 0.28f;
 const Color kTrailColour{1, 1, 1, 0.45f};
 
-const Color kWinColour{50 / 255.f, 1, 50 / 255.f, 1};
-const Color kLoseColour{1, 50 / 255.f, 50 / 255.f, 1};
+// A green and a red deep enough to read on the card (4.5:1 or better on its cream), where the bright
+// (50, 255, 50) and (255, 50, 50) of old were 1.3:1 and 3.4:1.
+const Color kWinColour{24 / 255.f, 122 / 255.f, 51 / 255.f, 1};
+const Color kLoseColour{198 / 255.f, 40 / 255.f, 40 / 255.f, 1};
 
 const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
     return dynamic_cast<const Objective*>(c.component.Get());
