@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/store/StoreFault.h"
 
 namespace lumeko {
 
@@ -201,10 +202,11 @@ std::optional<OpenFailure> CheckSchemaReadOnly(sqlite3* db) {
 // Opens and checks one file. On failure db is closed and null.
 std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*& db, Access access) {
     db = nullptr;
+    const char* vfs = StoreFault::VfsName();
     int rc = access == Access::ReadWrite
-                 ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs)
                  : sqlite3_open_v2(FileUri(file, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
     auto fail = [&](OpenFailure failure) {
         sqlite3_close_v2(db);
         db = nullptr;
