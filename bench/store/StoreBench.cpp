@@ -172,14 +172,14 @@ void BM_PurchaseWithGems(benchmark::State& state) {
     {
         lumeko::Engine engine;
         lumeko::PaidOffer offer([] { lumeko::LevelChapterController::Instance().SetIsChapterUnlooked(2, true); });
-        lumeko::GemController& gems = lumeko::GemController::Instance();
         for (auto _ : state) {
             state.PauseTiming();
             lumeko::SecurePrefs::SetString("GemNumbers", "10", kPass);
             state.ResumeTiming();
-            const lumeko::AnalyticsEvent purchase =
-                lumeko::AnalyticsEvents::TryToUnlookChapter(2, lumeko::PayBy::Gem, gems.GetGemNumbers());
-            if (!offer.PayWithGems(purchase, 10)) state.SkipWithError("the purchase was refused");
+            const bool paid = offer.PayWithGems(10, [](int userGems) {
+                return lumeko::AnalyticsEvents::TryToUnlookChapter(2, lumeko::PayBy::Gem, userGems);
+            });
+            if (!paid) state.SkipWithError("the purchase was refused");
         }
     }
     lumeko::SettingsStore::SetMain(nullptr);
