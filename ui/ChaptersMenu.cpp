@@ -182,9 +182,8 @@ void UnlockChapter::UseGemToUnlockChapter() {
     if (!chapterController) return;
     const int chapter = chapterController->_chapter;
     // Logged before the check, so that refused attempts show in the funnel too.
-    offer_.PayWithGems(GameParametersController::Instance().GetGemNumbersToUnlockChapter(), [chapter](int gems) {
-        return AnalyticsEvents::TryToUnlookChapter(chapter, PayBy::Gem, gems);
-    });
+    offer_.PayWithGems(GameParametersController::Instance().GetGemNumbersToUnlockChapter(),
+                       [chapter](int gems) { return AnalyticsEvents::TryToUnlookChapter(chapter, PayBy::Gem, gems); });
 }
 
 void UnlockChapter::ViewVideoToUnlockChapter() {

@@ -728,7 +728,7 @@ bool SettingsStore::Transaction::Commit() {
 }
 
 bool SettingsStore::Flush() {
-    if (depth_ > 0) return true;   // nothing can be folded while a commit is pending
+    if (depth_ > 0) return true;  // nothing can be folded while a commit is pending
     if (Unsaved()) return false;  // nothing of this run is in the file to fold
     if (file_.empty()) return true;
     int logFrames = 0, checkpointed = 0;

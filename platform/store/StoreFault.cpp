@@ -84,14 +84,33 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 }
 
 // Two tables: files whose own methods lack the shared-memory and memory-map calls must not be offered them.
-const sqlite3_io_methods kMethodsV1 = {1,           Close,    Read,           Write,      Truncate,
-                                       Sync,        FileSize, Lock,           Unlock,     CheckReservedLock,
-                                       FileControl, SectorSize, DeviceCharacteristics, nullptr, nullptr,
-                                       nullptr,     nullptr,  nullptr,        nullptr};
-const sqlite3_io_methods kMethodsV3 = {3,           Close,    Read,           Write,      Truncate,
-                                       Sync,        FileSize, Lock,           Unlock,     CheckReservedLock,
-                                       FileControl, SectorSize, DeviceCharacteristics, ShmMap,  ShmLock,
-                                       ShmBarrier,  ShmUnmap, Fetch,          Unfetch};
+sqlite3_io_methods Methods(int version) {
+    sqlite3_io_methods m{};
+    m.iVersion = version;
+    m.xClose = Close;
+    m.xRead = Read;
+    m.xWrite = Write;
+    m.xTruncate = Truncate;
+    m.xSync = Sync;
+    m.xFileSize = FileSize;
+    m.xLock = Lock;
+    m.xUnlock = Unlock;
+    m.xCheckReservedLock = CheckReservedLock;
+    m.xFileControl = FileControl;
+    m.xSectorSize = SectorSize;
+    m.xDeviceCharacteristics = DeviceCharacteristics;
+    if (version >= 3) {
+        m.xShmMap = ShmMap;
+        m.xShmLock = ShmLock;
+        m.xShmBarrier = ShmBarrier;
+        m.xShmUnmap = ShmUnmap;
+        m.xFetch = Fetch;
+        m.xUnfetch = Unfetch;
+    }
+    return m;
+}
+const sqlite3_io_methods kMethodsV1 = Methods(1);
+const sqlite3_io_methods kMethodsV3 = Methods(3);
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* f = reinterpret_cast<FaultFile*>(file);

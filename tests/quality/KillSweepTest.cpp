@@ -37,7 +37,7 @@ constexpr const char* kWinLevel1 =
 
 struct Row {
     const char* name;
-    std::vector<std::pair<std::string, int>> plain;          // seeded before the run
+    std::vector<std::pair<std::string, int>> plain;           // seeded before the run
     std::vector<std::pair<std::string, std::string>> secure;  // seeded, by logical key
     std::string script;                                       // started on the home scene
     std::vector<std::string> keys;                            // watched; secure ones by logical key
@@ -165,12 +165,12 @@ TEST_P(KillSweepTest, EveryKillLeavesTheStateBeforeOrAfterNeverAMixture) {
         ASSERT_LT(n, 400) << "the script never ran to its end";
         fs::remove_all(run);
         fs::copy(seed, run, fs::copy_options::recursive);
-        const quality::ProcessResult r = quality::RunProcess(
-            {LUMEKO_GAME, "--headless", "--seed", "7", "--scene", "Home", "--data-dir", run.string(), "--script",
-             script.string()},
-            {{"SDL_VIDEODRIVER", "dummy"},
-             {"SDL_AUDIODRIVER", "dummy"},
-             {"LUMEKO_STORE_FAULT", "kill " + std::to_string(n)}});
+        const quality::ProcessResult r =
+            quality::RunProcess({LUMEKO_GAME, "--headless", "--seed", "7", "--scene", "Home", "--data-dir",
+                                 run.string(), "--script", script.string()},
+                                {{"SDL_VIDEODRIVER", "dummy"},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"LUMEKO_STORE_FAULT", "kill " + std::to_string(n)}});
         const Reading after = Read(run, row.keys);
         ASSERT_EQ(after.problem, "") << "after the kill at write " << n;
         if (r.signal != SIGKILL) {
@@ -187,12 +187,9 @@ TEST_P(KillSweepTest, EveryKillLeavesTheStateBeforeOrAfterNeverAMixture) {
     std::ostringstream found;
     for (const std::string& m : mixtures) found << "\n  " << m;
     std::cout << "[ sweep    ] " << row.name << ": " << kills << " kills, " << mixtures.size() << " mixtures\n";
-    EXPECT_TRUE(mixtures.empty()) << mixtures.size() << " of " << kills << " kills left a mixture of ("
-                                  << [&] {
-                                         std::string keys;
-                                         for (const std::string& k : row.keys) keys += (keys.empty() ? "" : " ") + k;
-                                         return keys;
-                                     }()
+    std::string keys;
+    for (const std::string& k : row.keys) keys += (keys.empty() ? "" : " ") + k;
+    EXPECT_TRUE(mixtures.empty()) << mixtures.size() << " of " << kills << " kills left a mixture of (" << keys
                                   << "):" << found.str();
 }
 
