@@ -32,6 +32,8 @@ public:
     void ShowError(const std::string& text);
 
     void EndFrame() override;
+    /// Until the next look at the folder.
+    double IdleSeconds() const override;
 
     /// Looks for changes now; reloads when there are. True when it reloaded or tried to.
     bool Poll();

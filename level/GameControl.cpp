@@ -31,7 +31,7 @@ const Color kWinColour{50 / 255.f, 1, 50 / 255.f, 1};
 const Color kLoseColour{1, 50 / 255.f, 50 / 255.f, 1};
 
 const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
-    return dynamic_cast<const Objective*>(c.component.Get());
+    return ComponentCast<Objective>(c.component.Get());
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -105,6 +105,8 @@ void GameControl::Update() {
     }
     ShowTime();
 }
+
+bool GameControl::Resting() const { return !PlayMode::inPlayMode() || levelEnded_; }
 
 void GameControl::AddToNecessaryObjects(ButtonAddController* bac) { necessaryObjects_.emplace_back(bac); }
 

@@ -18,6 +18,9 @@ public:
     virtual ~AnimationPlayer() = default;
     /// One step of `dt` game seconds. Called only while the component is active and enabled.
     virtual void Tick(float dt) = 0;
+    /// Whether further steps would change nothing until the game sets something (a parameter, a Play):
+    /// what lets an idle game skip frames.
+    virtual bool Resting() const = 0;
 };
 
 class AnimationSystem final : public Subsystem {
@@ -31,6 +34,8 @@ public:
     size_t playerCount() const { return players_.size(); }
 
     void Animate(float dt) override;
+    /// Busy while an active player is not resting.
+    double IdleSeconds() const override;
 
 private:
     struct Entry {
