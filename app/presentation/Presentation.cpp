@@ -54,7 +54,7 @@ struct Session {
     WindowDisplay* window = nullptr;
     std::unique_ptr<SdlInputPump> pump;
     std::unique_ptr<FrameWait> frameWait;  // a window only
-    Uint32 wakeEvent = 0;                   // posted work's wake-up, ignored by the pump
+    Uint32 wakeEvent = 0;                  // posted work's wake-up, ignored by the pump
     bool closed = false;
     bool debugPhysics = false;  // the physics overlay: --debug-physics, toggled by F3 in a window
 };
