@@ -37,6 +37,7 @@ public:
 
     void Tick(float dt) override;
     bool Resting() const override { return !playing_; }
+    bool PlayingClip() const override { return playing_; }
 
 protected:
     void OnEnable() override;

@@ -13,6 +13,13 @@ void AnimationSystem::Register(Component& component, AnimationPlayer& player) {
     players_.push_back({Ref<Component>(component), &player});
 }
 
+bool AnimationSystem::AnyClipPlaying() const {
+    return std::any_of(players_.begin(), players_.end(), [](const Entry& e) {
+        const Component* c = e.component.Get();
+        return c && c->isActiveAndEnabled() && e.player->PlayingClip();
+    });
+}
+
 void AnimationSystem::Animate(float dt) {
     bool holes = false;
     // By index and by copy: a player's events may enable new players (appended) or destroy old ones.

@@ -21,6 +21,8 @@ public:
     /// Whether further steps would change nothing until the game sets something (a parameter, a Play):
     /// what lets an idle game skip frames.
     virtual bool Resting() const = 0;
+    /// Whether a clip is still on its way to an end (a state machine idles in its states: never).
+    virtual bool PlayingClip() const { return false; }
 };
 
 class AnimationSystem final : public Subsystem {
@@ -32,6 +34,8 @@ public:
     /// Adds a player; once is enough for its whole life.
     void Register(Component& component, AnimationPlayer& player);
     size_t playerCount() const { return players_.size(); }
+    /// Whether an active clip player is still playing: its pose and its events are yet to come.
+    bool AnyClipPlaying() const;
 
     void Animate(float dt) override;
     /// Busy while an active player is not resting.
