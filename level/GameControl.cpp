@@ -43,7 +43,7 @@ const Color kWinColour{24 / 255.f, 122 / 255.f, 51 / 255.f, 1};
 const Color kLoseColour{198 / 255.f, 40 / 255.f, 40 / 255.f, 1};
 
 const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
-    return dynamic_cast<const Objective*>(c.component.Get());
+    return ComponentCast<Objective>(c.component.Get());
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -133,6 +133,8 @@ void GameControl::Update() {
     }
     ShowTime();
 }
+
+bool GameControl::Resting() const { return !PlayMode::inPlayMode() || levelEnded_; }
 
 void GameControl::AddToNecessaryObjects(ButtonAddController* bac) { necessaryObjects_.emplace_back(bac); }
 

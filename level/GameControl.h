@@ -136,6 +136,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// The timer counts only during play.
+    bool Resting() const override;
 
 private:
     void LevelEnded(ObjectiveTypes objectiveType);

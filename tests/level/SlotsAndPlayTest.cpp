@@ -62,6 +62,26 @@ protected:
     }
 };
 
+// A window skips the frames of a level at rest: before Play once its panels are in, again soon after a
+// coin change has flashed, and once the attempt is over; never while the bodies move.
+TEST_F(SlotsAndPlay, TheLevelComesToRestBeforePlayAfterASpendAndAtTheEnd) {
+    const auto resting = [&] { return engine->IdleSeconds() > 0; };
+    StartEven();
+    Run(3);
+    EXPECT_TRUE(resting()) << "before Play";
+    ASSERT_EQ(Slot().selectElement(1), 1);
+    Run(1);
+    EXPECT_TRUE(resting()) << "the coin counter's flash ends";
+    EXPECT_EQ(Control().CoinsAnimator->currentState(), "Idle");
+    GameObject::Find("Play")->GetComponent<StartControl>()->play();
+    ASSERT_TRUE(PlayMode::inPlayMode());
+    Run(0.5);
+    EXPECT_FALSE(resting()) << "during play";
+    Control().ShowGameover();
+    Run(8);
+    EXPECT_TRUE(resting()) << "on the results card";
+}
+
 TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
     StartEven();
     GameObject* plain = &GameObject::Create("No price");  // neither a price nor a picture
