@@ -99,6 +99,7 @@ int ButtonAddController::selectElement(int elementId) {
     const Vec3 s = t.localScale();
     const Quat q = t.rotation();
     element.Reset(&copy);
+    placedCode_ = elementId;
     copy.SetParent(&gameObject(), true);
     t.SetRotation(transform().rotation() * q);
     if (StartsWith(copy.name(), "Spring")) {

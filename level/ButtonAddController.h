@@ -26,6 +26,8 @@ public:
     /// The item now in the slot, or nullptr.
     GameObject* placedElement() const { return element.Get(); }
     GameControl* controller() const { return gameControl.Get(); }
+    /// The palette code of the item now in the slot (its position in `elements` + 1), 0 when empty.
+    int placedCode() const { return element ? placedCode_ : 0; }
 
     void ShowSelectElement();
     /// Carries out a palette choice: -1 removes, 0 does nothing, n >= 1 places elements[n - 1]. Returns 1
@@ -53,6 +55,7 @@ private:
     Ref<GameControl> gameControl;
     Ref<SpriteRenderer> _image;
     Ref<GameObject> element;
+    int placedCode_ = 0;
 };
 
 }  // namespace lumeko

@@ -21,6 +21,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    bool Resting() const override { return !counting_; }
 
 private:
     std::string figure_;  // the figure's text the count is heading for

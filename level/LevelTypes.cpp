@@ -66,7 +66,8 @@ void RegisterLevelTypes() {
         .Method("Retry", &GameControl::Retry)
         .Method("Next", &GameControl::Next)
         .Method("GoHome", static_cast<void (GameControl::*)()>(&GameControl::GoHome))
-        .Method("Home", &GameControl::Home);
+        .Method("Home", &GameControl::Home)
+        .Method("StopAttempt", &GameControl::StopAttempt);
     r.Add<Key>("Key").Field("audioSource", &Key::audioSource);
     r.Add<TreasureBox>("TreasureBox")
         .Field("spriteAnimator", &TreasureBox::spriteAnimator)
@@ -75,6 +76,8 @@ void RegisterLevelTypes() {
     r.Add<StartControl>("StartControl")
         .Field("gameControl", &StartControl::gameControl)
         .Field("audioSource", &StartControl::audioSource)
+        .Field("label", &StartControl::label)
+        .Field("stopSprite", &StartControl::stopSprite)
         .Method("play", &StartControl::play);
     r.Add<ItemPrice>("ItemPrice")
         .Field("Price", &ItemPrice::Price)

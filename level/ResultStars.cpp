@@ -15,6 +15,12 @@ void ResultStars::OnEnable() {
     Update();
 }
 
+bool ResultStars::Resting() const {
+    const int gotten = gameControl ? std::min(gameControl->receivedKeys(), gameControl->keysNumber()) : 0;
+    if (filled_ < gotten) return false;
+    return filled_ == 0 || popSeconds <= 0 || clock_ >= delay + static_cast<float>(filled_ - 1) * interval + popSeconds;
+}
+
 void ResultStars::Update() {
     const int keys = gameControl ? gameControl->keysNumber() : 0;
     const int gotten = gameControl ? std::min(gameControl->receivedKeys(), keys) : 0;

@@ -29,6 +29,8 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+    /// At rest once every gotten key is a star and the last has popped.
+    bool Resting() const override;
 
 private:
     float clock_ = 0;

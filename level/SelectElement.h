@@ -52,6 +52,8 @@ public:
 
 protected:
     void Update() override;
+    /// The served slot pulses while the palette is open.
+    bool Resting() const override { return !isActive_; }
     void OnDisable() override;
 
 private:

@@ -62,6 +62,26 @@ protected:
     }
 };
 
+// A window skips the frames of a level at rest: before Play once its panels are in, again soon after a
+// coin change has flashed, and once the attempt is over; never while the bodies move.
+TEST_F(SlotsAndPlay, TheLevelComesToRestBeforePlayAfterASpendAndAtTheEnd) {
+    const auto resting = [&] { return engine->IdleSeconds() > 0; };
+    StartEven();
+    Run(3);
+    EXPECT_TRUE(resting()) << "before Play";
+    ASSERT_EQ(Slot().selectElement(1), 1);
+    Run(1);
+    EXPECT_TRUE(resting()) << "the coin counter's flash ends";
+    EXPECT_EQ(Control().CoinsAnimator->currentState(), "Idle");
+    GameObject::Find("Play")->GetComponent<StartControl>()->play();
+    ASSERT_TRUE(PlayMode::inPlayMode());
+    Run(0.5);
+    EXPECT_FALSE(resting()) << "during play";
+    Control().ShowGameover();
+    Run(8);
+    EXPECT_TRUE(resting()) << "on the results card";
+}
+
 TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
     StartEven();
     GameObject* plain = &GameObject::Create("No price");  // neither a price nor a picture
@@ -267,7 +287,7 @@ TEST_F(SlotsAndPlay, PlayNeedsTheNecessarySlotThenSwitchesGravityAndMode) {
     EXPECT_TRUE(PlayMode::inPlayMode());
     EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -50}));
     EXPECT_EQ(started, 1);
-    EXPECT_FLOAT_EQ(GameObject::Find("Play")->GetComponent<Image>()->color().a, 0.3f);
+    EXPECT_EQ(play.label->text, "Stop") << "Play has become Stop";
     EXPECT_FLOAT_EQ(GameObject::Find("Slot")->GetComponent<SpriteRenderer>()->color().a, 0.3f) << "faint marker";
     const float before = Control().GameTime;
     Run(1);
@@ -320,6 +340,9 @@ TEST_F(SlotsAndPlay, ObjectivesReportOnceAndOnlyToTheirController) {
     EXPECT_EQ(Control().stars[0]->GetComponent<Image>()->sprite.name(), "Star");
     EXPECT_EQ(Control().stars[1]->GetComponent<Image>()->sprite.name(), "StarEmpty");
 
+    ComponentHooks::TriggerEnter2D(box, still);
+    EXPECT_FALSE(box.isCompleted()) << "a box opens to movable bodies only";
+    EXPECT_TRUE(box.GetComponent<BoxCollider2D>()->enabled());
     ComponentHooks::TriggerEnter2D(box, movable);
     EXPECT_TRUE(box.isCompleted());
     EXPECT_FALSE(box.GetComponent<BoxCollider2D>()->enabled()) << "a box reports at most once";
