@@ -40,7 +40,8 @@ void Portal::Receive(Rigidbody2D& body, const Portal& from) {
     const Vec2 outUp = transform().up().xy(), outRight = transform().right().xy();
     Transform& t = body.transform();
     const Vec2 offset = t.position().xy() - from.transform().position().xy();
-    const Vec2 at = transform().position().xy() + outUp * Vec2::Dot(offset, inUp) + outRight * Vec2::Dot(offset, inRight);
+    const Vec2 at =
+        transform().position().xy() + outUp * Vec2::Dot(offset, inUp) + outRight * Vec2::Dot(offset, inRight);
     const Vec2 v = body.velocity();
     t.SetPosition({at.x, at.y, t.position().z});
     body.SetVelocity(outUp * -Vec2::Dot(v, inUp) + outRight * Vec2::Dot(v, inRight));
