@@ -48,9 +48,7 @@ void RegisterObjectsTypes() {
     r.Add<CanDestroy>("CanDestroy").Field("destroyBys", &CanDestroy::destroyBys).Field("hookeds", &CanDestroy::hookeds);
     r.Add<BorderEffect>("BorderEffect");
     r.Add<Conveyor>("Conveyor").Field("speed", &Conveyor::speed);
-    r.Add<Portal>("Portal")
-        .Field("exit", &Portal::exit)
-        .Field("audioSource", &Portal::audioSource);
+    r.Add<Portal>("Portal").Field("exit", &Portal::exit).Field("audioSource", &Portal::audioSource);
     r.Add<CollidEffect>("CollidEffect").Field("light", &CollidEffect::light);
     r.Add<CollisionLight>("CollisionLight").Field("audioSource", &CollisionLight::audioSource);
     r.Add<ParticleController>("ParticleController");
