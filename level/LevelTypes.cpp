@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/ButtonAddController.h"
+#include "level/PieceInfo.h"
 #include "level/GameControl.h"
 #include "level/GetExtraCoins.h"
 #include "level/HintAnswer.h"
@@ -78,6 +79,7 @@ void RegisterLevelTypes() {
         .Field("Price", &ItemPrice::Price)
         .Field("PriceType", &ItemPrice::PriceType)
         .Field("Info", &ItemPrice::Info);
+    r.Add<PieceInfo>("PieceInfo").Field("title", &PieceInfo::title).Field("text", &PieceInfo::text);
     r.Add<ButtonAddController>("ButtonAddController")
         .Field("_selectElement", &ButtonAddController::_selectElement)
         .Field("elements", &ButtonAddController::elements)
