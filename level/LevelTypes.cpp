@@ -1,7 +1,6 @@
 #include "level/LevelTypes.h"
 
 #include "level/ButtonAddController.h"
-#include "level/PieceInfo.h"
 #include "level/GameControl.h"
 #include "level/GetExtraCoins.h"
 #include "level/HintAnswer.h"
@@ -10,6 +9,7 @@
 #include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
+#include "level/PieceInfo.h"
 #include "level/PlaceElement.h"
 #include "level/ProgressBar.h"
 #include "level/RemainingCoinsAnimatorReset.h"
