@@ -55,7 +55,17 @@ void ContentWatch::EndFrame() {
 
 bool ContentWatch::Poll() {
     Snapshot now = Take();
-    if (now == snapshot_) return false;
+    if (now == snapshot_) {
+        pending_.reset();
+        return false;
+    }
+    // An editor that empties a file before it writes it (or writes it in pieces) shows a half-saved folder
+    // for a moment: reload only once the folder has held still from one look to the next.
+    if (!pending_ || *pending_ != now) {
+        pending_ = std::move(now);
+        return false;
+    }
+    pending_.reset();
     std::vector<std::filesystem::path> changed;
     for (const auto& [path, stamp] : now)
         if (auto it = snapshot_.find(path); it == snapshot_.end() || it->second != stamp) changed.push_back(path);

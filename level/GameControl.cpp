@@ -120,7 +120,10 @@ bool GameControl::CanStart(int& errorCode) const {
     return true;
 }
 
-void GameControl::GameStarted() { GameIsStarted.Raise(this, {}); }
+void GameControl::GameStarted() {
+    playStarted_ = true;
+    GameIsStarted.Raise(this, {});
+}
 
 void GameControl::ShowCoins(int change) {
     SetParameter(CoinsAnimator, "type", change);
@@ -147,7 +150,9 @@ void GameControl::ItemPlaced() { ++placedItems_; }
 void GameControl::ItemRemoved() { placedItems_ = std::max(0, placedItems_ - 1); }
 
 void GameControl::SavePlacedItems() {
-    if (placedItemsSaved_) return;
+    // Bound after Play on the same button: a press that Play refused (a necessary slot empty) must not spend
+    // the attempt's one count before the press that really starts play.
+    if (!playStarted_ || placedItemsSaved_) return;
     placedItemsSaved_ = true;
     PlayerStatus::Instance().AddPlacedItemsNumbers(placedItems_);
 }
@@ -162,13 +167,16 @@ void GameControl::userGetNewKey() {
 
 void GameControl::ObjectCompleted(ObjectiveTypes objectiveType) {
     if (objectiveType == ObjectiveTypes::Lumeko) lastLumekoTime = Time::timeAsDouble();
+    // Remembered here, as reported: an objective destroyed later (a freed box blown away) stays done.
+    for (auto& c : _objective)
+        if (const Objective* o = AsObjective(c); o && o->isCompleted()) c.completed = true;
     if (IsObjectiveCompleted()) LevelEnded(objectiveType);
 }
 
 bool GameControl::IsObjectiveCompleted() const {
     return std::all_of(_objective.begin(), _objective.end(), [](const ClaimedObjective& c) {
         const Objective* o = AsObjective(c);
-        return o && o->isCompleted();
+        return c.completed || (o && o->isCompleted());
     });
 }
 
@@ -188,13 +196,12 @@ bool GameControl::isRequierObjectiveIsComplete() {
     receivedKeys_ = 0;
     for (const auto& c : _objective) {
         const Objective* o = AsObjective(c);
-        // Destroyed with its object (a bomb, a breaking piece): never done, and a box that is gone is lost.
-        if (!o) {
-            if (c.required) return false;
-            continue;
-        }
-        if (o->isCompleted() && !o->isRequierd()) ++receivedKeys_;
-        if (!o->isCompleted() && o->isRequierd()) return false;
+        // Destroyed with its object (a bomb, a breaking piece): done if it was completed before, else never
+        // done, and a box that is gone unfreed is lost.
+        const bool completed = c.completed || (o && o->isCompleted());
+        const bool required = o ? o->isRequierd() : c.required;
+        if (completed && !required) ++receivedKeys_;
+        if (!completed && required) return false;
     }
     return true;
 }

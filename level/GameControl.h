@@ -84,6 +84,7 @@ public:
     struct ClaimedObjective {
         Ref<Component> component;  // an Objective
         bool required = false;     // as it was when claimed
+        bool completed = false;    // reported completed while it still existed
     };
 
     /// Whether the results have opened in this attempt.
@@ -142,6 +143,7 @@ private:
     int receivedKeys_ = 0;
     int placedItems_ = 0;
     bool placedItemsSaved_ = false;
+    bool playStarted_ = false;
     std::vector<Ref<ButtonAddController>> necessaryObjects_;
     int userKeysNumber_ = 0;
     double lastLumekoTime = 0;  // game seconds: a paused game (a video) does not age it

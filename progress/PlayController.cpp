@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "services/EventHandler.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
@@ -19,7 +19,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
         EventHandler::Instance().logEvent("playLevelCauseGoHome", {{"chapter", std::to_string(level->chapterNumber)},
                                                                    {"level", std::to_string(level->levelNumber)},
                                                                    {"cause", "levelNotDevelpoed"}});
-        ShowAlert(kLevelNotDevelopedMessage);
+        ShowGameAlert(kLevelNotDevelopedMessage);
         // By name on our own object: it survives the scene change that the alert's scene may see.
         Invoke(&PlayController::GoHome, 2.0f);
         return;

@@ -358,6 +358,16 @@ int main(int argc, char** argv) {
         std::cerr << "lumeko-solve: give --level N, --scene NAME or --all\n";
         return 2;
     }
+    if (!options.pictureDir.empty()) {
+        // Made before any solving, so that a folder that cannot be one stops the run at once, not after it.
+        std::error_code ec;
+        std::filesystem::create_directories(options.pictureDir, ec);
+        if (!std::filesystem::is_directory(options.pictureDir)) {
+            std::cerr << "lumeko-solve: --picture " << options.pictureDir << ": cannot make that folder ("
+                      << (ec ? ec.message() : "something else of that name is there") << ")\n";
+            return 2;
+        }
+    }
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     Log::SetEcho(false);  // the levels' own log lines are not the report
 
@@ -379,7 +389,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!options.pictureDir.empty()) std::filesystem::create_directories(options.pictureDir);
 
     json report = json::array();
     bool broken = false;

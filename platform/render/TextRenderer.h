@@ -8,9 +8,6 @@
 // Owned by the RenderSystem; main thread only.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,12 +64,14 @@ private:
         std::unique_ptr<Picture> picture;
         std::uint64_t lastUsed = 0;
     };
-    TTF_Font* Font(std::string_view family, FontStyle style, int pixelSize);
+    struct OpenFont;  // a font file open at one size; its type is known to TextRenderer.cpp alone
+    /// nullptr when the family has no font or its file cannot be opened.
+    OpenFont* Font(std::string_view family, FontStyle style, int pixelSize);
 
     bool pictures_;
     bool ttfReady_ = false;
-    std::map<std::string, TTF_Font*, std::less<>> fonts_;    // "file|size"
-    std::map<std::string, std::string, std::less<>> files_;  // "family|style" -> file
+    std::map<std::string, std::unique_ptr<OpenFont>, std::less<>> fonts_;  // "file|size"
+    std::map<std::string, std::string, std::less<>> files_;                // "family|style" -> file
     std::map<std::string, Entry, std::less<>> cache_;
     std::uint64_t frame_ = 0;
 };

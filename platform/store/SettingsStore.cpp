@@ -324,9 +324,15 @@ std::string Explained(const std::filesystem::path& file, std::string reason) {
         if (std::string why = Inaccessible(file); !why.empty()) found.push_back(file.filename().string() + why);
     if (access(file.parent_path().c_str(), W_OK) != 0)
         found.push_back("the folder cannot be written (" + std::string(std::strerror(errno)) + ")");
+    // A pseudo file system (/proc, /sys) has no blocks at all, so none free: it is not a disk, let alone a
+    // full one.
     struct statvfs disk {};
-    if (found.empty() && statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0)
-        found.push_back("the disk is full");
+    if (found.empty() && statvfs(file.parent_path().c_str(), &disk) == 0) {
+        if (disk.f_blocks == 0)
+            found.push_back("the folder is not on a disk (a system folder such as /proc)");
+        else if (disk.f_bavail == 0)
+            found.push_back("the disk is full");
+    }
     for (const std::string& f : found) reason.append(": ").append(f);
     return reason;
 }

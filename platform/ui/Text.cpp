@@ -30,15 +30,15 @@ void Text::DrawUi(DrawContext& ctx, float alpha) {
     if (!image.picture) return;
     float fx = 0.5f * static_cast<float>(h), fy = 0.5f * static_cast<float>(v);
     float w = static_cast<float>(image.width), ih = static_cast<float>(image.height);
-    SDL_FRect dst{q.dst.x + (q.dst.w - w) * fx, q.dst.y + (q.dst.h - ih) * fy, w, ih};
-    SDL_Color c = ToSdlColor(color);
+    PixelRectF dst{q.dst.x + (q.dst.w - w) * fx, q.dst.y + (q.dst.h - ih) * fy, w, ih};
+    Rgba8 c = ToRgba8(color);
     if (q.angle == 0) {
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
         ctx.out->DrawPicture(*image.picture, dst, c, BlendMode::Alpha, false);
     } else {
         // Turn about the element's centre, not the block's.
-        SDL_FPoint centre{q.dst.x + q.dst.w * 0.5f - dst.x, q.dst.y + q.dst.h * 0.5f - dst.y};
+        Vec2 centre{q.dst.x + q.dst.w * 0.5f - dst.x, q.dst.y + q.dst.h * 0.5f - dst.y};
         ctx.out->DrawPicture(*image.picture, dst, c, BlendMode::Alpha, false, q.angle, &centre);
     }
 }

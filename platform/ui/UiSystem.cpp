@@ -162,7 +162,7 @@ void UiSystem::Draw(DrawContext& ctx) {
     UiLayout::Run();
     for (Canvas* c : RootCanvases(true)) {
         Tints(c->gameObject());
-        DrawNode(ctx, c->gameObject(), 1, SDL_Rect{}, false);
+        DrawNode(ctx, c->gameObject(), 1, PixelRect{}, false);
     }
     ctx.out->SetClip(nullptr);
 }
@@ -174,7 +174,7 @@ void UiSystem::Tints(GameObject& g) {
     for (const auto& child : g.children()) Tints(*child);
 }
 
-void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect clip, bool clipped) {
+void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, PixelRect clip, bool clipped) {
     if (!g.activeInHierarchy()) return;
     if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= Mathf::Clamp01(group->alpha);
     if (alpha <= 0) return;
@@ -188,9 +188,8 @@ void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect c
         int x0 = static_cast<int>(std::floor(b.min.x)), x1 = static_cast<int>(std::ceil(b.max.x));
         int y0 = ctx.height - static_cast<int>(std::ceil(b.max.y)),
             y1 = ctx.height - static_cast<int>(std::floor(b.min.y));
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_Rect inter = r;
-        if (clipped && !SDL_IntersectRect(&clip, &r, &inter)) return;
+        PixelRect r{x0, y0, x1 - x0, y1 - y0};
+        PixelRect inter = clipped ? Intersection(clip, r) : r;
         if (inter.w <= 0 || inter.h <= 0) return;
         ctx.out->SetClip(&inter);
         for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, inter, true);

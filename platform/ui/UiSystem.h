@@ -96,7 +96,7 @@ private:
     };
     void CollectHits();
     void CollectNode(GameObject& object, Bounds clip, bool clipped, bool blocks);
-    void DrawNode(DrawContext& ctx, GameObject& object, float alpha, SDL_Rect clip, bool clipped);
+    void DrawNode(DrawContext& ctx, GameObject& object, float alpha, PixelRect clip, bool clipped);
     void Press(int id, Vec2 at);
     void Move(int id, Vec2 at);
     void Release(int id, Vec2 at, bool cancelled);

@@ -4,6 +4,8 @@
 #include "level/ButtonAddController.h"
 #include "level/ItemPrice.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/level/LevelFixture.h"
 #include "ui/AlertDialog.h"
@@ -208,22 +210,39 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
 }
 
-TEST_F(LevelControl, ADestroyedBoxLosesTheLevelAndADestroyedKeyIsNotGotten) {
+TEST_F(LevelControl, AnObjectiveDestroyedCountsAsItWasWhenItWentAway) {
     const struct {
         const char* destroyed;
-        const char* caption;
+        bool completedFirst;
+        const char* caption;  // "": a win of either kind
         const char* keys;
-    } cases[] = {{"Treasure Box", "You Lose", "2"}, {"Key 2", "", "1"}};
+    } cases[] = {
+        {"Treasure Box", false, "You Lose", "2"},  // a box gone unfreed is lost
+        {"Treasure Box", true, "", "2"},           // freed, then blown away: still freed
+        {"Key 2", false, "", "1"},
+        {"Key 2", true, "", "2"},
+    };
     for (const auto& c : cases) {
         Start(2);
-        Complete(2);
-        GameObject::Destroy(GameObject::Find(c.destroyed));
+        Collider2D& ball = *GameObject::Find("Ball")->GetComponent<Collider2D>();
+        GameObject* doomed = GameObject::Find(c.destroyed);
+        // As a contact reports it, through the objective's own trigger.
+        auto touch = [&](GameObject& objective) {
+            if (auto* key = objective.GetComponent<Key>()) ComponentHooks::TriggerEnter2D(*key, ball);
+            if (auto* box = objective.GetComponent<TreasureBox>()) ComponentHooks::TriggerEnter2D(*box, ball);
+        };
+        if (c.completedFirst) touch(*doomed);
+        GameObject::Destroy(doomed);
         engine->Frame(1.0 / 60);
+        for (Key* k : Keys()) touch(k->gameObject());
+        for (TreasureBox* b : Boxes()) touch(b->gameObject());
         Control().ShowGameover();
-        if (*c.caption) {
-            EXPECT_EQ(Shown(Control().gameOverText), c.caption) << c.destroyed;
-        }
-        EXPECT_EQ(Shown(Control().gameOverStars), c.keys) << c.destroyed;
+        const std::string label = std::string(c.destroyed) + (c.completedFirst ? " completed first" : " untouched");
+        if (*c.caption)
+            EXPECT_EQ(Shown(Control().gameOverText), c.caption) << label;
+        else
+            EXPECT_NE(Shown(Control().gameOverText), "You Lose") << label;
+        EXPECT_EQ(Shown(Control().gameOverStars), c.keys) << label;
     }
 }
 
@@ -288,21 +307,27 @@ TEST_F(LevelControl, NextAfterAWinPlaysTheFollowingLevelOrExplainsTheLock) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
 }
 
-TEST_F(LevelControl, PlacedItemsAreCountedOncePerAttempt) {
+TEST_F(LevelControl, PlacedItemsAreCountedOnceAnAttemptWhenPlayStarts) {
     Start();
     EventLog log;
     log.Watch(PlayerStatus::Instance().placedItemsNumbersIsChanged, "placed");
     GameControl& c = Control();
-    c.ItemPlaced();
-    c.ItemPlaced();
-    c.ItemRemoved();
-    c.ItemRemoved();
+    Button& play = *GameObject::Find("Play")->GetComponent<Button>();
     c.ItemRemoved();  // never below 0
     EXPECT_EQ(c.placedItems(), 0);
+    // Level 1's one slot is necessary: Play refuses while it is empty, and that press counts nothing.
+    play.Press();
+    EXPECT_FALSE(PlayMode::inPlayMode());
+    EXPECT_TRUE(log.lines.empty()) << "a refused press";
     c.ItemPlaced();
-    c.SavePlacedItems();
-    c.SavePlacedItems();  // Play pressed twice
-    EXPECT_EQ(log.lines, std::vector<std::string>{"placed 1"});
+    c.ItemPlaced();
+    c.ItemRemoved();
+    ASSERT_EQ(GameObject::Find("Slot")->GetComponent<ButtonAddController>()->selectElement(1), 1);
+    play.Press();
+    ASSERT_TRUE(PlayMode::inPlayMode());
+    play.Press();  // Play pressed twice
+    EXPECT_EQ(log.lines, std::vector<std::string>{"placed 2"});
+    PlayMode::SetInPlayMode(false);
 }
 
 }  // namespace

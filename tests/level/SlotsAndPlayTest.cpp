@@ -260,6 +260,9 @@ TEST_F(SlotsAndPlay, ObjectivesReportOnceAndOnlyToTheirController) {
     EXPECT_EQ(Control().stars[0]->GetComponent<Image>()->sprite.name(), "Star");
     EXPECT_EQ(Control().stars[1]->GetComponent<Image>()->sprite.name(), "StarEmpty");
 
+    ComponentHooks::TriggerEnter2D(box, still);
+    EXPECT_FALSE(box.isCompleted()) << "a box opens to movable bodies only";
+    EXPECT_TRUE(box.GetComponent<BoxCollider2D>()->enabled());
     ComponentHooks::TriggerEnter2D(box, movable);
     EXPECT_TRUE(box.isCompleted());
     EXPECT_FALSE(box.GetComponent<BoxCollider2D>()->enabled()) << "a box reports at most once";
