@@ -33,14 +33,15 @@ TEST_F(PiecesTest, AConveyorCarriesWhatTouchesItTheWayItsTopRuns) {
         const char* what;
         float beltDegrees, speed;
         bool under, ball;
-        float vxMin, vxMax;
+        float vx0, vxMin, vxMax;
     } rows[] = {
-        {"a crate on a belt running right slides at the belt's speed", 0, 8, false, false, 7.5f, 8.5f},
-        {"a crate on a belt running left", 0, -8, false, false, -8.5f, -7.5f},
-        {"a belt turned round still runs its top the same way", 180, 8, false, false, 7.5f, 8.5f},
-        {"what presses the underside goes the other way, as on a belt", 0, 8, true, false, -8.5f, -7.5f},
-        {"a ball rolls, taking about a third of the speed", 0, 9, false, true, 2.f, 4.5f},
-        {"a still belt is a plain floor", 0, 0, false, false, -0.01f, 0.01f},
+        {"a crate on a belt running right rides at the belt's speed", 0, 8, false, false, 0, 7.5f, 8.5f},
+        {"a crate on a belt running left", 0, -8, false, false, 0, -8.5f, -7.5f},
+        {"a belt turned round still runs its top the same way", 180, 8, false, false, 0, 7.5f, 8.5f},
+        {"what presses the underside goes the other way, as on a belt", 0, 8, true, false, 0, -8.5f, -7.5f},
+        {"a ball rides as a crate does, it does not spin on the spot", 0, 8, false, true, 0, 7.5f, 8.5f},
+        {"a ball rolling against the belt is turned round and carried", 0, -8, false, true, 6, -8.5f, -7.5f},
+        {"a still belt is a plain floor", 0, 0, false, false, 0, -0.01f, 0.01f},
     };
     for (const auto& row : rows) {
         FreshWorld({0, row.under ? 50.f : -50.f});
@@ -52,6 +53,7 @@ TEST_F(PiecesTest, AConveyorCarriesWhatTouchesItTheWayItsTopRuns) {
         conveyor.Apply();
         const float y = row.under ? -0.76f : 0.76f;
         GameObject& body = row.ball ? Body("Ball", "movable", {0, y}, 0.5f) : Crate("Crate", {0, y});
+        body.GetComponent<Rigidbody2D>()->SetVelocity({row.vx0, 0});
         Run(1);
         const Vec2 v = Velocity(body);
         EXPECT_GE(v.x, row.vxMin) << row.what;
