@@ -695,22 +695,25 @@ def c_finale():
 # CHAPTER2-C-END
 
 
-# Chapter 3, levels 31 to 35: the items turned around.
+# Chapter 3, levels 31 to 35: the portals, then the items turned around.
 @level(31)
-def c3a_spring_in_the_shaft():
-    """The spring turned around: at the bottom of the shaft it only throws the ball back up, away from the doors.
-    A ramp by the low door rolls the ball out to the box; the same ramp by the high door takes the long way,
-    along the road and off its end, past both keys."""
-    return {"time": 15, "coins": 100, "hint": [("High Slot", "ramp")], "world": frame() + [
-        item("spring", "Shaft Spring", -8.55, -9.85),
-        quad("Shaft Low", -6.2, -7.5, 0.7, 6), quad("Shaft Middle", -6.2, 0.75, 0.7, 4.5),
-        quad("Shaft Top", -6.2, 9.15, 0.7, 6.3),
-        ramp("High Road", -5.85, 2.7, 3, 1.2),
-        slot("High Slot", -8.55, 3.6, ["spring", "ramp"], rot=-12),
-        slot("Low Slot", -8.55, -3.9, ["spring", "ramp"], rot=-12),
-        ball("Ball", -8.55, 11),
-        key("Key 1", -1.5, 3.8), key("Key 2", 7.5, -2),
-        box(8.5, -9.25)]}
+def c3a_through_the_mouths():
+    """Portals: the box is walled in, and the only way in is the orange pair of mouths: what drops into the
+    floor mouth flies out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
+    falls through the key into the floor mouth, and out of the wall mouth over the low wall and through the
+    other key. Shot across the room it only bounces about on the roof; a spring or a block keeps it on the
+    shelf."""
+    return {"time": 15, "coins": 250, "hint": [("Start Slot", "wedge")],
+            "world": frame() + [
+        ledge("High Shelf", -7.25, 4, 6.5),
+        slot("Start Slot", -8, 5.15, ["spring", "block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        portal("Floor Mouth", 0.6, -10.32, 0, "Room Mouth"),
+        quad("Room Wall", 3, -4.1, 0.7, 12.8), quad("Room Roof", 6.75, 2.65, 8.2, 0.7),
+        portal("Room Mouth", 3.68, -4, -60, "Floor Mouth"),
+        quad("Low Wall", 6.6, -9.3, 0.5, 2.4),
+        ball("Ball", -8, 10),
+        key("Key 1", 7.5, -1.5), key("Key 2", -1.4, 2.8),
+        box(9, -9.25)]}
 
 
 @level(32)
