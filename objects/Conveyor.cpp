@@ -21,7 +21,7 @@ constexpr float kRideGap = 0.15f;
 
 void Conveyor::Apply() {
     for (Collider2D* collider : gameObject().GetComponents<Collider2D>())
-        if (!collider->isTrigger()) collider->SetSurfaceSpeed(speed);
+        if (!collider->isTrigger()) collider->SetBeltSpeed(speed);
     if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->flipX = speed < 0;
 }
 

@@ -422,14 +422,14 @@ def the_long_way():
 def a_belt_brings_it_back():
     """The belt: whatever lands on it rides back to the left, where the box waits under the shelf. Rolled off the
     shelf, the ball lands on the belt and rides straight home. Shot across the room it flies through the high
-    key; a plain block on the far wall is enough to drop it onto the belt's far end, which carries it back over
-    the low key (a spring or a bomb there throws it past that key)."""
-    return {"time": 15, "coins": 300, "hint": [("Start Slot", "accelerator"), ("Wall Slot", "block")],
+    key and drops off the far wall onto the belt's far end, which carries it back over the low key: the wall
+    needs nothing (a spring or a bomb there throws the ball past that key)."""
+    return {"time": 15, "coins": 300, "hint": [("Start Slot", "accelerator")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 5, 6.5),
-        slot("Start Slot", -8, 6.15, ["spring", "block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         conveyor("Belt", 3.4, -2, length=13.8, speed=-8),
-        slot("Wall Slot", 9.6, 2.5, ["block", "spring", "bomb"], rot=90, necessary=True),
+        slot("Wall Slot", 9.6, 2.5, ["block", "spring", "bomb"], rot=90),
         ball("Ball", -8, 10),
         key("Key 1", 5, -0.6), key("Key 2", 1, 7.5),
         box(-6.8, -9.25)]}
@@ -706,7 +706,7 @@ def c3a_through_the_mouths():
     return {"time": 15, "coins": 250, "hint": [("Start Slot", "wedge")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 4, 6.5),
-        slot("Start Slot", -8, 5.15, ["spring", "block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         portal("Floor Mouth", 0.6, -10.32, 0, "Room Mouth"),
         quad("Room Wall", 3, -4.1, 0.7, 12.8), quad("Room Roof", 6.75, 2.65, 8.2, 0.7),
         portal("Room Mouth", 3.68, -4, -60, "Floor Mouth"),

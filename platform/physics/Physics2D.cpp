@@ -98,7 +98,7 @@ struct Physics2D::Callbacks final : b2ContactListener, b2ContactFilter {
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         const Collider2D* ca = ColliderOf(contact->GetFixtureA());
         const Collider2D* cb = ColliderOf(contact->GetFixtureB());
-        const float speed = (ca ? ca->surfaceSpeed_ : 0.f) + (cb ? cb->surfaceSpeed_ : 0.f);
+        const float speed = (ca ? ca->beltSpeed_ : 0.f) + (cb ? cb->beltSpeed_ : 0.f);
         if (speed != 0) contact->SetTangentSpeed(speed);
     }
 

@@ -20,7 +20,7 @@ TypeBuilder<T> AddCollider(const char* name) {
         .Property("friction", &Collider2D::friction, &Collider2D::SetFriction)
         .Property("bounciness", &Collider2D::bounciness, &Collider2D::SetBounciness)
         .Property("density", &Collider2D::density, &Collider2D::SetDensity)
-        .Property("surfaceSpeed", &Collider2D::surfaceSpeed, &Collider2D::SetSurfaceSpeed);
+        .Property("beltSpeed", &Collider2D::beltSpeed, &Collider2D::SetBeltSpeed);
     return b;
 }
 
