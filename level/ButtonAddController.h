@@ -41,6 +41,13 @@ public:
     /// when either has no picture or no area.
     static std::optional<Vec3> FittedScale(const GameObject& child, const SpriteRenderer& marker);
 
+    /// Marks the slot as the one the palette is filling: its marker shows (over an item too) and glows,
+    /// `glow` from 0 (as drawn) to 1 (brightest). Unmark puts the marker back as the slot's state has it.
+    void MarkServed(float glow);
+    void UnmarkServed();
+    /// The marker's world box: the slot's extent, whether the marker is shown or hidden.
+    Bounds markerBounds() const;
+
 protected:
     void Start() override;
     void OnDestroy() override;

@@ -37,11 +37,13 @@ constexpr size_t kTrailDots = 300;
 constexpr float kTrailDotSize = 0.28f;
 const Color kTrailColour{1, 1, 1, 0.45f};
 
-const Color kWinColour{50 / 255.f, 1, 50 / 255.f, 1};
-const Color kLoseColour{1, 50 / 255.f, 50 / 255.f, 1};
+// A green and a red deep enough to read on the card (4.5:1 or better on its cream), where the bright
+// (50, 255, 50) and (255, 50, 50) of old were 1.3:1 and 3.4:1.
+const Color kWinColour{24 / 255.f, 122 / 255.f, 51 / 255.f, 1};
+const Color kLoseColour{198 / 255.f, 40 / 255.f, 40 / 255.f, 1};
 
 const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
-    return dynamic_cast<const Objective*>(c.component.Get());
+    return ComponentCast<Objective>(c.component.Get());
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -131,6 +133,8 @@ void GameControl::Update() {
     }
     ShowTime();
 }
+
+bool GameControl::Resting() const { return !PlayMode::inPlayMode() || levelEnded_; }
 
 void GameControl::AddToNecessaryObjects(ButtonAddController* bac) { necessaryObjects_.emplace_back(bac); }
 
@@ -339,6 +343,9 @@ LevelResult GameControl::Win() {
     LevelResult result = LevelResult::Win;
     if (!level_) return result;
 
+    // The reward with what it is for: the win counters, the gems, the win and its keys, the chapter's end,
+    // saved together, so that no replay pays the first win twice and no gems are lost.
+    SettingsStore::Transaction saved;
     PlayerStatus::Instance().WinHappend(level_);
     if (!level_->isUserWin) earned_ += levelRewardsAmount;
     const int best = level_->receivedKeysNumber;
@@ -372,6 +379,7 @@ LevelResult GameControl::Win() {
         store.SetInt(shownKey, 1);
         ShowChapterEndMessage();
     }
+    saved.Commit();
     ShowResultFigures();
     return result;
 }
@@ -458,9 +466,13 @@ void GameControl::SkipLevel() {
         Home();
         return;
     }
-    level_->isUserWin = true;
-    LevelChapterController::Instance().UpdateLevelData(level_);
-    PlayerStatus::Instance().AddSkipsNumbers();
+    {
+        SettingsStore::Transaction saved;  // the skip and its count: together
+        level_->isUserWin = true;
+        LevelChapterController::Instance().UpdateLevelData(level_);
+        PlayerStatus::Instance().AddSkipsNumbers();
+        saved.Commit();
+    }
     EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkiped(level_->chapterNumber, level_->levelNumber));
     Next();
 }

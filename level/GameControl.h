@@ -81,6 +81,8 @@ public:
     int receivedKeys() const { return receivedKeys_; }
     int placedItems() const { return placedItems_; }
     int userKeysNumber() const { return userKeysNumber_; }
+    /// The keys of the level, as collected at the start.
+    int keysNumber() const { return static_cast<int>(_keys.size()); }
     const std::vector<ButtonAddController*> necessaryObjects() const;
     /// An objective the controller claimed at its start; one destroyed since reads as not done.
     struct ClaimedObjective {
@@ -134,6 +136,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// The timer counts only during play.
+    bool Resting() const override;
 
 private:
     void LevelEnded(ObjectiveTypes objectiveType);

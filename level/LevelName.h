@@ -27,6 +27,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    bool Resting() const override { return true; }  // acts on touches only
 
 private:
     void RemoveBanner();

@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/ButtonAddController.h"
+#include "level/CountUp.h"
 #include "level/GameControl.h"
 #include "level/GetExtraCoins.h"
 #include "level/HintAnswer.h"
@@ -12,6 +13,7 @@
 #include "level/PlaceElement.h"
 #include "level/ProgressBar.h"
 #include "level/RemainingCoinsAnimatorReset.h"
+#include "level/ResultStars.h"
 #include "level/SelectElement.h"
 #include "level/SelectElementButton.h"
 #include "level/StartControl.h"
@@ -90,6 +92,8 @@ void RegisterLevelTypes() {
         .Field("content", &SelectElement::content)
         .Field("button", &SelectElement::button)
         .Field("removePicture", &SelectElement::removePicture)
+        .Field("infoPanel", &SelectElement::infoPanel)
+        .Field("infoText", &SelectElement::infoText)
         .Method("Show", &SelectElement::Show)
         .Method("Hide", &SelectElement::Hide)
         .Method("_selectElement", &SelectElement::_selectElement);
@@ -121,6 +125,19 @@ void RegisterLevelTypes() {
         .Field("items", &HintAnswer::items)
         .Field("labels", &HintAnswer::labels)
         .Field("texts", &HintAnswer::texts);
+    r.Add<ResultStars>("ResultStars")
+        .Field("gameControl", &ResultStars::gameControl)
+        .Field("stars", &ResultStars::stars)
+        .Field("emptySprite", &ResultStars::emptySprite)
+        .Field("fullSprite", &ResultStars::fullSprite)
+        .Field("delay", &ResultStars::delay)
+        .Field("interval", &ResultStars::interval)
+        .Field("popSeconds", &ResultStars::popSeconds)
+        .Field("spacing", &ResultStars::spacing);
+    r.Add<CountUp>("CountUp")
+        .Field("shown", &CountUp::shown)
+        .Field("delay", &CountUp::delay)
+        .Field("duration", &CountUp::duration);
     r.Add<LevelName>("LevelName")
         .Field("gameControl", &LevelName::gameControl)
         .Field("PrevLevelName", &LevelName::PrevLevelName)

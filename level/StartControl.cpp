@@ -24,6 +24,8 @@ void StartControl::Update() {
     if (auto* image = GetComponent<Image>()) image->SetColor({1, 1, 1, 0.3f});
 }
 
+bool StartControl::Resting() const { return !playing_ || faded_ || !gameControl || !gameControl->_LevelEnded(); }
+
 void StartControl::OnDestroy() {
     if (gameControl) gameControl->gameEnded.Remove(this, &StartControl::GameControl_gameEnded);
     PlayingModeAudioStop();

@@ -37,6 +37,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// At rest but in the frame that fades it after the attempt ended.
+    bool Resting() const override;
     void OnDestroy() override;
 
 private:

@@ -36,4 +36,12 @@ void AnimationSystem::Animate(float dt) {
     if (holes) std::erase_if(players_, [](const Entry& e) { return !e.component; });
 }
 
+double AnimationSystem::IdleSeconds() const {
+    for (const Entry& e : players_) {
+        const Component* c = e.component.Get();
+        if (c && c->isActiveAndEnabled() && !e.player->Resting()) return 0;
+    }
+    return kIdleForever;
+}
+
 }  // namespace lumeko

@@ -18,6 +18,9 @@ public:
     virtual ~AnimationPlayer() = default;
     /// One step of `dt` game seconds. Called only while the component is active and enabled.
     virtual void Tick(float dt) = 0;
+    /// Whether further steps would change nothing until the game sets something (a parameter, a Play):
+    /// what lets an idle game skip frames.
+    virtual bool Resting() const = 0;
     /// Whether a clip is still on its way to an end (a state machine idles in its states: never).
     virtual bool PlayingClip() const { return false; }
 };
@@ -35,11 +38,13 @@ public:
     bool AnyClipPlaying() const;
 
     void Animate(float dt) override;
+    /// Busy while an active player is not resting.
+    double IdleSeconds() const override;
 
 private:
     struct Entry {
         Ref<Component> component;
-        AnimationPlayer* player;  // the same object as `component`, valid while it is
+        AnimationPlayer* player = nullptr;  // the same object as `component`, valid while it is
     };
     std::vector<Entry> players_;
 };
