@@ -721,7 +721,7 @@ def c3a_accelerators_turned():
     """The accelerator turned around: shot across the room, the ball flies over the box; an accelerator pointing
     down stops it in mid-air and drives it in. The perfect way turns it back off the far wall first and catches
     it lower down, on its way home past the second key."""
-    return {"time": 15, "coins": 300, "hint": [("Wall Slot", "accelerator"), ("Low Slot", "accelerator")],
+    return {"time": 15, "coins": 350, "hint": [("Wall Slot", "accelerator"), ("Low Slot", "accelerator")],
             "world": frame() + [
         ledge("Launch Shelf", -7.25, 4, 6.5),
         item("accelerator", "Launcher", -8, 5.15),
@@ -856,7 +856,7 @@ def c3b_the_shot_for_the_other():
     ball off its ledge into the box by the wall, and rolls on into its own box. A cannon on the top shelf as
     well does two jobs: it rolls the ball off, and its shot breaks the glass and drops the crate through the
     key onto the ice."""
-    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+    return {"time": 15, "coins": 450, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -8, 5.5, 5),
         slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
@@ -877,7 +877,7 @@ def c3b_which_slot():
     """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
     box; high on the slope its throw passes the key under the ceiling, but the ball comes down on the slope
     and rolls off its end. With both, the high throw comes down just above the low spring, which throws on."""
-    return {"time": 15, "coins": 200, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
+    return {"time": 15, "coins": 250, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
         ramp("Slope", -10.5, 5, 6, -3),
         slot("Upper Slot", -8, 4.16, ["spring", "block"], rot=-25.9),
         slot("Lower Slot", 2.5, -0.93, ["spring", "block"], rot=-25.9),
