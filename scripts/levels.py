@@ -272,7 +272,7 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-15, necessary=True),
+        slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-17, necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", -1.65, 1), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
@@ -301,9 +301,9 @@ def cannon_which_slot():
     return {"time": 15, "coins": 350, "hint": [("Upper Slot", "cannon"), ("Lower Slot", "accelerator")],
             "world": frame() + [
         ramp("Slope", -10.5, 0.5, -1, -4),
-        quad("Divider Low", 6.5, -3.7, 0.7, 13.6), quad("Divider High", 6.5, 8.4, 0.7, 7.8),
+        quad("Divider Low", 6.5, -3.95, 0.7, 13.1), quad("Divider High", 6.5, 8.7, 0.7, 7.2),
         piece("BreakableGlass", "Glass", 7.9, 4.6),
-        slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-6, size=(2.6, 1.8)),
         slot("Lower Slot", 4.6, -9.6, ["accelerator", "cannon"], rot=180, size=(2.6, 1.8)),
         ball("Ball", -7.8, 11.2),
         key("Key 1", -8.2, -9.3), key("Key 2", 8.85, -2),
@@ -358,7 +358,7 @@ def blast_and_spring():
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", 9.6, -8.0, ["bomb", "block"], size=(1.8, 1.9)),
         slot("Drop Slot", 5.5, 0, ["block", "ramp"], rot=30),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
@@ -571,7 +571,7 @@ def b_not_too_soon():
     return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -5.5, 5, 10),
-        slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-6, size=(2.6, 1.8), necessary=True),
+        slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-8, size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 4.1, 6.3),
         ledge("Low Shelf", 2.45, 0, 5.9),
         ramp("Chute", 4, -3, 7.1, -5.6),
