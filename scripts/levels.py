@@ -517,16 +517,20 @@ def a_one_shot_two_boxes():
 
 # Chapter 2, levels 21 to 25: chain reactions.
 @level(21)
-def b_glass_gives_way():
-    """Chain: whatever hits the glass frees the crate, and the crate drops into the well the ball cannot enter.
-    The cannon's shot does it, as before; the ball itself, sent along the shelf, does it for less."""
-    return {"time": 15, "coins": 200, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(4) + [
-        ledge("Shelf", -5.5, 1, 10),
-        slot("Shelf Slot", -8, 2.25, ["block", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
-        piece("BreakableGlass", "Glass", 3.05, 2.3),
-        ball("Ball", -7.8, 9),
-        key("Key 1", -3, 2.3), key("Key 2", 0.8, -3),
-        box(4, -9.25)]}
+def b_the_belt_climbs():
+    """The belt as a lift: it runs up its slope, and a ball that reaches its foot rides up, through the key on the
+    way, to the shelf and rolls into the box. Dropped on the floor the ball goes nowhere: a wedge rolls it to the
+    foot of the belt (an accelerator too, for more). A spring at the top of the lift throws the arriving ball
+    up through the box and back down through the high key; the budget has no room for it after an
+    accelerator."""
+    return {"time": 15, "coins": 230, "hint": [("Drop Slot", "wedge"), ("Shelf Slot", "spring")], "world": frame() + [
+        slot("Drop Slot", -8, -9.6, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        conveyor("Lift", -0.5, -7.55, length=11.4, speed=8, rot=30),
+        ledge("Box Shelf", 7.6, -4.9, 5.8),
+        slot("Shelf Slot", 6.4, -3.85, ["block", "spring", "wedge"], rot=-25),
+        ball("Ball", -8, 8),
+        key("Key 1", 0.5, -5.9), key("Key 2", 7, -1.5),
+        box(9.2, -3.3)]}
 
 
 @level(22)
