@@ -816,25 +816,23 @@ def c3b_crate_first():
 
 
 @level(37)
-def c3b_who_goes_first():
-    """Who goes first: the crate, fallen into the pit, makes a bridge for the ball; the ball, fallen in first,
-    makes none. The ball is nearer, so the crate must be shot off its shelf; the ball, sent fast too, hits the
-    screen and still comes second, but only rolled off slowly does it pass the key by its shelf."""
-    return {"time": 15, "coins": 300, "hint": [("Ball Slot", "wedge"), ("Crate Slot", "accelerator")],
-            "world": frame() + [
-        ledge("Ball Shelf", -8, 5, 5),
-        slot("Ball Slot", -8.5, 6.15, ["block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
-        ledge("Crate Shelf", -6, 9, 5),
-        slot("Crate Slot", -6.5, 10.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
-        quad("Screen", 1.5, 7.9, 0.5, 8.8),
-        ramp("Road", -10.5, 2, 3, -0.5),
-        quad("Pit Left", 3.1, -1.25, 0.4, 1.5), quad("Pit Right", 5.9, -1.25, 0.4, 1.5),
-        quad("Pit Floor", 4.5, -2.1, 3.2, 0.4),
-        ledge("Box Road", 8.2, -0.85, 4.6),
-        ball("Ball", -8.5, 8),
-        crate("Crate", -6.5, 11.5),
-        key("Key 1", 4.5, -1.4), key("Key 2", -4.5, 5.5),
-        box(9, 0.5)]}
+def c3b_two_pairs():
+    """Two pairs of mouths, told apart by colour: the violet floor mouth by the shelf throws the ball out of the
+    left wall across the room, the orange one near the right wall drops it from the ceiling straight into the
+    box, through the high key. Rolled off the shelf, the ball takes the violet pair first and flies through the
+    middle key into the orange mouth. Shot across, it lands short of the orange mouth and rolls about a long
+    while before it drops in, without the middle key."""
+    return {"time": 15, "coins": 250, "hint": [("Top Slot", "wedge")], "world": frame() + [
+        ledge("Top Shelf", -7.25, 6, 6.5),
+        slot("Top Slot", -8, 7.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        portal("Violet Floor", -1.8, -10.32, 0, "Violet Wall", violet=True),
+        portal("Violet Wall", -10.22, -3, -90, "Violet Floor", violet=True),
+        portal("Orange Floor", 7.8, -10.32, 0, "Orange Ceiling"),
+        portal("Orange Ceiling", 3, 11.98, 180, "Orange Floor"),
+        quad("Box Stand", 3, -9.9, 3, 0.7),
+        ball("Ball", -8, 10),
+        key("Key 1", 1, -3.5), key("Key 2", 3, 4),
+        box(3, -8.2)]}
 
 
 @level(38)
