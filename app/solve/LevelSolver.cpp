@@ -19,6 +19,7 @@
 #include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
+#include "level/Settle.h"
 #include "level/StartControl.h"
 #include "level/TreasureBox.h"
 #include "platform/anim/AnimationSystem.h"
@@ -68,14 +69,6 @@ std::string PathOf(const GameObject& object) {
          p = p->transform().parent() ? &p->transform().parent()->gameObject() : nullptr)
         path = p->name() + "/" + path;
     return path;
-}
-
-// Nothing moves and nothing is due: no contact can begin any more, so no goal can be reached either.
-bool Still(Engine& engine) {
-    if (engine.HasPendingWork()) return false;
-    for (const b2Body* b = Physics2D::Of(engine).world().GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) return false;
-    return true;
 }
 
 }  // namespace
@@ -288,12 +281,16 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
         record();
         if (control._LevelEnded()) {
             if (options.runToResults && !control.resultsShown()) continue;
-            out.stop = control.GameTime <= 0 ? "time" : "ended";
+            out.stop = control.GameTime <= 0 ? (out.settledFrame >= 0 ? "settled" : "time") : "ended";
             break;
         }
-        if (!options.runToResults && Still(engine)) {
-            out.stop = "still";
-            break;
+        // The game's own test: from here on nothing can change the outcome.
+        if (out.settledFrame < 0 && IsSettled(engine)) {
+            out.settledFrame = out.frames;
+            if (!options.runToResults) {
+                out.stop = "still";
+                break;
+            }
         }
     }
     ++out.frames;
@@ -311,7 +308,7 @@ namespace {
 
 // What a worker sends back: fixed fields, then the stop reason.
 struct Wire {
-    std::int32_t playable, win, keys, cost, frames;
+    std::int32_t playable, win, keys, cost, frames, settledFrame;
     float timeLeft;
     std::int64_t steps;
     std::uint64_t hash;
@@ -325,6 +322,7 @@ Wire ToWire(const Outcome& o) {
     w.keys = o.keys;
     w.cost = o.cost;
     w.frames = o.frames;
+    w.settledFrame = o.settledFrame;
     w.timeLeft = o.timeLeft;
     w.steps = o.steps;
     w.hash = o.hash;
@@ -339,6 +337,7 @@ Outcome FromWire(const Wire& w) {
     o.keys = w.keys;
     o.cost = w.cost;
     o.frames = w.frames;
+    o.settledFrame = w.settledFrame;
     o.timeLeft = w.timeLeft;
     o.steps = w.steps;
     o.hash = w.hash;

@@ -4,8 +4,9 @@
 //
 // One attempt is one fresh scene: the level is loaded, each slot is given its item exactly as a palette
 // choice gives it, Play is pressed, and fixed frames of 1/60 s run (as a headless game runs them) until the
-// outcome is certain: the level ends (every key and box done), or nothing can move or happen any more, or
-// the time runs out. Nothing is drawn unless a trace is asked for.
+// outcome is certain: the level ends (every key and box done), or the world has settled (the game's own
+// settle test: nothing can move or happen any more), or the time runs out. Nothing is drawn unless a trace is asked
+// for.
 //
 // Attempts are independent: `AttemptAll` runs them on worker processes forked from one prepared parent, each
 // playing its share one after another in freshly loaded scenes, so the results are the same, bit for bit,
@@ -71,7 +72,8 @@ struct Outcome {
     int frames = 0;          ///< frames run after Play
     std::int64_t steps = 0;  ///< physics steps run after Play
     std::uint64_t hash = 0;  ///< the physics state when the attempt stopped: replays must match it
-    std::string stop;        ///< why it stopped: "ended", "still", "time"
+    std::string stop;        ///< why it stopped: "ended", "still", "time"; with runToResults "settled"
+    int settledFrame = -1;   ///< the first frame after Play (0 based) at which the world had settled; -1: never
 };
 
 /// Paths of the movable bodies over an attempt, in world units, one point a frame.

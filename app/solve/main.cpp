@@ -16,6 +16,7 @@
 
 #include "app/solve/LevelSolver.h"
 #include "app/solve/SolvePicture.h"
+#include "level/GameControl.h"
 #include "platform/config/ProgramFolders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -32,6 +33,7 @@ struct Options {
     bool all = false;
     bool devContent = false;
     bool asJson = false;
+    bool cardTimes = false;
     int jobs = 0;
     std::string pictureDir;
     std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
@@ -61,6 +63,45 @@ json OutcomeJson(const Survey& s, const Placement& p, const Outcome& o) {
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(o.hash));
     return {{"placement", slots},     {"text", Describe(s, p)}, {"win", o.win},     {"keys", o.keys}, {"cost", o.cost},
             {"timeLeft", o.timeLeft}, {"frames", o.frames},     {"steps", o.steps}, {"stop", o.stop}, {"hash", hash}};
+}
+
+// How long a player waits from Play to the results card, with the settled end and with the timer's end
+// alone, for the best placement, the cheapest win that misses a key and one losing placement (the cheapest
+// that places something, else the empty one).
+json CardTimes(Session& session, const Survey& survey, const std::vector<Placement>& placements,
+               const std::vector<Outcome>& outcomes, const std::vector<size_t>& order) {
+    std::vector<std::pair<std::string, size_t>> picks;
+    std::optional<size_t> partial, loss, emptyLoss;
+    for (size_t i : order) {
+        const Outcome& o = outcomes[i];
+        if (!o.playable) continue;
+        if (picks.empty() && o.win) picks.emplace_back("best", i);
+        if (o.win && o.keys < survey.keys && (!partial || o.cost < outcomes[*partial].cost)) partial = i;
+        const bool empty = std::all_of(placements[i].begin(), placements[i].end(), [](int c) { return c == 0; });
+        if (!o.win && empty) emptyLoss = i;
+        if (!o.win && !empty && (!loss || o.cost < outcomes[*loss].cost)) loss = i;
+    }
+    if (partial) picks.emplace_back("partial", *partial);
+    if (loss || emptyLoss) picks.emplace_back("loss", loss ? *loss : *emptyLoss);
+    json rows = json::array();
+    for (const auto& [kind, i] : picks) {
+        AttemptOptions run;
+        run.runToResults = true;
+        GameControl::settledEnd = false;
+        const Outcome before = Attempt(session, survey, placements[i], run);
+        GameControl::settledEnd = true;
+        const Outcome after = Attempt(session, survey, placements[i], run);
+        auto seconds = [](int frames) { return frames / 60.0; };
+        rows.push_back({{"kind", kind},
+                        {"text", Describe(survey, placements[i])},
+                        {"win", after.win},
+                        {"keys", after.keys},
+                        {"before", seconds(before.frames)},
+                        {"after", seconds(after.frames)},
+                        {"sameOutcome", before.win == after.win && before.keys == after.keys},
+                        {"settled", after.settledFrame >= 0 ? json(seconds(after.settledFrame)) : json(nullptr)}});
+    }
+    return rows;
 }
 
 // Everything about one level, computed in a process of its own so that no level depends on another.
@@ -162,6 +203,7 @@ json SolveOne(Session& session, int level, const std::string& scene, const Optio
     out["framesPerAttempt"] = playable ? static_cast<double>(frames) / playable : 0.0;
     out["seconds"] = seconds;
     out["problems"] = problems;
+    if (options.cardTimes) out["cardTimes"] = CardTimes(session, *survey, placements, outcomes, order);
 
     // Without a win the designer still wants to see why the intended placement (the hint's) goes wrong.
     std::optional<Placement> drawn;
@@ -229,6 +271,12 @@ void PrintTable(const json& level) {
         std::printf("    win  cost %4d  keys %d  time left %5.2f  %s\n", w["cost"].get<int>(), w["keys"].get<int>(),
                     w["timeLeft"].get<double>(), w["text"].get<std::string>().c_str());
     }
+    if (level.contains("cardTimes"))
+        for (const auto& c : level["cardTimes"])
+            std::printf("    card %-7s %5.2f s, was %5.2f s; settled %s  %s\n", c["kind"].get<std::string>().c_str(),
+                        c["after"].get<double>(), c["before"].get<double>(),
+                        c["settled"].is_null() ? "never" : (std::to_string(c["settled"].get<double>()) + " s").c_str(),
+                        c["text"].get<std::string>().c_str());
     for (const auto& p : level["problems"]) std::cout << "    PROBLEM: " << p.get<std::string>() << "\n";
 }
 
@@ -242,6 +290,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev-content", options.devContent, "Add the development content set (test and draft scenes)");
     cli.add_flag("--all", options.all, "Every level of the build; exits 1 when one breaks a rule");
     cli.add_flag("--json", options.asJson, "Write the results as JSON");
+    cli.add_flag("--card-times", options.cardTimes,
+                 "Also time Play to the results card for the best, a key-missing and a losing placement, with the "
+                 "settled end and with the timer alone");
     cli.add_option("--jobs", options.jobs, "Worker processes (default: the machine's cores)");
     cli.add_option("--picture", options.pictureDir, "Draw each level's best run into this folder as a PNG");
     cli.add_option("--content", options.contentDir, "The content folder")->capture_default_str();
