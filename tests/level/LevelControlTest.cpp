@@ -120,11 +120,14 @@ TEST_F(LevelControl, WhenTheTimeRunsOutTheRequiredObjectivesAloneDecide) {
         GameObject::Find("GameControl")->GetComponent<GameControl>()->GameTime = 3;
         engine->Frame(1.0 / 60);
         Complete(k.keys, k.boxes);  // not reported: the level runs on to the end of its time
+        // Without gravity the world is settled from the start: the timer alone is under test here.
+        GameControl::settledEnd = false;
         PlayMode::SetInPlayMode(true);
         Run(2.9);
         EXPECT_FALSE(Control()._LevelEnded()) << k.name << ": only the time ends it";
         Run(0.2);
         PlayMode::SetInPlayMode(false);
+        GameControl::settledEnd = true;
         ASSERT_TRUE(Control().resultsShown()) << k.name;
         EXPECT_EQ(Events("levelEnded").back(), std::string("levelEnded chapter=1 level=1 result=") + k.result)
             << k.name;
