@@ -6,7 +6,6 @@
 #include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
-#include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
 #include "level/PlaceElement.h"
@@ -150,7 +149,6 @@ void RegisterLevelTypes() {
         .Method("UseGemToEarnExtraCoins", &GetExtraCoins::UseGemToEarnExtraCoins)
         .Method("ViewVideoToEarnExtraCoins", &GetExtraCoins::ViewVideoToEarnExtraCoins)
         .Method("Close", &GetExtraCoins::Close);
-    r.Add<LevelBackKey>("LevelBackKey").Field("gameControl", &LevelBackKey::gameControl);
 }
 
 }  // namespace lumeko

@@ -78,7 +78,9 @@ void GameObject::Destroy(Object& object, float delay) { Engine::Current().Reques
 void GameObject::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     if (object.parent_) {
-        // As with the engines the game was written for, only roots survive: lift it up first.
+        // A scene load destroys the old scene root by root, so surviving is a property of a root and all
+        // under it: a child kept alone would lose its parent halfway through the load. Lift it up first,
+        // where it is in the world.
         object.SetParent(nullptr, true);
     }
     root->dontDestroyOnLoad_ = true;
