@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -27,6 +28,7 @@ struct State {
     ShellHooks hooks;
     std::vector<std::string> opened;
     std::optional<ShareRequest> lastShare;
+    std::optional<std::chrono::steady_clock::time_point> lastOpen;  // when an opener was last started
     Event<ShareRequest> shareRequested;
 };
 
@@ -35,24 +37,11 @@ State& TheState() {
     return state;
 }
 
-std::vector<pid_t>& Children() {
-    static std::vector<pid_t> children;
-    return children;
-}
-
-void ReapChildren() {
-    std::erase_if(Children(), [](pid_t pid) {
-        int status = 0;
-        return waitpid(pid, &status, WNOHANG) != 0;  // finished, or not ours any more
-    });
-}
-
 bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace
 
 std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
-    ReapChildren();
     if (argv.empty() || argv[0].empty()) return "no program to start";
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -60,7 +49,12 @@ std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) return "cannot start " + argv[0] + ": " + std::strerror(rc);
-    Children().push_back(pid);
+    // Waits for this child only (a SIGCHLD handler would reap the children of others in the process too);
+    // the thread touches nothing else and ends with the child.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {}
+    }).detach();
     return std::nullopt;
 }
 
@@ -127,10 +121,16 @@ bool Application::OpenURL(const std::string& url) {
         Log::Info("OpenURL (headless, not opened): " + url);
         return true;
     }
+    const auto now = s.hooks.now ? s.hooks.now() : std::chrono::steady_clock::now();
+    if (s.lastOpen && now - *s.lastOpen < std::chrono::duration<double>(kOpenerStartSeconds)) {
+        Log::Info("OpenURL: the last opener is still starting; not opened again: " + url);
+        return true;
+    }
     if (auto err = s.hooks.spawn({"xdg-open", url})) {
         Log::Error("OpenURL: " + *err);
         return false;
     }
+    s.lastOpen = now;
     Log::Info("OpenURL: " + url);
     return true;
 }
@@ -158,6 +158,7 @@ void Application::Configure(bool headless, ShellHooks hooks) {
     s.hooks = std::move(hooks);
     s.opened.clear();
     s.lastShare.reset();
+    s.lastOpen.reset();
 }
 
 bool Application::headless() { return TheState().headless; }

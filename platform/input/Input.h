@@ -61,6 +61,8 @@ public:
     void Reset();
 
     void Input() override;
+    /// Busy while anything is queued, held or changed in this frame (its release or follow-up is next).
+    double IdleSeconds() const override;
 
     // This frame's state.
     const std::vector<Touch>& touches() const { return touches_; }

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 #include "platform/render/SdlPixels.h"
 
 namespace lumeko {
@@ -40,10 +45,35 @@ bool Display::SavePng(const std::string& file, std::string& error) {
     // Written as 24-bit RGB: a screen has no transparency to keep.
     SDL_Surface* argb = sdl::Wrap(shot);
     SDL_Surface* rgb = argb ? SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    bool ok = rgb && IMG_SavePNG(rgb, file.c_str()) == 0;
-    if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
-    SDL_FreeSurface(rgb);
     SDL_FreeSurface(argb);
+    if (!rgb) {
+        error = "cannot write " + file + ": " + SDL_GetError();
+        return false;
+    }
+    // The encoder does not see a write that fails in the stream's buffer (a full disk shows only when the
+    // buffer goes out), so the file is ours: flushed and closed, each step checked.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        SDL_FreeSurface(rgb);
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+    bool ok = rw && IMG_SavePNG_RW(rgb, rw, 0) == 0;
+    if (!ok) error = "cannot write " + file + ": " + (rw ? IMG_GetError() : SDL_GetError());
+    if (rw) SDL_RWclose(rw);  // leaves the stream open: it is closed below
+    SDL_FreeSurface(rgb);
+    if (ok && (std::fflush(out) != 0 || std::ferror(out))) {
+        ok = false;
+        error = "cannot write " + file + ": " + std::strerror(errno);
+    }
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = "cannot write " + file + ": " + std::strerror(errno);
+    }
+    // No truncated picture is left behind to be taken for a good one.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
     return ok;
 }
 

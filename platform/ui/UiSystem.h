@@ -64,6 +64,8 @@ public:
     explicit UiSystem(RenderSystem* render);
 
     void UiEvents() override;
+    /// Busy while a finger presses an element or a scroll view glides.
+    double IdleSeconds() const override;
     void SceneUnloading() override;
 
     /// Runs the layout pass now.

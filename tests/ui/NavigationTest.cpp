@@ -5,6 +5,7 @@
 #include "core/PlayerStatus.h"
 #include "level/TapHandler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
 
@@ -16,7 +17,8 @@ protected:
     void LoadLevelWithBackWatcher() {
         const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
         PlayerStatus::Instance().SetCurrentLevel(chapters[0]->levelsArray[4]);
-        Load(R"({"objects": [{"name": "Back", "components": [{"type": "back_with_back_button"}]}]})");
+        Load(R"({"objects": [{"name": "Back", "components": [{"type": "back_with_back_button"}]},
+                            {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]}]})");
     }
     void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     int GoHomeEvents() {
@@ -57,7 +59,7 @@ TEST_F(NavigationTest, OnHomeTwoQuickPressesShowTheExitDialogAndAThirdKeepsIt) {
     LoadHome();
     Wait(2);
     Back();
-    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf()) << "a single press shows nothing";
+    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf()) << "a single press only tells how to leave";
     Wait(0.3);
     Back();
     EXPECT_TRUE(At("Canvas/ExitDialog").activeSelf());
@@ -70,14 +72,63 @@ TEST_F(NavigationTest, OnHomeTwoQuickPressesShowTheExitDialogAndAThirdKeepsIt) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
-TEST_F(NavigationTest, AfterAResetAPressCountsAsAFirstPress) {
-    DoubleBack back;
-    back.Begin(10);
-    EXPECT_FALSE(back.Release(12.0));
-    back.Reset();
-    EXPECT_FALSE(back.Release(12.2)) << "0.2 s after the previous press, but reset in between";
-    EXPECT_TRUE(back.Release(12.9));
-    EXPECT_FALSE(back.Release(13.9)) << "exactly a second later is no longer a pair";
+TEST_F(NavigationTest, EveryReleaseIsRememberedAndAResetMakesTheNextOneAFirstPress) {
+    // Releases after a start at 0; a negative time stands for a reset at that moment.
+    const struct {
+        const char* name;
+        std::vector<double> releases;
+        std::vector<bool> doubles;  // one for each release
+    } cases[] = {
+        {"the press that completes a pair starts the next one", {2.0, 2.6, 3.3}, {false, true, true}},
+        {"within a second of the start", {0.5}, {true}},
+        {"exactly a second later is no longer a pair", {2.0, 3.0}, {false, false}},
+        {"a reset between two quick presses", {2.0, -2.1, 2.2, 2.9}, {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        DoubleBack back;
+        back.Begin(0);
+        std::vector<bool> seen;
+        for (double t : c.releases) {
+            if (t < 0)
+                back.Reset();
+            else
+                seen.push_back(back.Release(t));
+        }
+        EXPECT_EQ(seen, c.doubles) << c.name;
+    }
+}
+
+// A single press, in a level or at home, says how to leave, as phones do, and the notice fades by itself;
+// the double press still does what it did.
+TEST_F(NavigationTest, ASinglePressSaysPressAgainToLeaveForAMoment) {
+    for (bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "level");
+        Restart();
+        if (home)
+            LoadHome();
+        else
+            LoadLevelWithBackWatcher();
+        Wait(2);
+        Back();
+        GameObject* notice = engine->FindPath(std::string("Canvas/") + DoubleBack::kNoticeName);
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->activeInHierarchy());
+        EXPECT_EQ(notice->GetComponentInChildren<Text>()->text, "Press back again to leave");
+        EXPECT_EQ(SceneManager::ActiveSceneName(), home ? "Home" : "Test") << "a single press leaves nothing";
+        if (home) {
+            EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf());
+        }
+        Wait(2.5);
+        EXPECT_FALSE(engine->FindPath(std::string("Canvas/") + DoubleBack::kNoticeName)) << "the notice stayed";
+        // Two single presses a while apart: one notice at a time.
+        Back();
+        Wait(1.5);
+        Back();
+        int notices = 0;
+        for (const auto& child : At("Canvas").children())
+            notices += child->name() == DoubleBack::kNoticeName && child->activeSelf();
+        EXPECT_EQ(notices, 1);
+    }
 }
 
 TEST_F(NavigationTest, TheStayButtonClosesTheDialogAndTheRetryButtonOpensThePracticeLevel) {
