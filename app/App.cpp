@@ -288,6 +288,15 @@ std::optional<int> App::Start() {
     return std::nullopt;
 }
 
+void App::WaitForNextFrame() {
+    if (!Presentation().wait) return;
+    const bool fixed = options_.headless || options_.fixedStep;
+    const double waited = Presentation().wait(fixed ? 0.0 : engine_->IdleSeconds());
+    if (waited <= 0) return;
+    engine_->SkipIdleTime(waited);
+    clock_->Restart();
+}
+
 bool App::Frame() {
     engine_->Frame(clock_->NextFrame());
     bool done = engine_->quitRequested();

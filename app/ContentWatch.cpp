@@ -1,5 +1,7 @@
 #include "app/ContentWatch.h"
 
+#include <algorithm>
+
 #include "platform/anim/AnimationAssets.h"
 #include "platform/audio/SoundAssets.h"
 #include "platform/automation/ScriptRunner.h"
@@ -44,6 +46,11 @@ ContentWatch::Snapshot ContentWatch::Take() const {
         if (!fileError) s[it->path()] = {time, size};
     }
     return s;
+}
+
+double ContentWatch::IdleSeconds() const {
+    const auto left = nextPoll_ - std::chrono::steady_clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 void ContentWatch::EndFrame() {

@@ -32,6 +32,8 @@ public:
     void ShowError(const std::string& text);
 
     void EndFrame() override;
+    /// Until the next look at the folder.
+    double IdleSeconds() const override;
 
     /// Looks for changes now; reloads when the folder has changed and then held still since the last look
     /// (a save in progress is not read half-written). True when it reloaded or tried to.

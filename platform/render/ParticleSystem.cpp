@@ -66,6 +66,8 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
+bool ParticleSystem::Resting() const { return particles_.empty() && !playing_; }
+
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {

@@ -38,7 +38,7 @@ void RenderSystem::Input() { Screen::SetArea(area()); }
 void RenderSystem::Collect(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
-        auto* r = dynamic_cast<Renderer*>(c.get());
+        auto* r = ComponentCast<Renderer>(c.get());
         if (!r) continue;
         if (!r->isActiveAndEnabled()) {
             r->visible_ = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -95,7 +96,8 @@ std::vector<float> Numbers(const std::string& text) {
         if (!*p) break;
         char* end = nullptr;
         float v = std::strtof(p, &end);
-        if (end == p) break;
+        // "nan" and "inf" read as numbers too, and no size, scale or pivot can be one: the list ends there.
+        if (end == p || !std::isfinite(v)) break;
         out.push_back(v);
         p = end;
     }
@@ -107,7 +109,7 @@ std::optional<float> Length(const std::string* text) {
     if (!text) return std::nullopt;
     char* end = nullptr;
     float v = std::strtof(text->c_str(), &end);
-    if (end == text->c_str()) return std::nullopt;
+    if (end == text->c_str() || !std::isfinite(v)) return std::nullopt;
     std::string unit(end);
     if (!unit.empty() && unit != "px") return std::nullopt;
     return v;

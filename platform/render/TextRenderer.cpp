@@ -29,8 +29,8 @@ int Width(TTF_Font* font, std::string_view s) {
     return w;
 }
 
-// Greedy breaking at spaces; a word wider than the line is broken between characters.
-void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std::string>& out) {
+// Greedy breaking at spaces; a word wider than the line is broken between characters (and `broke` says so).
+void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std::string>& out, bool& broke) {
     if (width <= 0 || Width(font, paragraph) <= width) {
         out.emplace_back(paragraph);
         return;
@@ -53,6 +53,7 @@ void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std
                 size_t next = NextCodepoint(word, c);
                 std::string longer = piece + std::string(word.substr(c, next - c));
                 if (!piece.empty() && Width(font, longer) > width) {
+                    broke = true;
                     out.push_back(std::move(piece));
                     piece = std::string(word.substr(c, next - c));
                 } else {
@@ -131,9 +132,11 @@ TextRenderer::OpenFont* TextRenderer::Font(std::string_view family, FontStyle st
     return font ? open : nullptr;
 }
 
-std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, int& height) {
+std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, int& height, bool* brokeWord) {
     std::vector<std::string> lines;
     width = height = 0;
+    bool broke = false;
+    if (brokeWord) *brokeWord = false;
     OpenFont* open = Font(r.family, r.style, std::clamp(r.pixelSize, 1, 1024));
     if (!open || r.text.empty()) return lines;
     TTF_Font* font = open->ttf;
@@ -143,7 +146,7 @@ std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, 
         std::string_view para =
             r.text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-        Wrap(font, para, r.wrapWidth, lines);
+        Wrap(font, para, r.wrapWidth, lines, broke);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
@@ -156,7 +159,25 @@ std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, 
     }
     for (const auto& l : lines) width = std::max(width, Width(font, l));
     height = lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * skip + fontHeight;
+    if (brokeWord) *brokeWord = broke;
     return lines;
+}
+
+int TextRenderer::FitPixelSize(const TextRequest& r, int boxWidth, int boxHeight, int minPixelSize) {
+    const int largest = std::clamp(r.pixelSize, 1, 1024);
+    const int smallest = std::clamp(minPixelSize, 1, largest);
+    TextRequest probe = r;
+    probe.maxHeight = 0;  // measure every line, not only those that would be kept
+    for (int px = largest;; px -= std::max(1, px / 24)) {
+        px = std::max(px, smallest);
+        probe.pixelSize = px;
+        int w = 0, h = 0;
+        bool broke = false;
+        Layout(probe, w, h, &broke);
+        const bool fits =
+            !broke && (boxWidth <= 0 || r.wrapWidth > 0 || w <= boxWidth) && (boxHeight <= 0 || h <= boxHeight);
+        if (fits || px == smallest) return px;
+    }
 }
 
 TextImage TextRenderer::Render(const TextRequest& r) {

@@ -7,25 +7,37 @@
 
 namespace lumeko {
 
+TextRequest Text::RequestFor(TextRenderer& renderer, float width, float height, float scale) const {
+    TextRequest r;
+    r.text = text;
+    r.family = font;
+    r.pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
+    r.style = fontStyle;
+    const int w = std::max(1, static_cast<int>(std::lround(width)));
+    const int h = std::max(1, static_cast<int>(std::lround(height)));
+    r.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? w : 0;
+    r.maxHeight = verticalOverflow == VerticalWrapMode::Truncate ? h : 0;
+    r.lineSpacing = lineSpacing;
+    r.align = static_cast<int>(alignment) % 3;
+    if (r.pixelSize < 1) return r;
+    if (fit_.text != text || fit_.pixelSize != r.pixelSize || fit_.width != w || fit_.height != h) {
+        const int smallest = static_cast<int>(std::lround(static_cast<float>(r.pixelSize) * kMinShrink));
+        // A box without an extent (a text placed by a point) limits nothing in that direction.
+        const int boxW = width >= 1 ? w : 0, boxH = height >= 1 ? h : 0;
+        fit_ = {text, r.pixelSize, w, h, renderer.FitPixelSize(r, boxW, boxH, smallest)};
+    }
+    r.pixelSize = fit_.fitted;
+    return r;
+}
+
 void Text::DrawUi(DrawContext& ctx, float alpha) {
     if (text.empty() || !ctx.text) return;
     Color color = DrawColor(alpha);
     if (color.a <= 0) return;
     UiQuad q = QuadOf(*this, ctx);
-    int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * q.scaleY));
-    if (px < 1) return;
+    if (std::lround(static_cast<float>(fontSize) * q.scaleY) < 1) return;
     int h = static_cast<int>(alignment) % 3, v = static_cast<int>(alignment) / 3;
-    TextRequest r;
-    r.text = text;
-    r.family = font;
-    r.pixelSize = px;
-    r.style = fontStyle;
-    r.wrapWidth =
-        horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::lround(q.dst.w))) : 0;
-    r.maxHeight =
-        verticalOverflow == VerticalWrapMode::Truncate ? std::max(1, static_cast<int>(std::lround(q.dst.h))) : 0;
-    r.lineSpacing = lineSpacing;
-    r.align = h;
+    TextRequest r = RequestFor(*ctx.text, q.dst.w, q.dst.h, q.scaleY);
     TextImage image = ctx.text->Render(r);
     if (!image.picture) return;
     float fx = 0.5f * static_cast<float>(h), fy = 0.5f * static_cast<float>(v);

@@ -64,6 +64,8 @@ public:
     explicit UiSystem(RenderSystem* render);
 
     void UiEvents() override;
+    /// Busy while a finger presses an element or a scroll view glides.
+    double IdleSeconds() const override;
     void SceneUnloading() override;
 
     /// Runs the layout pass now.
@@ -90,9 +92,9 @@ private:
         bool dragging = false;
     };
     struct Hit {
-        Graphic* graphic;
+        Graphic* graphic = nullptr;
         Bounds clip;
-        bool clipped;
+        bool clipped = false;
     };
     void CollectHits();
     void CollectNode(GameObject& object, Bounds clip, bool clipped, bool blocks);

@@ -3,6 +3,7 @@
 #include "core/PlayMode.h"
 #include "level/ButtonAddController.h"
 #include "level/ItemPrice.h"
+#include "level/ResultStars.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/ui/Button.h"
@@ -108,6 +109,8 @@ TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
         auto keys = Keys();
         auto boxes = Boxes();
         if (k.last == TimeUp) {
+            // Without gravity the world is settled from the start: the timer alone is under test here.
+            GameControl::settledEnd = false;
             PlayMode::SetInPlayMode(true);
             Run(2.9);
             EXPECT_FALSE(c._LevelEnded()) << k.name;
@@ -115,6 +118,7 @@ TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
             EXPECT_TRUE(c.resultsShown()) << k.name;
             EXPECT_EQ(c.timerAnimator->GetInteger("remainTime"), 100);
             PlayMode::SetInPlayMode(false);
+            GameControl::settledEnd = true;
             continue;
         }
         Run(3);  // well after the controller's start
@@ -191,6 +195,43 @@ TEST_F(LevelControl, GemsRewardTheFirstWinAndEveryKeyBeyondTheBest) {
     EXPECT_NE(std::find(GameControl::winStrings.begin(), GameControl::winStrings.end(), caption),
               GameControl::winStrings.end())
         << caption;
+}
+
+// The card comes in, the keys fill as stars one after another and the gems count up where the player
+// sees them; the figures the game writes stay as they are from the first frame.
+TEST_F(LevelControl, TheResultsCardComesInFillsItsStarsInTurnAndCountsTheGemsUp) {
+    Start(1);
+    Complete(2);
+    Control().ShowGameover();
+    ASSERT_EQ(Control().earned(), 4);
+    auto* stars = engine->FindPath("Level/Canvas/Results/Card/Stars")->GetComponent<ResultStars>();
+    Text* shown = engine->FindPath("Level/Canvas/Results/Card/Earned/Shown")->GetComponent<Text>();
+    const GameObject* card = engine->FindPath("Level/Canvas/Results/Card");
+    ASSERT_TRUE(stars && shown && card);
+    std::vector<int> fills;  // the frames at which each star filled
+    int lastFilled = 0;
+    long lastCount = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+        engine->Frame(1.0 / 60);
+        EXPECT_EQ(Shown(Control().gameoverEarnedText), "4") << "frame " << frame;
+        EXPECT_EQ(Shown(Control().gameOverStars), "2") << "frame " << frame;
+        if (frame == 2) {
+            EXPECT_LT(card->transform().localScale().x, 1.f) << "the card is still coming in";
+        }
+        if (frame == 30) {
+            EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.f) << "in after 0.3 s";
+        }
+        ASSERT_LE(stars->filled() - lastFilled, 1) << "two stars at once, frame " << frame;
+        if (stars->filled() > lastFilled) fills.push_back(frame);
+        lastFilled = stars->filled();
+        const long count = shown->text.empty() ? 0 : std::stol(shown->text);
+        EXPECT_GE(count, lastCount) << "the count went back at frame " << frame;
+        lastCount = count;
+    }
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_GE(fills[1] - fills[0], 10) << "the second star right after the first";
+    EXPECT_EQ(shown->text, "4");
+    EXPECT_FALSE(Control().gameoverEarnedText->enabled()) << "the figure drawn under its count";
 }
 
 TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
