@@ -219,7 +219,7 @@ void GameControl::RecordTrail() {
 }
 
 void GameControl::RememberAttempt() {
-    if (attempt_.scene.empty()) {
+    if (!playStarted_) {
         // Not played yet: what the slots hold now.
         attempt_.scene = SceneManager::ActiveSceneName();
         for (ButtonAddController* slot : Slots()) attempt_.codes.push_back(slot->placedCode());
