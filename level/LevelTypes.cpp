@@ -7,9 +7,9 @@
 #include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
-#include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
+#include "level/PieceInfo.h"
 #include "level/PlaceElement.h"
 #include "level/ProgressBar.h"
 #include "level/RemainingCoinsAnimatorReset.h"
@@ -83,6 +83,7 @@ void RegisterLevelTypes() {
         .Field("Price", &ItemPrice::Price)
         .Field("PriceType", &ItemPrice::PriceType)
         .Field("Info", &ItemPrice::Info);
+    r.Add<PieceInfo>("PieceInfo").Field("title", &PieceInfo::title).Field("text", &PieceInfo::text);
     r.Add<ButtonAddController>("ButtonAddController")
         .Field("_selectElement", &ButtonAddController::_selectElement)
         .Field("elements", &ButtonAddController::elements)
@@ -172,7 +173,6 @@ void RegisterLevelTypes() {
         .Method("UseGemToEarnExtraCoins", &GetExtraCoins::UseGemToEarnExtraCoins)
         .Method("ViewVideoToEarnExtraCoins", &GetExtraCoins::ViewVideoToEarnExtraCoins)
         .Method("Close", &GetExtraCoins::Close);
-    r.Add<LevelBackKey>("LevelBackKey").Field("gameControl", &LevelBackKey::gameControl);
 }
 
 }  // namespace lumeko

@@ -72,6 +72,32 @@ TEST_F(NavigationTest, OnHomeTwoQuickPressesShowTheExitDialogAndAThirdKeepsIt) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
+TEST_F(NavigationTest, EveryReleaseIsRememberedAndAResetMakesTheNextOneAFirstPress) {
+    // Releases after a start at 0; a negative time stands for a reset at that moment.
+    const struct {
+        const char* name;
+        std::vector<double> releases;
+        std::vector<bool> doubles;  // one for each release
+    } cases[] = {
+        {"the press that completes a pair starts the next one", {2.0, 2.6, 3.3}, {false, true, true}},
+        {"within a second of the start", {0.5}, {true}},
+        {"exactly a second later is no longer a pair", {2.0, 3.0}, {false, false}},
+        {"a reset between two quick presses", {2.0, -2.1, 2.2, 2.9}, {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        DoubleBack back;
+        back.Begin(0);
+        std::vector<bool> seen;
+        for (double t : c.releases) {
+            if (t < 0)
+                back.Reset();
+            else
+                seen.push_back(back.Release(t));
+        }
+        EXPECT_EQ(seen, c.doubles) << c.name;
+    }
+}
+
 // A single press, in a level or at home, says how to leave, as phones do, and the notice fades by itself;
 // the double press still does what it did.
 TEST_F(NavigationTest, ASinglePressSaysPressAgainToLeaveForAMoment) {
@@ -102,32 +128,6 @@ TEST_F(NavigationTest, ASinglePressSaysPressAgainToLeaveForAMoment) {
         for (const auto& child : At("Canvas").children())
             notices += child->name() == DoubleBack::kNoticeName && child->activeSelf();
         EXPECT_EQ(notices, 1);
-    }
-}
-
-TEST_F(NavigationTest, EveryReleaseIsRememberedAndAResetMakesTheNextOneAFirstPress) {
-    // Releases after a start at 0; a negative time stands for a reset at that moment.
-    const struct {
-        const char* name;
-        std::vector<double> releases;
-        std::vector<bool> doubles;  // one for each release
-    } cases[] = {
-        {"the press that completes a pair starts the next one", {2.0, 2.6, 3.3}, {false, true, true}},
-        {"within a second of the start", {0.5}, {true}},
-        {"exactly a second later is no longer a pair", {2.0, 3.0}, {false, false}},
-        {"a reset between two quick presses", {2.0, -2.1, 2.2, 2.9}, {false, false, true}},
-    };
-    for (const auto& c : cases) {
-        DoubleBack back;
-        back.Begin(0);
-        std::vector<bool> seen;
-        for (double t : c.releases) {
-            if (t < 0)
-                back.Reset();
-            else
-                seen.push_back(back.Release(t));
-        }
-        EXPECT_EQ(seen, c.doubles) << c.name;
     }
 }
 
