@@ -8,10 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/solve/LevelSolver.h"
@@ -224,11 +227,16 @@ json SolveOne(Session& session, int level, const std::string& scene, const Optio
     return out;
 }
 
-// Runs SolveOne in a child process and reads its answer back from a file.
-json SolveInChild(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
+// SolveOne in a child process of its own, which writes its answer to a file.
+struct LevelChild {
+    pid_t pid = -1;
+    std::string file;
+};
+
+LevelChild StartLevelChild(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
     char name[] = "/tmp/lumeko-solve-XXXXXX";
     int fd = mkstemp(name);
-    if (fd < 0) return {{"level", level}, {"problems", json::array({"cannot make a temporary file"})}};
+    if (fd < 0) return {};
     close(fd);
     pid_t pid = fork();
     if (pid == 0) {
@@ -236,17 +244,69 @@ json SolveInChild(Session& session, int level, const std::string& scene, const O
         std::ofstream(name) << result.dump();
         _exit(0);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (pid < 0) std::remove(name);
+    return {pid, pid < 0 ? std::string() : std::string(name)};
+}
+
+json FinishLevelChild(const LevelChild& child, int level) {
     json result;
-    std::ifstream in(name);
+    std::ifstream in(child.file);
     try {
         in >> result;
     } catch (const json::exception&) {
         result = {{"level", level}, {"problems", json::array({"the level's solver process failed"})}};
     }
-    std::remove(name);
+    std::remove(child.file.c_str());
     return result;
+}
+
+// Solves the targets, up to `jobs` levels at once, each in its own process forked from this one (so that no
+// level depends on another, and all share what the warm-up read), and hands the answers to `done` in the
+// targets' order. Levels have few placements: a level's own workers alone leave most of the cores idle.
+void SolveAll(Session& session, const std::vector<std::pair<int, std::string>>& targets, const Options& options,
+              int jobs, const std::function<void(json)>& done) {
+    const size_t parallel = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(jobs), targets.size()));
+    const int inner = std::max(1, jobs / static_cast<int>(parallel));
+    std::vector<std::optional<json>> results(targets.size());
+    std::vector<std::pair<LevelChild, size_t>> running;
+    size_t next = 0, handed = 0;
+    while (handed < targets.size()) {
+        while (running.size() < parallel && next < targets.size()) {
+            const auto& [level, scene] = targets[next];
+            LevelChild child = StartLevelChild(session, level, scene, options, inner);
+            if (child.pid < 0)
+                results[next] = json{{"level", level}, {"problems", json::array({"cannot start a solver process"})}};
+            else
+                running.emplace_back(std::move(child), next);
+            ++next;
+        }
+        if (!running.empty()) {
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, 0);
+            for (auto it = running.begin(); it != running.end(); ++it) {
+                if (it->first.pid != pid) continue;
+                results[it->second] = FinishLevelChild(it->first, targets[it->second].first);
+                running.erase(it);
+                break;
+            }
+            if (pid < 0 && errno != EINTR) {  // no child left to wait for: none of them answered
+                for (auto& [child, index] : running) results[index] = FinishLevelChild(child, targets[index].first);
+                running.clear();
+            }
+        }
+        while (handed < targets.size() && results[handed]) done(std::move(*results[handed++]));
+    }
+}
+
+// Reads every template of the content once, before any level process is forked: each then starts with the
+// templates, their animations and their sounds in memory instead of parsing them again. Nothing enters the
+// world, so no level sees anything of it but the cache.
+void WarmUp(Session& session) {
+    Engine& engine = EngineOf(session);
+    for (const std::string& name : engine.content().Names("resources")) {
+        std::string error;
+        engine.LoadTemplate(name, error);
+    }
 }
 
 void PrintTable(const json& level) {
@@ -340,12 +400,12 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, std::string>> targets;
     for (int level : options.levels) targets.emplace_back(level, "Level " + std::to_string(level));
     for (const std::string& scene : options.scenes) targets.emplace_back(0, scene);
-    for (const auto& [level, scene] : targets) {
-        json result = SolveInChild(*session, level, scene, options, jobs);
+    WarmUp(*session);
+    SolveAll(*session, targets, options, jobs, [&](json result) {
         broken = broken || !result["problems"].empty();
         if (!options.asJson) PrintTable(result);
         report.push_back(std::move(result));
-    }
+    });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options.asJson)
         std::cout << json{{"levels", report}, {"seconds", seconds}, {"jobs", jobs}}.dump(1) << "\n";
