@@ -409,10 +409,10 @@ AudioClip::ParseResult AudioClip::Synthesize(const Json& json, const std::string
 
 const std::vector<float>& AudioClip::samples() const {
     std::call_once(rendered_, [this] {
-        if (!render_) return;
-        samples_ = render_();
+        if (render_) samples_ = render_();
         // The descriptor is not needed any more.
         render_ = nullptr;
+        rendered_flag_.store(true, std::memory_order_release);
     });
     return samples_;
 }
@@ -422,6 +422,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
     clip->name = std::move(name);
     clip->count_ = static_cast<std::int64_t>(samples.size());
     clip->samples_ = std::move(samples);
+    clip->samples();
     return clip;
 }
 

@@ -3,6 +3,7 @@
 // docs/content-format.md). No recorded audio ships with the game. Shared read-only by every source.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ public:
     /// calls wait for it), so that a game nobody can hear (headless, a solver's workers) never pays for
     /// them; an audible output asks at load (SoundAssets), not in the middle of play.
     const std::vector<float>& samples() const;
+    /// Whether the samples are there already (a silent game never renders them).
+    bool rendered() const { return rendered_flag_.load(std::memory_order_acquire); }
     /// Known without rendering.
     std::int64_t sampleCount() const { return count_; }
     double length() const { return static_cast<double>(count_) / kSampleRate; }
@@ -45,6 +48,7 @@ public:
 private:
     std::int64_t count_ = 0;
     mutable std::once_flag rendered_;
+    mutable std::atomic<bool> rendered_flag_{false};
     mutable std::vector<float> samples_;
     mutable std::function<std::vector<float>()> render_;  // empty once rendered, or for ready samples
 };

@@ -125,10 +125,13 @@ TEST(SynthTest, EveryShippedSoundRendersAudiblyWithinRange) {
     const auto names = content.Names("sounds");
     for (const char* expected : {"Tap", "Boing", "Explosion", "Coin", "Win", "Lose", "Music"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    SoundAssets::ClearCache();
     for (const std::string& name : names) {
         auto r = SoundAssets::Load(content, name);
         ASSERT_FALSE(r.error) << r.error->ToString();
+        EXPECT_FALSE(r.clip->rendered()) << name << ": nobody can hear it yet";
         const auto& s = r.clip->samples();
+        EXPECT_EQ(static_cast<std::int64_t>(s.size()), r.clip->sampleCount()) << name << ": its length, known before";
         float peak = 0;
         for (float v : s) peak = std::max(peak, std::fabs(v));
         EXPECT_LE(peak, 1.f) << name;
@@ -136,6 +139,21 @@ TEST(SynthTest, EveryShippedSoundRendersAudiblyWithinRange) {
         EXPECT_LT(r.clip->length(), name == "Music" ? 30.0 : 4.0) << name;
     }
     EXPECT_NEAR(SoundAssets::Load(content, "Music").clip->length(), 19.2, 1e-3) << "32 beats at 100 a minute";
+}
+
+TEST(SynthTest, AnAudibleGameRendersItsSoundsAsTheyLoad) {
+    std::optional<ContentError> error;
+    Content content = Content::Load(LUMEKO_CONTENT_DIR, error);
+    ASSERT_FALSE(error);
+    SoundAssets::ClearCache();
+    auto before = SoundAssets::Load(content, "Tap").clip;
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->rendered());
+    SoundAssets::SetAudible(true);
+    EXPECT_TRUE(before->rendered()) << "what was loaded before the output opened";
+    EXPECT_TRUE(SoundAssets::Load(content, "Coin").clip->rendered()) << "what loads later";
+    SoundAssets::SetAudible(false);
+    SoundAssets::ClearCache();
 }
 
 }  // namespace
