@@ -48,6 +48,13 @@ bool DrivenByParent(const GameObject& g) {
     return !(le && le->ignoreLayout);
 }
 
+// An element's rectangle in its own space.
+Rect OwnRect(const GameObject& p) {
+    if (auto* rt = p.GetComponent<RectTransform>()) return rt->rect();
+    Vec2 s = UiNodeSize(p);
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
 // The parent's rectangle in the parent's own space.
 Rect ParentRect(const GameObject& g) {
     const GameObject* p = g.parent();
@@ -55,9 +62,7 @@ Rect ParentRect(const GameObject& g) {
         Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
         return {0, 0, s.x, s.y};
     }
-    if (auto* rt = p->GetComponent<RectTransform>()) return rt->rect();
-    Vec2 s = UiNodeSize(*p);
-    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    return OwnRect(*p);
 }
 
 // Screen bounds (bottom-left pixels) of an element's rectangle.
@@ -97,10 +102,16 @@ void UiLayout::LayoutCanvas(Canvas& canvas) {
         rt->written_ = p.xy();
         rt->hasWritten_ = true;
     }
-    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i]);
+    if (g.children().empty()) return;
+    const Rect own = OwnRect(g);
+    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
 }
 
 void UiLayout::Node(GameObject& g) {
+    if (g.activeSelf()) Node(g, ParentRect(g));
+}
+
+void UiLayout::Node(GameObject& g, const Rect& parent) {
     if (!g.activeSelf()) return;
     auto* rt = g.GetComponent<RectTransform>();
     auto* group = g.GetComponent<LayoutGroup>();
@@ -108,14 +119,12 @@ void UiLayout::Node(GameObject& g) {
     if (rt && group) {
         if (auto* fitter = g.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
             Vec2 pref = group->PreferredSize();
-            Vec2 parent = rt->parentSize();
             if (fitter->horizontalFit == FitMode::PreferredSize)
-                rt->sizeDelta.x = pref.x - parent.x * (rt->anchorMax.x - rt->anchorMin.x);
+                rt->sizeDelta.x = pref.x - parent.width * (rt->anchorMax.x - rt->anchorMin.x);
             if (fitter->verticalFit == FitMode::PreferredSize)
-                rt->sizeDelta.y = pref.y - parent.y * (rt->anchorMax.y - rt->anchorMin.y);
+                rt->sizeDelta.y = pref.y - parent.height * (rt->anchorMax.y - rt->anchorMin.y);
         }
     }
-    Rect parent = ParentRect(g);
     Transform& t = g.transform();
     Vec2 pos;
     Rect own;
@@ -137,7 +146,7 @@ void UiLayout::Node(GameObject& g) {
     }
     t.SetLocalPosition({pos.x, pos.y, t.localPosition().z});
     if (group) group->Arrange(own);
-    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i]);
+    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
     if (auto* scroll = g.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->content) {
         if (scroll->Clamp()) Node(scroll->content->gameObject());
     }
@@ -306,7 +315,8 @@ void UiSystem::Release(int id, Vec2 at, bool cancelled) {
 }
 
 void UiSystem::UiEvents() {
-    UiLayout::Run();
+    const std::vector<Canvas*> canvases = RootCanvases(true);
+    for (Canvas* c : canvases) UiLayout::LayoutCanvas(*c);
     if (auto* input = Engine::Current().GetSubsystem<InputSystem>()) {
         // A copy: a click may load things that push input.
         std::vector<PointerEvent> events = input->frameEvents();
@@ -331,15 +341,14 @@ void UiSystem::UiEvents() {
         }
     }
     float dt = Time::deltaTime();
-    for (Canvas* c : RootCanvases(true))
-        for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>()) s->Glide(dt);
+    for (ScrollRect* s : ScrollRect::Enabled())
+        if (s->gameObject().activeInHierarchy()) s->Glide(dt);
 }
 
 double UiSystem::IdleSeconds() const {
     if (!pointers_.empty()) return 0;
-    for (Canvas* c : RootCanvases(true))
-        for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>())
-            if (s->velocity().x != 0 || s->velocity().y != 0) return 0;
+    for (const ScrollRect* s : ScrollRect::Enabled())
+        if (s->velocity().x != 0 || s->velocity().y != 0) return 0;
     return kIdleForever;
 }
 
