@@ -22,20 +22,46 @@ namespace lumeko {
 
 namespace {
 
-void FindRootCanvases(GameObject& g, std::vector<Canvas*>& out) {
-    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;  // a Canvas below a canvas is an ordinary element of it
+// Where an object stands in the scene's tree: the index of its root among the engine's roots, then of each
+// child on the way down. Comparing two says which a walk of the tree meets first.
+std::vector<size_t> TreePosition(const GameObject& g, const Engine& engine) {
+    std::vector<size_t> path;
+    const GameObject* o = &g;
+    for (; o->parent(); o = o->parent()) {
+        const auto& siblings = o->parent()->children();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == o) path.push_back(i);
     }
-    for (const auto& child : g.children()) FindRootCanvases(*child, out);
+    const auto& roots = engine.roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i].get() == o) path.push_back(i);
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
+// The active root canvases (enabled, with no enabled canvas above them), by sorting order, then in the
+// order a walk of the scene's tree meets them.
 std::vector<Canvas*> RootCanvases(bool activeOnly) {
     std::vector<Canvas*> out;
-    if (Engine* e = Engine::TryCurrent())
-        for (const auto& r : e->roots()) FindRootCanvases(*r, out);
-    if (activeOnly) std::erase_if(out, [](Canvas* c) { return !c->gameObject().activeInHierarchy(); });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const Engine* engine = Engine::TryCurrent();
+    if (!engine) return out;
+    for (Canvas* c : Canvas::Enabled()) {
+        if (activeOnly && !c->gameObject().activeInHierarchy()) continue;
+        bool nested = false;
+        for (const GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+            if (const Canvas* above = p->GetComponent<Canvas>(); above && above->enabled()) nested = true;
+        if (!nested) out.push_back(c);
+    }
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<size_t>, Canvas*>> keyed;
+        for (Canvas* c : out) keyed.emplace_back(TreePosition(c->gameObject(), *engine), c);
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            if (a.second->sortingOrder != b.second->sortingOrder)
+                return a.second->sortingOrder < b.second->sortingOrder;
+            return a.first < b.first;
+        });
+        for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+    }
     return out;
 }
 
