@@ -817,11 +817,11 @@ def c3b_crate_first():
 
 @level(37)
 def c3b_two_pairs():
-    """Two pairs of mouths, told apart by colour: the violet floor mouth by the shelf throws the ball out of the
-    left wall across the room, the orange one near the right wall drops it from the ceiling straight into the
-    box, through the high key. Rolled off the shelf, the ball takes the violet pair first and flies through the
-    middle key into the orange mouth. Shot across, it lands short of the orange mouth and rolls about a long
-    while before it drops in, without the middle key."""
+    """Two pairs of mouths, told apart by colour: the orange floor mouth by the right wall drops what goes in from
+    the ceiling straight down onto the box, through the high key; the violet one throws it out of the left wall.
+    Rolled off the shelf, the ball drops through the middle key onto the box and rolls on into the orange
+    mouth, which brings it back down through the high key. Shot across, it lands short of the orange mouth
+    and rolls about a long while before it finds its way in, without the middle key."""
     return {"time": 15, "coins": 250, "hint": [("Top Slot", "wedge")], "world": frame() + [
         ledge("Top Shelf", -7.25, 6, 6.5),
         slot("Top Slot", -8, 7.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
