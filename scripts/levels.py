@@ -131,23 +131,28 @@ def frame(ceiling=True):
 
 
 def hint_panel(answer):
-    """The hint panel's overrides: one spot over each answer line, the lines filled by HintAnswer."""
+    """The hint panel's overrides: one spot a row on the card, and the answers, which HintAnswer draws on the
+    level itself (the item in its slot, its name beside it) once their spots are uncovered."""
     n = len(answer)
     spots, lines = [], []
     for i in range(n):
-        rect = {"type": "RectTransform", "anchorMin": [i / n, 0], "anchorMax": [(i + 1) / n, 1],
-                "sizeDelta": [-6, -6]}
+        rect = {"type": "RectTransform", "anchorMin": [0, 1 - (i + 1) / 3], "anchorMax": [1, 1 - i / 3],
+                "sizeDelta": [0, -8]}
         spots.append({"template": "Prefabs/HintSpot", "name": "Spot%d" % i, "components": [rect]})
-        lines.append({"name": "Answer%d" % i, "components": [
-            dict(rect),
-            {"type": "Text", "text": "", "fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter",
-             "color": "#FFE98A", "raycastTarget": False}]})
+        lines.append({"name": "Answer%d" % i, "active": False, "components": [
+            {"type": "RectTransform", "sizeDelta": [150, 36]},
+            {"type": "Image", "sprite": "UiPill", "imageType": "Sliced", "color": "#0B0A24", "raycastTarget": False}],
+            "children": [{"name": "Label", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-16, 0]},
+                {"type": "Text", "text": "", "fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter",
+                 "color": "#FFE98A", "raycastTarget": False}]}]})
     fill = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
     answers = {"name": "Answers", "children": lines, "components": [fill, {
         "type": "HintAnswer", "slots": ["World/" + s for s, _ in answer], "items": [ITEMS[i] for _, i in answer],
         "labels": [LABELS.get(i, "") for _, i in answer],
-        "texts": ["Level/Canvas/HintPanel/Card/Picture/Answers/Answer%d:Text" % i for i in range(n)]}]}
-    return {"Canvas/HintPanel/Card/Picture": {"children": [answers]},
+        "texts": ["Level/Canvas/HintPanel/Answers/Answer%d/Label:Text" % i for i in range(n)],
+        "spots": "Level/Canvas/HintPanel/Card/Picture/Spots", "card": "Level/Canvas/HintPanel/Card:RectTransform"}]}
+    return {"Canvas/HintPanel": {"children": [answers]},
             "Canvas/HintPanel/Card/Picture/Spots": {"children": spots}}
 
 

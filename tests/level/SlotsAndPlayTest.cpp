@@ -66,6 +66,8 @@ protected:
 // coin change has flashed, and once the attempt is over; never while the bodies move.
 TEST_F(SlotsAndPlay, TheLevelComesToRestBeforePlayAfterASpendAndAtTheEnd) {
     const auto resting = [&] { return engine->IdleSeconds() > 0; };
+    // The first level's pages for a new player keep their hand moving: this player has seen them.
+    ASSERT_TRUE(SettingsStore::Main().SetInt("TutorSection_1_1", 1));
     StartEven();
     Run(3);
     EXPECT_TRUE(resting()) << "before Play";
