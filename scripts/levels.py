@@ -586,7 +586,7 @@ def b_not_too_soon():
         ramp("Chute", 4, -3, 7.1, -5.6),
         quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
         quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
-        slot("Low Slot", 1, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        slot("Low Slot", 0.8, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
         box(9.3, -9.25)]}
