@@ -880,18 +880,21 @@ def c3b_the_shot_for_the_other():
 
 
 @level(40)
-def c3b_which_slot():
-    """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
-    box; high on the slope its throw passes the key under the ceiling, but the ball comes down on the slope
-    and rolls off its end. With both, the high throw comes down just above the low spring, which throws on."""
-    return {"time": 15, "coins": 250, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
-        ramp("Slope", -10.5, 5, 6, -3),
-        slot("Upper Slot", -8, 4.16, ["spring", "block"], rot=-25.9),
-        slot("Lower Slot", 2.5, -0.93, ["spring", "block"], rot=-25.9),
-        ledge("Box Shelf", 8.5, 2, 4), ledge("Shelf Lip", 6.7, 2.7, 0.4),
-        ball("Ball", -9.6, 7.5),
-        key("Key 1", -6.2, 10.8), key("Key 2", 7.8, 10.3),
-        box(9, 3.6)]}
+def c3b_the_slow_belt():
+    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through both keys, but too
+    slowly for the timer: the slow way loses on time. An accelerator where the ball lands on the belt shoots it
+    along with time to spare (the belt's grip slows it again before the end); a wedge or a block there only
+    just does, the bump giving the ball a little speed. Shot off the shelf, the ball flies over the belt and
+    both keys."""
+    return {"time": 5, "coins": 250, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Top Shelf", -8, 5, 5),
+        slot("Start Slot", -8.5, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        conveyor("Long Belt", 0.75, -1, length=14.5, speed=2.5),
+        slot("Belt Slot", -1.2, 0.2, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        ball("Ball", -8.5, 10),
+        key("Key 1", 3, 0.2), key("Key 2", 6, 0.2),
+        box(9.4, -9.25)]}
 
 
 # CHAPTER3-B-END
