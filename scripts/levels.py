@@ -55,16 +55,31 @@ ITEMS = {"spring": "Spring", "accelerator": "Accelerator", "bomb": "Bomb", "cann
          "block": "rectangleBlock", "plank": "rectanglePlank", "wedge": "RampBlock", "ramp": "Ramp", "cup": "Cup"}
 
 
+# A rectangle item keeps its proportions and takes its slot's height: a slot that offers one is outlined in
+# that item's proportions (an outline picture of its shape, scaled alike both ways), so that the outline is
+# exactly the box the item fills, at any turn. A slot cannot fit two rectangles of different proportions.
+RECTANGLES = {"block": ("SlotBlock", 2), "plank": ("SlotPlank", 8)}
+
+
 def slot(name, x, y, items, rot=0, size=(4, 1), necessary=False):
-    """A slot whose marker is size (the items put in it take that size; springs keep their own)."""
+    """A slot whose marker is size (the items put in it take that size; springs keep their own). A slot that
+    offers a rectangle item is as high as size and as wide as that item comes out."""
+    shapes = {RECTANGLES[i] for i in items if i in RECTANGLES}
+    if len(shapes) > 1:
+        raise ValueError("%s: two rectangle items of different proportions cannot both fit one outline" % name)
+    marker, width, scale = "Slot", 4, [round(size[0] / 4, 4), round(size[1], 4)]
+    if shapes:
+        marker, width = shapes.pop()
+        scale = [round(size[1], 4), round(size[1], 4)]
     o = {"name": name, "position": [x, y],
          "components": [
-             {"type": "SpriteRenderer", "sprite": "Slot", "sortingOrder": 2},
-             {"type": "BoxCollider2D", "isTrigger": true_, "size": [4.6, 1 + 1.2 / size[1]]},
+             {"type": "SpriteRenderer", "sprite": marker, "sortingOrder": 2},
+             {"type": "BoxCollider2D", "isTrigger": true_,
+              "size": [round(width + 0.6 / scale[0], 4), round(1 + 1.2 / scale[1], 4)]},
              {"type": "ButtonAddController", "isNecessary": necessary,
               "elements": [{"template": "Prefabs/Items/" + ITEMS[i]} for i in items]}]}
-    if tuple(size) != (4, 1):
-        o["scale"] = [round(size[0] / 4, 4), round(size[1], 4)]
+    if scale != [1, 1]:
+        o["scale"] = scale
     if rot:
         o["rotation"] = rot
     return o
@@ -260,7 +275,7 @@ def plank_teach():
         ramp("Slide", -10.5, 7, -3, 2),
         ledge("Left Road", -2.5, 1.6, 2),
         ledge("Right Road", 7.5, 1.6, 6),
-        slot("Gap Slot", 0.5, 1.6, ["block", "wedge", "plank"], size=(4, 0.7), necessary=True),
+        slot("Gap Slot", 0.5, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
         box(9, 3.2)]}
@@ -277,7 +292,7 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-17, necessary=True),
+        slot("Gap Slot", -2.2, -3.6, ["block", "spring"], rot=-17, necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", -1.65, 1), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
@@ -327,10 +342,10 @@ def two_gaps_one_plank():
     return {"time": 20, "coins": 230, "hint": [("Narrow Gap", "block"), ("Hop Slot", "spring"), ("Wide Gap", "plank")],
             "world": frame() + [
         ramp("Road 1", -10.5, road(-10.5), -6, road(-6)),
-        slot("Narrow Gap", -4.5, road(-4.5), ["block", "plank"], rot=-5.7, size=(2, 0.7)),
+        slot("Narrow Gap", -4.5, road(-4.5), ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
         ramp("Road 2", -3, road(-3), -1, road(-1)),
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
-        slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
+        slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
         key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", -2.3, 9.6),
@@ -345,10 +360,10 @@ def bridge_then_boost():
     return {"time": 15, "coins": 230, "hint": [("Gap Slot", "plank"), ("End Slot", "accelerator")],
             "world": frame() + [
         ramp("Road 1", -10.5, 5.6, -4.5, 5.3),
-        slot("Gap Slot", -1.5, 5.15, ["block", "plank"], rot=-2.9, size=(4, 0.8)),
+        slot("Gap Slot", -1.5, 5.15, ["wedge", "plank"], rot=-2.9, size=(4, 0.8)),
         ramp("Road 2", 1.5, 5.0, 4, 4.875),
         slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
-        slot("Chasm Slot", 6, 3, ["block", "plank"], rot=-15, size=(4, 0.7)),
+        slot("Chasm Slot", 6, 3, ["wedge", "plank"], rot=-15, size=(4, 0.7)),
         ledge("Box Shelf", 9.25, 1, 2.5),
         ball("Ball", -9.5, 7.2),
         key("Key 1", -1.5, 7.8), key("Key 2", 9.4, 6.6),
@@ -363,7 +378,7 @@ def blast_and_spring():
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.6, -8.0, ["bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", 9.6, -8.0, ["bomb", "spring"], size=(1.8, 1.9)),
         slot("Drop Slot", 5.5, 0, ["block", "ramp"], rot=30),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
@@ -449,7 +464,7 @@ def a_blast_apart():
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.4, 2.6, ["block", "plank"], rot=-10, size=(4, 0.6)),
+        slot("Air Slot", -2.4, 2.6, ["wedge", "plank"], rot=-10, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
@@ -549,7 +564,7 @@ def b_crate_on_the_button():
         slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 1.55, 7.3),
         ledge("Low Shelf", 2.95, 0, 8.9),
-        slot("Button Slot", 2.2, 1.25, ["spring", "block", "cannon"], size=(2.6, 1.8)),
+        slot("Button Slot", 2.2, 1.25, ["spring", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
         ball("Ball", -7.8, 11),
         key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
@@ -563,7 +578,7 @@ def b_blast_into_glass():
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb")],
             "world": frame() + well(1.95) + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
-        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb"], size=(1.8, 1.9)),
         slot("Ledge Slot", -5.5, 0, ["block", "cannon"], rot=-30, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 1, -5.2),
         ball("Ball", -5.5, 6),
@@ -638,7 +653,7 @@ def c_one_dear_or_two_cheap():
             "world": frame() + [
         ramp("Top Shelf", -10.5, 7.5, -6.5, 6.8),
         slot("Shelf Slot", -8.5, 8.15, ["block", "accelerator"], rot=-10, size=(3, 1.6)),
-        slot("Catch Slot", -3.8, -3, ["block", "plank"], rot=-10, size=(4, 0.7)),
+        slot("Catch Slot", -3.8, -3, ["wedge", "plank"], rot=-10, size=(4, 0.7)),
         piece("FreezeBorder", "Ice", -2, -10.25),
         slot("Floor Slot", 4.5, -9.6, ["block", "spring"], rot=-12),
         ledge("Box Shelf", 9.5, -1.85, 2), ledge("Shelf Lip", 8.7, -1.15, 0.4),
@@ -656,7 +671,7 @@ def c_no_bridge_needed():
         ledge("Top Shelf", -7.75, 4, 5.5),
         slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         ramp("Road 1", -6, 0.6, -2, 0.4),
-        slot("Gap Slot", 0.6, 0.3, ["block", "plank"], rot=-3, size=(4, 0.75)),
+        slot("Gap Slot", 0.6, 0.3, ["wedge", "plank"], rot=-3, size=(4, 0.75)),
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
         ball("Ball", -8, 9),
         key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
@@ -812,7 +827,7 @@ def c3b_crate_first():
         piece("BreakableGlass", "Glass", 0, 5.3),
         quad("Pit Left", 3.1, 0.75, 0.4, 1.5), quad("Pit Right", 5.7, 0.75, 0.4, 1.5),
         quad("Pit Floor", 4.4, -0.1, 3, 0.4),
-        slot("Pit Slot", 4.4, 1.6, ["block", "plank"], size=(4, 0.5)),
+        slot("Pit Slot", 4.4, 1.6, ["wedge", "plank"], size=(4, 0.5)),
         ledge("Box Road", 8.2, 1.15, 4.6),
         slot("Box Slot", 7.5, 2.1, ["block", "spring"], rot=-20),
         ball("Ball", -8.5, 10.5),
