@@ -9,6 +9,8 @@ above and the Play button below). A level's hint is the solver's best placement:
 
     python3 scripts/levels.py          # rewrite every level
     python3 scripts/levels.py 4 5      # only these
+    python3 scripts/levels.py --out DIR    # write DIR/scenes/ and DIR/manifest.json instead (the check
+                                           # that the committed scenes are what this writes does so)
 """
 import json
 import math
@@ -189,11 +191,14 @@ def dump(data):
         ",\n".join("    " + json.dumps(o) for o in world))
 
 
-def write_manifest(numbers):
-    """Lists the levels in order right after Level 1, one scene a line as the manifest is kept."""
+def write_manifest(numbers, out=None):
+    """Lists the levels in order right after Level 1, one scene a line as the manifest is kept; into
+    `out`/manifest.json when given, else over the content's own."""
     path = os.path.join(ROOT, "content", "manifest.json")
     with open(path) as f:
         scenes = json.load(f)["scenes"]
+    if out:
+        path = os.path.join(out, "manifest.json")
     names = [s["name"] for s in scenes]
     at = names.index("Level 1")
     for n in sorted(numbers):
@@ -1016,13 +1021,18 @@ def c3c_two_glasses():
 
 
 def main(argv):
+    out = None
+    if argv[:1] == ["--out"]:
+        out, argv = argv[1], argv[2:]
+        os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    scenes = os.path.join(out, "scenes") if out else SCENES
     which = [int(a) for a in argv] or sorted(LEVELS)
     for n in which:
         data = scene(LEVELS[n]())
-        with open(os.path.join(SCENES, "Level %d.json" % n), "w") as f:
+        with open(os.path.join(scenes, "Level %d.json" % n), "w") as f:
             f.write(dump(data))
         print("Level %d" % n)
-    write_manifest(sorted(LEVELS))
+    write_manifest(sorted(LEVELS), out)
 
 
 if __name__ == "__main__":
