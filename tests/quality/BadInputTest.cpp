@@ -101,6 +101,7 @@ void SeedForPlay(const Paths& p, const std::vector<std::pair<std::string, int>>&
                  const std::vector<std::pair<std::string, std::string>>& secure, const std::string& script) {
     SettingsStore::SetMain(SettingsStore::Open(p.data));
     SettingsStore::Main().SetInt("TutorSection_0", 1);
+    SettingsStore::Main().SetInt("TutorSection_1_1", 1);  // the first level's pages seen: the tap reaches the slot
     for (const auto& [key, value] : plain) SettingsStore::Main().SetInt(key, value);
     for (const auto& [key, value] : secure) SecurePrefs::SetString(key, value, Pass());
     SettingsStore::SetMain(nullptr);
