@@ -18,6 +18,7 @@
 #include "progress/HintController.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
+#include "ui/AlertDialog.h"
 #include "ui/Navigation.h"
 
 namespace lumeko::test {
@@ -115,12 +116,22 @@ TEST_F(ContrastTest, EveryTextOfTheLevelsScreensStandsOutFromWhatIsBehindIt) {
     OpenLevel(4);
     Control().ShowGameover();
     Check("a loss");
+    OpenLevel(4);
+    Control().getExtraCoinPanel->SetActive(true);
+    Check("the extra coins");
+    OpenLevel(15);
+    Control().endOfChapterPanel->SetActive(true);
+    Frames(10);
+    Check("the end of a chapter");
     OpenLevel(10);
     engine->FindPath("Level/Canvas/HUD/Hint")->GetComponent<HintController>()->ShowHintPanel();
     Check("the hint panel");
     for (const auto& spot : engine->FindPath("Level/Canvas/HintPanel/Card/Picture/Spots")->children())
         spot->SetActive(false);
     Check("the hint's answers");
+    OpenLevel(2);
+    ShowAlert("Choose an object for the starting point.");
+    Check("an alert");
     OpenLevel(2);
     ShowBackNotice();
     Frames(10);
