@@ -126,7 +126,9 @@ void RegisterLevelTypes() {
         .Field("slots", &HintAnswer::slots)
         .Field("items", &HintAnswer::items)
         .Field("labels", &HintAnswer::labels)
-        .Field("texts", &HintAnswer::texts);
+        .Field("texts", &HintAnswer::texts)
+        .Field("spots", &HintAnswer::spots)
+        .Field("card", &HintAnswer::card);
     r.Add<ResultStars>("ResultStars")
         .Field("gameControl", &ResultStars::gameControl)
         .Field("stars", &ResultStars::stars)

@@ -45,7 +45,7 @@ struct Row {
 };
 
 std::vector<Row> Rows() {
-    const std::vector<std::pair<std::string, int>> tutorSeen = {{"TutorSection_0", 1}};
+    const std::vector<std::pair<std::string, int>> tutorSeen = {{"TutorSection_0", 1}, {"TutorSection_1_1", 1}};
     return {
         {"FirstStart",
          {},
