@@ -100,8 +100,9 @@ std::string WinLevel1(const std::string& checks) {
 void SeedForPlay(const Paths& p, const std::vector<std::pair<std::string, int>>& plain,
                  const std::vector<std::pair<std::string, std::string>>& secure, const std::string& script) {
     SettingsStore::SetMain(SettingsStore::Open(p.data));
-    SettingsStore::Main().SetInt("TutorSection_0", 1);    // the home page's tutorial seen
-    SettingsStore::Main().SetInt("TutorSection_1_1", 1);  // and level 1's pages
+    // A player who has seen the tutorials, at home and on the first level.
+    SettingsStore::Main().SetInt("TutorSection_0", 1);
+    SettingsStore::Main().SetInt("TutorSection_1_1", 1);
     for (const auto& [key, value] : plain) SettingsStore::Main().SetInt(key, value);
     for (const auto& [key, value] : secure) SecurePrefs::SetString(key, value, Pass());
     SettingsStore::SetMain(nullptr);
