@@ -107,6 +107,7 @@ void RegisterGameUiTypes() {
         .Field("bobSeconds", &TutorPointer::bobSeconds)
         .Field("bobs", &TutorPointer::bobs);
     r.Add<TutorPalette>("TutorPalette").Field("slot", &TutorPalette::slot);
+    r.Add<TutorSlotTap>("TutorSlotTap").Field("slot", &TutorSlotTap::slot).Field("tutorial", &TutorSlotTap::tutorial);
     r.Add<OnBoardingController>("OnBoardingController")
         .Field("tutorContainer", &OnBoardingController::tutorContainer)
         .Field("homePageTutors", &OnBoardingController::homePageTutors)
