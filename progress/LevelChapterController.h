@@ -50,7 +50,7 @@ public:
     bool IsChapterUnlocked(int chapterNumber) const;
     int LevelReceivedKeysNumber(int levelNumber) const;
     bool SetIsUserWinLevel(int levelNumber, bool isUserWinLevel);
-    bool SetIsChapterUnlocked(int chapterNumber, bool isChapterUnlooked);
+    bool SetIsChapterUnlocked(int chapterNumber, bool isChapterUnlocked);
     bool SetLevelKeysNumber(int levelNumber, int levelKeysNumber);
     bool SetLevelReceivedKeysNumber(int levelNumber, int levelReceivedKeysNumbers);
     bool LevelCanPlay(int levelNumber) const;
