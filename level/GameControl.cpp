@@ -343,6 +343,9 @@ LevelResult GameControl::Win() {
     LevelResult result = LevelResult::Win;
     if (!level_) return result;
 
+    // The reward with what it is for: the win counters, the gems, the win and its keys, the chapter's end,
+    // saved together, so that no replay pays the first win twice and no gems are lost.
+    SettingsStore::Transaction saved;
     PlayerStatus::Instance().WinHappend(level_);
     if (!level_->isUserWin) earned_ += levelRewardsAmount;
     const int best = level_->receivedKeysNumber;
@@ -376,6 +379,7 @@ LevelResult GameControl::Win() {
         store.SetInt(shownKey, 1);
         ShowChapterEndMessage();
     }
+    saved.Commit();
     ShowResultFigures();
     return result;
 }
@@ -462,9 +466,13 @@ void GameControl::SkipLevel() {
         Home();
         return;
     }
-    level_->isUserWin = true;
-    LevelChapterController::Instance().UpdateLevelData(level_);
-    PlayerStatus::Instance().AddSkipsNumbers();
+    {
+        SettingsStore::Transaction saved;  // the skip and its count: together
+        level_->isUserWin = true;
+        LevelChapterController::Instance().UpdateLevelData(level_);
+        PlayerStatus::Instance().AddSkipsNumbers();
+        saved.Commit();
+    }
     EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkiped(level_->chapterNumber, level_->levelNumber));
     Next();
 }

@@ -10,6 +10,7 @@
 #include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
+#include "level/PieceInfo.h"
 #include "level/PlaceElement.h"
 #include "level/ProgressBar.h"
 #include "level/RemainingCoinsAnimatorReset.h"
@@ -83,6 +84,7 @@ void RegisterLevelTypes() {
         .Field("Price", &ItemPrice::Price)
         .Field("PriceType", &ItemPrice::PriceType)
         .Field("Info", &ItemPrice::Info);
+    r.Add<PieceInfo>("PieceInfo").Field("title", &PieceInfo::title).Field("text", &PieceInfo::text);
     r.Add<ButtonAddController>("ButtonAddController")
         .Field("_selectElement", &ButtonAddController::_selectElement)
         .Field("elements", &ButtonAddController::elements)
@@ -124,7 +126,9 @@ void RegisterLevelTypes() {
         .Field("slots", &HintAnswer::slots)
         .Field("items", &HintAnswer::items)
         .Field("labels", &HintAnswer::labels)
-        .Field("texts", &HintAnswer::texts);
+        .Field("texts", &HintAnswer::texts)
+        .Field("spots", &HintAnswer::spots)
+        .Field("card", &HintAnswer::card);
     r.Add<ResultStars>("ResultStars")
         .Field("gameControl", &ResultStars::gameControl)
         .Field("stars", &ResultStars::stars)

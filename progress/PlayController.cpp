@@ -13,9 +13,12 @@ namespace lumeko {
 void PlayController::PlayLevel(const LevelRef& level) {
     if (!level) return;
     PlayerStatus::Instance().SetCurrentLevel(level);
+    // The launch's counters are saved together: the achievements read them as one record.
+    SettingsStore::Transaction saved;
     HandelLevelTrys();
     std::string scene = "Level " + std::to_string(level->levelNumber);
     if (!SceneManager::SceneExists(scene)) {
+        saved.Commit();
         EventHandler::Instance().logEvent("playLevelCauseGoHome", {{"chapter", std::to_string(level->chapterNumber)},
                                                                    {"level", std::to_string(level->levelNumber)},
                                                                    {"cause", "levelNotDevelpoed"}});
@@ -27,6 +30,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
     int n = GetTryNumbers() + 1;
     tryNumbers = n;
     SetTryNumbers(n);
+    saved.Commit();
     LoadLevel(level);
 }
 

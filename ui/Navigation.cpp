@@ -10,10 +10,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelChapterController.h"
 #include "progress/PlayController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
+#include "ui/ResourcesExtensions.h"
 
 namespace lumeko {
 
@@ -24,6 +26,22 @@ std::string Seconds(double t) {
     return buffer;
 }
 }  // namespace
+
+GameObject* ShowBackNotice() {
+    GameObject* canvas = GameObject::Find("Canvas");
+    GameObject* prefab = canvas ? ResourcesExtensions::GetPrefabByName("Notice", "Prefabs/") : nullptr;
+    if (!prefab) return nullptr;
+    if (GameObject* old = canvas->FindChild(DoubleBack::kNoticeName)) {
+        old->SetActive(false);
+        GameObject::Destroy(old);
+    }
+    GameObject& notice = GameObject::Instantiate(*prefab, canvas, false);
+    notice.SetName(DoubleBack::kNoticeName);
+    if (auto* text = notice.GetComponentInChildren<Text>()) text->text = DoubleBack::kNotice;
+    // The notice fades out by itself; it leaves the scene a little after.
+    GameObject::Destroy(&notice, 2.0f);
+    return &notice;
+}
 
 bool DoubleBack::Release(double now) {
     Log::Info("back " + Seconds(now) + " " + Seconds(last_back));
@@ -44,7 +62,10 @@ void back_with_back_button::Start() { back_.Begin(Time::timeAsDouble()); }
 
 void back_with_back_button::Update() {
     if (!Input::GetKeyUp(KeyCode::Escape)) return;
-    if (!back_.Release(Time::timeAsDouble())) return;
+    if (!back_.Release(Time::timeAsDouble())) {
+        ShowBackNotice();
+        return;
+    }
     const LevelRef& level = PlayerStatus::Instance().currentLevel();
     EventHandler::Instance().logEvent(
         AnalyticsEvents::PlayLevelCauseGoHome(level.get(), GoHomeCause::DoubleBackTriger));
@@ -57,7 +78,12 @@ void exit_with_back_button::Start() { back_.Begin(Time::timeAsDouble()); }
 
 void exit_with_back_button::Update() {
     if (!Input::GetKeyUp(KeyCode::Escape)) return;
-    if (back_.Release(Time::timeAsDouble()) && exitDialog) exitDialog->SetActive(true);
+    if (!back_.Release(Time::timeAsDouble())) {
+        // While the exit dialog is open it says all there is to say.
+        if (!exitDialog || !exitDialog->activeInHierarchy()) ShowBackNotice();
+        return;
+    }
+    if (exitDialog) exitDialog->SetActive(true);
 }
 
 // ---- buttons ----

@@ -245,6 +245,12 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
     std::vector<Ref<TreasureBox>> boxRefs(boxes.begin(), boxes.end());
     GameControl& control = *controls.front();
     const int budget = control.levelCoin;
+    for (const SlotNudge& n : options.nudges) {
+        if (n.slot >= slots.size()) continue;
+        Transform& t = slots[n.slot]->transform();
+        t.SetPosition(t.position() + Vec3(n.shift.x, n.shift.y, 0));
+        t.SetRotation(Quat::AngleZ(n.degrees) * t.rotation());
+    }
     for (size_t i = 0; i < slots.size(); ++i)
         if (placement[i] != 0 && slots[i]->selectElement(placement[i]) != 1) return out;
     out.cost = budget - control.levelCoin;
@@ -348,7 +354,7 @@ Outcome FromWire(const Wire& w) {
 }  // namespace
 
 std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const std::vector<Placement>& placements,
-                                int jobs, int framesBeforePlay) {
+                                int jobs, int framesBeforePlay, const std::vector<std::vector<SlotNudge>>* nudges) {
     // A worker is forked once and plays a share of the placements one after another, each in a freshly
     // loaded scene: a fork costs several attempts, an attempt leaves nothing behind that the next one sees.
     // Each result goes back as soon as it is known, so a worker that crashes loses only the attempt it was
@@ -379,6 +385,7 @@ std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const st
             AttemptOptions options;
             options.framesBeforePlay = framesBeforePlay;
             for (size_t index : share) {
+                if (nudges) options.nudges = (*nudges)[index];
                 Record r{index, ToWire(Attempt(session, survey, placements[index], options))};
                 if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
             }

@@ -103,19 +103,30 @@ std::optional<Survey> SurveyLevel(Session& session, const std::string& scene, st
 /// varies slowest, 0 before the item codes).
 std::vector<Placement> Placements(const Survey& survey);
 
+/// A slot moved a little before its item is placed: what a player's tap a little off the slot's centre
+/// would make of the level.
+struct SlotNudge {
+    size_t slot = 0;  ///< index in the survey's slots
+    Vec2 shift;       ///< world units
+    float degrees = 0;
+};
+
 struct AttemptOptions {
-    int framesBeforePlay = 2;      ///< frames between the scene's start and the press on Play
-    bool runToResults = false;     ///< keep running until the results panel opens (the game's own verdict)
-    Trace* trace = nullptr;        ///< when set, the movable bodies' paths are recorded
-    std::string screenshotAtPlay;  ///< when set (and the session draws), a PNG of the level as Play is pressed
+    int framesBeforePlay = 2;       ///< frames between the scene's start and the press on Play
+    bool runToResults = false;      ///< keep running until the results panel opens (the game's own verdict)
+    Trace* trace = nullptr;         ///< when set, the movable bodies' paths are recorded
+    std::string screenshotAtPlay;   ///< when set (and the session draws), a PNG of the level as Play is pressed
+    std::vector<SlotNudge> nudges;  ///< slots moved before the items are placed
 };
 
 /// One attempt in this process (it loads the scene afresh).
 Outcome Attempt(Session& session, const Survey& survey, const Placement& placement, const AttemptOptions& options);
 
 /// Every placement of a level, run on `jobs` worker processes. The results are in the order of `placements`.
+/// `nudges`, when given, holds one list of slot nudges for each placement.
 std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const std::vector<Placement>& placements,
-                                int jobs, int framesBeforePlay);
+                                int jobs, int framesBeforePlay,
+                                const std::vector<std::vector<SlotNudge>>* nudges = nullptr);
 
 /// A placement as text: "Slot=Spring, Slot 2=-" in slot order.
 std::string Describe(const Survey& survey, const Placement& placement);

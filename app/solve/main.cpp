@@ -14,10 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "app/solve/LevelSolver.h"
+#include "app/solve/SolveCurve.h"
 #include "app/solve/SolvePicture.h"
 #include "level/GameControl.h"
 #include "platform/config/ProgramFolders.h"
@@ -34,6 +37,8 @@ struct Options {
     std::vector<int> levels;
     std::vector<std::string> scenes;
     bool all = false;
+    bool report = false;
+    bool curveAdvisory = false;
     bool devContent = false;
     bool asJson = false;
     bool cardTimes = false;
@@ -41,11 +46,16 @@ struct Options {
     std::string pictureDir;
     std::string contentDir = FindProgramFolder("content", LUMEKO_CONTENT_FROM_BUILD).string();
     std::string configDir = FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
+    std::string ideasFile = (FindProgramFolder("docs", LUMEKO_DOCS_FROM_BUILD) / "levels.md").string();
 };
 
 // The frames before Play of the phase checks: with 1/60 s frames and 0.02 s physics steps, six
 // consecutive values cover every way a press can fall between two steps.
 constexpr int kPhases[] = {2, 3, 4, 5, 6, 7};
+
+// A tap a little off a slot's centre: 0.3 units each way, 2 degrees each way.
+const SlotNudge kNudges[] = {{0, {0.3f, 0}, 0},  {0, {-0.3f, 0}, 0}, {0, {0, 0.3f}, 0},
+                             {0, {0, -0.3f}, 0}, {0, {0, 0}, 2},     {0, {0, 0}, -2}};
 
 bool Better(const Outcome& a, const Outcome& b) {
     if (a.win != b.win) return a.win;
@@ -185,6 +195,59 @@ json SolveOne(Session& session, int level, const std::string& scene, const Optio
         }
     }
 
+    // Every win must survive a tap a little off each slot it fills: a win that rests on a hair's breadth
+    // breaks at the next edit of the level, and on a player's finger.
+    json fragile = json::array();
+    if (options.all || options.report) {
+        std::vector<Placement> nudged;
+        std::vector<std::vector<SlotNudge>> nudges;
+        std::vector<std::pair<size_t, size_t>> what;  // (placement, slot) of each nudged attempt
+        for (size_t i : order) {
+            if (!outcomes[i].playable || !outcomes[i].win) continue;
+            for (size_t slot = 0; slot < placements[i].size(); ++slot) {
+                if (placements[i][slot] == 0) continue;
+                for (const SlotNudge& n : kNudges) {
+                    nudged.push_back(placements[i]);
+                    nudges.push_back({SlotNudge{slot, n.shift, n.degrees}});
+                    what.emplace_back(i, slot);
+                }
+            }
+        }
+        std::vector<Outcome> again = AttemptAll(session, *survey, nudged, jobs, kPhases[0], &nudges);
+        std::optional<std::pair<size_t, size_t>> last;
+        for (size_t k = 0; k < again.size(); ++k) {
+            if (again[k].win || what[k] == last) continue;
+            last = what[k];
+            const SlotNudge& n = nudges[k].front();
+            const std::string& path = survey->slots[what[k].second].path;
+            char moved[80];
+            if (n.degrees != 0)
+                std::snprintf(moved, sizeof moved, "turned %+.0f degrees", n.degrees);
+            else
+                std::snprintf(moved, sizeof moved, "moved (%+.1f, %+.1f)", n.shift.x, n.shift.y);
+            fragile.push_back("placement " + Describe(*survey, placements[what[k].first]) + " loses when the slot " +
+                              path.substr(path.rfind('/') + 1) + " is " + moved);
+        }
+        out["nudgedAttempts"] = again.size();
+    }
+    out["nudge"] = fragile;
+
+    // The figures of the level's curve: how much a player has to think rather than try.
+    std::optional<int> perfectCost;
+    for (size_t i : order)
+        if (outcomes[i].playable && outcomes[i].win && outcomes[i].keys == survey->keys)
+            perfectCost = std::min(perfectCost.value_or(outcomes[i].cost), outcomes[i].cost);
+    out["perfectShare"] = won ? static_cast<double>(perfect) / won : 0.0;
+    out["guess"] = playable ? static_cast<double>(perfect) / playable : 0.0;
+    if (perfectCost) {
+        out["perfectCost"] = *perfectCost;
+        out["perfectCostsBudget"] = *perfectCost == survey->budget;
+    }
+    if (const std::optional<size_t> shown = bestPerfect ? bestPerfect : best) {
+        out["settle"] = outcomes[*shown].frames / 60.0;  // the headless game's frames of 1/60 s
+        out["settleStop"] = outcomes[*shown].stop;
+    }
+
     json slots = json::array();
     for (const Slot& s : survey->slots) {
         json choices = json::array();
@@ -309,6 +372,42 @@ void WarmUp(Session& session) {
     }
 }
 
+std::string OneIn(double share) {
+    if (share <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "1/%.0f", 1 / share);
+    return text;
+}
+
+// One line a level: the figures a designer reads to place it on the chapter's curve.
+void PrintReport(const json& levels, const json& chapters) {
+    std::printf("%-9s %6s %5s %8s %6s %6s %7s  %s\n", "level", "places", "win", "perfect", "guess", "exact", "settle",
+                "idea");
+    for (const json& l : levels) {
+        if (l.contains("error")) continue;
+        const std::string settle =
+            l.contains("settle") ? std::to_string(l["settle"].get<double>()).substr(0, 4) + "s" : "-";
+        std::printf("%-9s %6d %4.0f%% %7.0f%% %6s %6s %7s  %s\n", l["scene"].get<std::string>().c_str(),
+                    l["playable"].get<int>(), 100 * l["winShare"].get<double>(), 100 * l["perfectShare"].get<double>(),
+                    OneIn(l["guess"].get<double>()).c_str(), l.value("perfectCostsBudget", false) ? "yes" : "no",
+                    settle.c_str(), l.value("idea", std::string("-")).c_str());
+        for (const auto& p : l["problems"]) std::cout << "    PROBLEM: " << p.get<std::string>() << "\n";
+        for (const auto& p : l.value("nudge", json::array()))
+            std::cout << "    NUDGE: " << p.get<std::string>() << "\n";
+        for (const auto& p : l.value("curve", json::array()))
+            std::cout << "    CURVE: " << p.get<std::string>() << "\n";
+    }
+    for (const json& c : chapters) {
+        std::printf(
+            "chapter %d: %zu levels ruled, median win share %.0f%%, perfect costs the budget in %d (at most %d), "
+            "guess at most 1/%.0f\n",
+            c["chapter"].get<int>(), c["levels"].get<size_t>(), 100 * c["medianWinShare"].get<double>(),
+            c["perfectCostsBudget"].get<int>(), c["perfectCostsBudgetLimit"].get<int>(),
+            1 / c["guessLimit"].get<double>());
+        for (const auto& p : c["problems"]) std::cout << "    CURVE: " << p.get<std::string>() << "\n";
+    }
+}
+
 void PrintTable(const json& level) {
     std::cout << level["scene"].get<std::string>();
     if (level.contains("error")) {
@@ -338,6 +437,8 @@ void PrintTable(const json& level) {
                         c["settled"].is_null() ? "never" : (std::to_string(c["settled"].get<double>()) + " s").c_str(),
                         c["text"].get<std::string>().c_str());
     for (const auto& p : level["problems"]) std::cout << "    PROBLEM: " << p.get<std::string>() << "\n";
+    for (const auto& p : level.value("nudge", json::array()))
+        std::cout << "    NUDGE: " << p.get<std::string>() << "\n";
 }
 
 }  // namespace
@@ -349,6 +450,12 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scenes, "A level scene by name, e.g. a designer's draft (repeatable)");
     cli.add_flag("--dev-content", options.devContent, "Add the development content set (test and draft scenes)");
     cli.add_flag("--all", options.all, "Every level of the build; exits 1 when one breaks a rule");
+    cli.add_flag("--report", options.report,
+                 "Per level: placements, win and perfect shares, the guess, whether the perfect placement costs the "
+                 "budget, the best run's settle time and the level's idea; with --all, the chapters' curve");
+    cli.add_flag("--curve-advisory", options.curveAdvisory,
+                 "With --all: report the chapters' curve and the nudged slots without failing on them");
+    cli.add_option("--ideas", options.ideasFile, "The levels' ideas table (docs/levels.md)")->capture_default_str();
     cli.add_flag("--json", options.asJson, "Write the results as JSON");
     cli.add_flag("--card-times", options.cardTimes,
                  "Also time Play to the results card for the best, a key-missing and a losing placement, with the "
@@ -400,15 +507,37 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, std::string>> targets;
     for (int level : options.levels) targets.emplace_back(level, "Level " + std::to_string(level));
     for (const std::string& scene : options.scenes) targets.emplace_back(0, scene);
+    const std::map<int, std::string> ideas = ReadIdeas(options.ideasFile);
     WarmUp(*session);
     SolveAll(*session, targets, options, jobs, [&](json result) {
+        const int level = result.value("level", 0);
         broken = broken || !result["problems"].empty();
-        if (!options.asJson) PrintTable(result);
+        if (auto idea = ideas.find(level); idea != ideas.end()) result["idea"] = idea->second;
+        if (!options.asJson && !options.report) PrintTable(result);
         report.push_back(std::move(result));
     });
+    json chapters = json::array();
+    if (options.all) {
+        bool curveBroken = false;
+        chapters = CheckCurve(report, curveBroken);
+        broken = broken || (curveBroken && !options.curveAdvisory);
+        if (!options.asJson && !options.report)
+            for (const json& c : chapters)
+                for (const auto& p : c["problems"])
+                    std::cout << "chapter " << c["chapter"].get<int>() << ": CURVE: " << p.get<std::string>() << "\n";
+        if (!options.asJson && !options.report)
+            for (const json& l : report) {
+                for (const auto& p : l.value("nudge", json::array()))
+                    std::cout << l["scene"].get<std::string>() << ": NUDGE: " << p.get<std::string>() << "\n";
+                for (const auto& p : l.value("curve", json::array()))
+                    std::cout << l["scene"].get<std::string>() << ": CURVE: " << p.get<std::string>() << "\n";
+            }
+    }
+    if (options.report && !options.asJson) PrintReport(report, chapters);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (options.asJson)
-        std::cout << json{{"levels", report}, {"seconds", seconds}, {"jobs", jobs}}.dump(1) << "\n";
+        std::cout << json{{"levels", report}, {"chapters", chapters}, {"seconds", seconds}, {"jobs", jobs}}.dump(1)
+                  << "\n";
     else
         std::printf("%zu levels in %.1f s on %d workers%s\n", report.size(), seconds, jobs,
                     broken ? "; some break a rule" : "");

@@ -44,7 +44,7 @@ public:
 private:
     struct Entry {
         Ref<Component> component;
-        AnimationPlayer* player;  // the same object as `component`, valid while it is
+        AnimationPlayer* player = nullptr;  // the same object as `component`, valid while it is
     };
     std::vector<Entry> players_;
 };

@@ -94,6 +94,14 @@ struct Physics2D::Callbacks final : b2ContactListener, b2ContactFilter {
         physics.pending_.push_back(std::move(p));
     }
 
+    // A moving surface (a belt) is the world's own tangent speed, set afresh for every contact each step.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+        const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+        const float speed = (ca ? ca->beltSpeed_ : 0.f) + (cb ? cb->beltSpeed_ : 0.f);
+        if (speed != 0) contact->SetTangentSpeed(speed);
+    }
+
     void EndContact(b2Contact* contact) override {
         Collider2D* ca = ColliderOf(contact->GetFixtureA());
         Collider2D* cb = ColliderOf(contact->GetFixtureB());

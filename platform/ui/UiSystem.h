@@ -96,9 +96,9 @@ private:
         bool dragging = false;
     };
     struct Hit {
-        Graphic* graphic;
+        Graphic* graphic = nullptr;
         Bounds clip;
-        bool clipped;
+        bool clipped = false;
     };
     void CollectHits();
     void CollectNode(GameObject& object, Bounds clip, bool clipped, bool blocks);

@@ -12,7 +12,7 @@ lock, and prints the game's peak memory.
 
   chapters.py LUMEKO LUMEKO_SOLVE OUT_DIR     plays the chapters and checks them
   chapters.py --script LUMEKO_SOLVE FILE      only writes chapter 1's script, for a player who has seen the
-                                              tutorial: it launches level 1 as the menu does (the crash test)
+                                              tutorials: it launches level 1 as the menu does (the crash test)
 """
 import json
 import os
@@ -73,6 +73,9 @@ def write_script(levels, path, out_dir, new_player=True):
         best = level["wins"][0]
         lines += [f"# Level {n}: {best['text']} (solver: {best['keys']} keys, {best['timeLeft']:.2f} s left)",
                   "wait 2.5", f'expect scene "Level {n}"']
+        if n == 1 and new_player:
+            # The first level's pages greet a new player; they close them at once.
+            lines += ["expect active Level/Canvas/Tutor/Page1 true", "press Level/Canvas/Tutor/Page1/Card/Close"]
         for slot in best["placement"]:
             if slot["code"] == 0:
                 continue

@@ -198,7 +198,16 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     Run(4);  // a video loads
     offer.ViewVideoToUnlockChapter();
     EXPECT_TRUE(offer.subscribed());
+    Run(1);
+    ASSERT_TRUE(services->overlays->CloseVideo());  // closed before its end: no reward, and no waiting on
+    Run(0.1);
+    EXPECT_FALSE(offer.subscribed());
+    EXPECT_FALSE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_TRUE(ChapterItem(3).lookScreenPanel->activeSelf());
 
+    Run(4);  // the next video loads
+    offer.ViewVideoToUnlockChapter();
+    EXPECT_TRUE(offer.subscribed());
     Run(8);  // watched to its end
     EXPECT_FALSE(offer.subscribed());
     EXPECT_TRUE(Catalogue().IsChapterUnlooked(3));
