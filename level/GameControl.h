@@ -17,6 +17,7 @@
 #include "core/Level.h"
 #include "level/LastAttempt.h"
 #include "level/Objective.h"
+#include "level/Settle.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
@@ -173,6 +174,7 @@ private:
     bool levelEnded_ = false;
     bool resultsShown_ = false;
     int earned_ = 0;
+    SettleWatch settle_;
     bool runningOut_ = false;
     float runOutSpeed_ = 1;
     std::optional<LastAttempt::Record> retry_;  // what this load puts back, until its first frame of play

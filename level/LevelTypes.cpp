@@ -7,7 +7,6 @@
 #include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
-#include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
 #include "level/PieceInfo.h"
@@ -174,7 +173,6 @@ void RegisterLevelTypes() {
         .Method("UseGemToEarnExtraCoins", &GetExtraCoins::UseGemToEarnExtraCoins)
         .Method("ViewVideoToEarnExtraCoins", &GetExtraCoins::ViewVideoToEarnExtraCoins)
         .Method("Close", &GetExtraCoins::Close);
-    r.Add<LevelBackKey>("LevelBackKey").Field("gameControl", &LevelBackKey::gameControl);
 }
 
 }  // namespace lumeko

@@ -9,6 +9,8 @@ above and the Play button below). A level's hint is the solver's best placement:
 
     python3 scripts/levels.py          # rewrite every level
     python3 scripts/levels.py 4 5      # only these
+    python3 scripts/levels.py --out DIR    # write DIR/scenes/ and DIR/manifest.json instead (the check
+                                           # that the committed scenes are what this writes does so)
 """
 import json
 import math
@@ -189,11 +191,14 @@ def dump(data):
         ",\n".join("    " + json.dumps(o) for o in world))
 
 
-def write_manifest(numbers):
-    """Lists the levels in order right after Level 1, one scene a line as the manifest is kept."""
+def write_manifest(numbers, out=None):
+    """Lists the levels in order right after Level 1, one scene a line as the manifest is kept; into
+    `out`/manifest.json when given, else over the content's own."""
     path = os.path.join(ROOT, "content", "manifest.json")
     with open(path) as f:
         scenes = json.load(f)["scenes"]
+    if out:
+        path = os.path.join(out, "manifest.json")
     names = [s["name"] for s in scenes]
     at = names.index("Level 1")
     for n in sorted(numbers):
@@ -601,7 +606,7 @@ def b_not_too_soon():
         ramp("Chute", 4, -3, 7.1, -5.6),
         quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
         quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
-        slot("Low Slot", 1, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        slot("Low Slot", 0.8, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
         box(9.3, -9.25)]}
@@ -837,11 +842,11 @@ def c3b_crate_first():
 
 @level(37)
 def c3b_two_pairs():
-    """Two pairs of mouths, told apart by colour: the violet floor mouth by the shelf throws the ball out of the
-    left wall across the room, the orange one near the right wall drops it from the ceiling straight into the
-    box, through the high key. Rolled off the shelf, the ball takes the violet pair first and flies through the
-    middle key into the orange mouth. Shot across, it lands short of the orange mouth and rolls about a long
-    while before it drops in, without the middle key."""
+    """Two pairs of mouths, told apart by colour: the orange floor mouth by the right wall drops what goes in from
+    the ceiling straight down onto the box, through the high key; the violet one throws it out of the left wall.
+    Rolled off the shelf, the ball drops through the middle key onto the box and rolls on into the orange
+    mouth, which brings it back down through the high key. Shot across, it lands short of the orange mouth
+    and rolls about a long while before it finds its way in, without the middle key."""
     return {"time": 15, "coins": 250, "hint": [("Top Slot", "wedge")], "world": frame() + [
         ledge("Top Shelf", -7.25, 6, 6.5),
         slot("Top Slot", -8, 7.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
@@ -895,18 +900,21 @@ def c3b_the_shot_for_the_other():
 
 
 @level(40)
-def c3b_which_slot():
-    """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
-    box; high on the slope its throw passes the key under the ceiling, but the ball comes down on the slope
-    and rolls off its end. With both, the high throw comes down just above the low spring, which throws on."""
-    return {"time": 15, "coins": 250, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
-        ramp("Slope", -10.5, 5, 6, -3),
-        slot("Upper Slot", -8, 4.16, ["spring", "block"], rot=-25.9),
-        slot("Lower Slot", 2.5, -0.93, ["spring", "block"], rot=-25.9),
-        ledge("Box Shelf", 8.5, 2, 4), ledge("Shelf Lip", 6.7, 2.7, 0.4),
-        ball("Ball", -9.6, 7.5),
-        key("Key 1", -6.2, 10.8), key("Key 2", 7.8, 10.3),
-        box(9, 3.6)]}
+def c3b_the_slow_belt():
+    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through both keys, but too
+    slowly for the timer: the slow way loses on time. An accelerator where the ball lands on the belt shoots it
+    along with time to spare (the belt's grip slows it again before the end); a wedge or a block there only
+    just does, the bump giving the ball a little speed. Shot off the shelf, the ball flies over the belt and
+    both keys."""
+    return {"time": 5, "coins": 250, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Top Shelf", -8, 5, 5),
+        slot("Start Slot", -8.5, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        conveyor("Long Belt", 0.75, -1, length=14.5, speed=2.5),
+        slot("Belt Slot", -1.2, 0.2, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        ball("Ball", -8.5, 10),
+        key("Key 1", 3, 0.2), key("Key 2", 6, 0.2),
+        box(9.4, -9.25)]}
 
 
 # CHAPTER3-B-END
@@ -1013,13 +1021,18 @@ def c3c_two_glasses():
 
 
 def main(argv):
+    out = None
+    if argv[:1] == ["--out"]:
+        out, argv = argv[1], argv[2:]
+        os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    scenes = os.path.join(out, "scenes") if out else SCENES
     which = [int(a) for a in argv] or sorted(LEVELS)
     for n in which:
         data = scene(LEVELS[n]())
-        with open(os.path.join(SCENES, "Level %d.json" % n), "w") as f:
+        with open(os.path.join(scenes, "Level %d.json" % n), "w") as f:
             f.write(dump(data))
         print("Level %d" % n)
-    write_manifest(sorted(LEVELS))
+    write_manifest(sorted(LEVELS), out)
 
 
 if __name__ == "__main__":

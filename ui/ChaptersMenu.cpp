@@ -69,7 +69,8 @@ void ChaptersMenu::FillChapterList(const std::vector<ChapterRef>& chapterArray) 
     auto* scroller = GetComponent<ScrollRect>();
     if (!scroller) return;
     float w = MenuWidth(*this);
-    // Single precision, truncated toward zero, as the offset has always been computed.
+    // Single precision, truncated toward zero: the same arithmetic on every target, so the list lands on the
+    // same whole pixel in a window, headless and in a browser.
     float y = (w * 1.4f + kChapterGap) * static_cast<float>(lastlevel->chapterNumber - 1);
     ScrollViewExtensions::SnapToY(*scroller, static_cast<int>(y));
 }

@@ -56,7 +56,7 @@ public:
     Ref<Text> levelNameText;
 
     static constexpr const char* kLevelLockedMessage = "Win previous levels to unlock this one.";
-    // Two blanks before the chapter number, as players have always seen it.
+    // The two blanks before the chapter number are part of the game's text, shown and matched letter for letter.
     static constexpr const char* kChapterLockedMessage = "For playing this level, first unlock the chapter  ";
 
     void Initializing(const Level& level);

@@ -45,7 +45,9 @@ GameObject* ShowBackNotice() {
 
 bool DoubleBack::Release(double now) {
     Log::Info("back " + Seconds(now) + " " + Seconds(last_back));
-    // A press within a second of the scene's start counts as the second of a pair, as it always has.
+    // The scene's start counts as a first press: a player pressing back to get out keeps going, so one press
+    // within a second of a scene's start completes the pair (Home just reached from a level opens the exit
+    // dialog at once) instead of asking for two more.
     bool isDouble = now < last_back + kWindowSeconds;
     last_back = now;
     return isDouble;

@@ -323,6 +323,42 @@ json FinishLevelChild(const LevelChild& child, int level) {
     return result;
 }
 
+std::string OneIn(double share) {
+    if (share <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "1/%.0f", 1 / share);
+    return text;
+}
+
+// One line a level: the figures a designer reads to place it on the chapter's curve.
+void PrintReport(const json& levels, const json& chapters) {
+    std::printf("%-9s %6s %5s %8s %6s %6s %7s  %s\n", "level", "places", "win", "perfect", "guess", "exact", "settle",
+                "idea");
+    for (const json& l : levels) {
+        if (l.contains("error")) continue;
+        const std::string settle =
+            l.contains("settle") ? std::to_string(l["settle"].get<double>()).substr(0, 4) + "s" : "-";
+        std::printf("%-9s %6d %4.0f%% %7.0f%% %6s %6s %7s  %s\n", l["scene"].get<std::string>().c_str(),
+                    l["playable"].get<int>(), 100 * l["winShare"].get<double>(), 100 * l["perfectShare"].get<double>(),
+                    OneIn(l["guess"].get<double>()).c_str(), l.value("perfectCostsBudget", false) ? "yes" : "no",
+                    settle.c_str(), l.value("idea", std::string("-")).c_str());
+        for (const auto& p : l["problems"]) std::cout << "    PROBLEM: " << p.get<std::string>() << "\n";
+        for (const auto& p : l.value("nudge", json::array()))
+            std::cout << "    NUDGE: " << p.get<std::string>() << "\n";
+        for (const auto& p : l.value("curve", json::array()))
+            std::cout << "    CURVE: " << p.get<std::string>() << "\n";
+    }
+    for (const json& c : chapters) {
+        std::printf(
+            "chapter %d: %zu levels ruled, median win share %.0f%%, perfect costs the budget in %d (at most %d), "
+            "guess at most 1/%.0f\n",
+            c["chapter"].get<int>(), c["levels"].get<size_t>(), 100 * c["medianWinShare"].get<double>(),
+            c["perfectCostsBudget"].get<int>(), c["perfectCostsBudgetLimit"].get<int>(),
+            1 / c["guessLimit"].get<double>());
+        for (const auto& p : c["problems"]) std::cout << "    CURVE: " << p.get<std::string>() << "\n";
+    }
+}
+
 // Solves the targets, up to `jobs` levels at once, each in its own process forked from this one (so that no
 // level depends on another, and all share what the warm-up read), and hands the answers to `done` in the
 // targets' order. Levels have few placements: a level's own workers alone leave most of the cores idle.
@@ -369,42 +405,6 @@ void WarmUp(Session& session) {
     for (const std::string& name : engine.content().Names("resources")) {
         std::string error;
         engine.LoadTemplate(name, error);
-    }
-}
-
-std::string OneIn(double share) {
-    if (share <= 0) return "-";
-    char text[16];
-    std::snprintf(text, sizeof text, "1/%.0f", 1 / share);
-    return text;
-}
-
-// One line a level: the figures a designer reads to place it on the chapter's curve.
-void PrintReport(const json& levels, const json& chapters) {
-    std::printf("%-9s %6s %5s %8s %6s %6s %7s  %s\n", "level", "places", "win", "perfect", "guess", "exact", "settle",
-                "idea");
-    for (const json& l : levels) {
-        if (l.contains("error")) continue;
-        const std::string settle =
-            l.contains("settle") ? std::to_string(l["settle"].get<double>()).substr(0, 4) + "s" : "-";
-        std::printf("%-9s %6d %4.0f%% %7.0f%% %6s %6s %7s  %s\n", l["scene"].get<std::string>().c_str(),
-                    l["playable"].get<int>(), 100 * l["winShare"].get<double>(), 100 * l["perfectShare"].get<double>(),
-                    OneIn(l["guess"].get<double>()).c_str(), l.value("perfectCostsBudget", false) ? "yes" : "no",
-                    settle.c_str(), l.value("idea", std::string("-")).c_str());
-        for (const auto& p : l["problems"]) std::cout << "    PROBLEM: " << p.get<std::string>() << "\n";
-        for (const auto& p : l.value("nudge", json::array()))
-            std::cout << "    NUDGE: " << p.get<std::string>() << "\n";
-        for (const auto& p : l.value("curve", json::array()))
-            std::cout << "    CURVE: " << p.get<std::string>() << "\n";
-    }
-    for (const json& c : chapters) {
-        std::printf(
-            "chapter %d: %zu levels ruled, median win share %.0f%%, perfect costs the budget in %d (at most %d), "
-            "guess at most 1/%.0f\n",
-            c["chapter"].get<int>(), c["levels"].get<size_t>(), 100 * c["medianWinShare"].get<double>(),
-            c["perfectCostsBudget"].get<int>(), c["perfectCostsBudgetLimit"].get<int>(),
-            1 / c["guessLimit"].get<double>());
-        for (const auto& p : c["problems"]) std::cout << "    CURVE: " << p.get<std::string>() << "\n";
     }
 }
 
@@ -510,9 +510,8 @@ int main(int argc, char** argv) {
     const std::map<int, std::string> ideas = ReadIdeas(options.ideasFile);
     WarmUp(*session);
     SolveAll(*session, targets, options, jobs, [&](json result) {
-        const int level = result.value("level", 0);
         broken = broken || !result["problems"].empty();
-        if (auto idea = ideas.find(level); idea != ideas.end()) result["idea"] = idea->second;
+        if (auto idea = ideas.find(result.value("level", 0)); idea != ideas.end()) result["idea"] = idea->second;
         if (!options.asJson && !options.report) PrintTable(result);
         report.push_back(std::move(result));
     });
