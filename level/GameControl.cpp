@@ -430,9 +430,15 @@ void GameControl::Next() {
         Home();
         return;
     }
+    const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+    const auto index = static_cast<size_t>(next->chapterNumber - 1);
+    if (index < chapters.size() && chapters[index]->isComingSoon) {
+        // An announced chapter cannot be unlocked: telling the player to unlock it would send them looking.
+        ShowGameAlert(kMoreLevelsComingMessage);
+        GoHome(GoHomeCause::ChapterIsLocked);
+        return;
+    }
     if (next->isUnlook) {
-        const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
-        const auto index = static_cast<size_t>(next->chapterNumber - 1);
         if (index < chapters.size() && chapters[index]->isUnlook) {
             PlayController::Instance().PlayLevel(next);
         } else {

@@ -111,7 +111,11 @@ void ChapterController::Initializing(const Chapter& chapter) {
     }
     for (Ref<GameObject>& button : unlockButtons)
         if (button) button->SetActive(!chapter.isComingSoon);
-    float w = ChaptersMenu::MenuWidth(*this);
+    Fit(ChaptersMenu::MenuWidth(*this));
+}
+
+void ChapterController::Fit(float w) {
+    fittedWidth_ = w;
     if (chapterContent)
         if (auto* grid = chapterContent->GetComponent<GridLayoutGroup>()) {
             grid->cellSize = {w * 0.25f, w * 0.25f};
@@ -119,6 +123,12 @@ void ChapterController::Initializing(const Chapter& chapter) {
         }
     if (auto* rect = GetComponent<RectTransform>())
         rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, w * 1.4f);
+}
+
+void ChapterController::LateUpdate() {
+    if (fittedWidth_ < 0) return;  // not yet filled in
+    const float w = ChaptersMenu::MenuWidth(*this);
+    if (w != fittedWidth_) Fit(w);
 }
 
 void ChapterController::UnlockTheChapter() {

@@ -104,7 +104,8 @@ void RegisterGameUiTypes() {
     r.Add<TutorPointer>("TutorPointer")
         .Field("target", &TutorPointer::target)
         .Field("bob", &TutorPointer::bob)
-        .Field("bobSeconds", &TutorPointer::bobSeconds);
+        .Field("bobSeconds", &TutorPointer::bobSeconds)
+        .Field("bobs", &TutorPointer::bobs);
     r.Add<TutorPalette>("TutorPalette").Field("slot", &TutorPalette::slot);
     r.Add<OnBoardingController>("OnBoardingController")
         .Field("tutorContainer", &OnBoardingController::tutorContainer)

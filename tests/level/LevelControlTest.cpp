@@ -409,6 +409,28 @@ TEST_F(LevelControl, NextAfterAWinPlaysTheFollowingLevelOrExplainsTheLock) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
 }
 
+// After the last level released the next chapter is only announced: no unlock to look for, so Next says
+// that more levels are coming, and the banner names no level after it.
+TEST_F(LevelControl, AfterTheLastLevelReleasedNextSaysMoreAreComingAndTheBannerNamesNone) {
+    for (int number : {44, 45}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        NewWorld();
+        Start(number);
+        Run(0.2);  // the banner has been filled
+        GameObject* next = engine->FindPath("Level/Canvas/Banner/Card/Next");
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->activeSelf(), number == 44) << "the banner's next level";
+    }
+    Complete(2);
+    Control().ShowGameover();
+    Control().Next();
+    auto dialogs = GameObject::Find("Canvas")->GetComponentsInChildren<AlertDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->text->text, GameControl::kMoreLevelsComingMessage);
+    Run(2.1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+}
+
 TEST_F(LevelControl, PlacedItemsAreCountedOnceAnAttemptWhenPlayStarts) {
     Start();
     EventLog log;
