@@ -514,6 +514,17 @@ void SettingsStore::OnCannotSave(std::function<void(const std::string& reason)> 
     if (!problem_.empty()) Problem(problem_);
 }
 
+void SettingsStore::OnCommitted(std::function<void()> handler) { onCommitted_ = std::move(handler); }
+
+void SettingsStore::ReportKept(bool kept, const std::string& reason) {
+    if (kept) {
+        if (!Unsaved()) problem_.clear();
+        return;
+    }
+    Log::Error("settings store " + file_.string() + ": " + reason);
+    Problem(reason);
+}
+
 void SettingsStore::Problem(std::string reason) {
     problem_ = std::move(reason);
     if (told_ || !onCannotSave_) return;
@@ -584,6 +595,7 @@ bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
     }
     if (rc == SQLITE_DONE && !unsaved) {
         problem_.clear();
+        if (onCommitted_ && !file_.empty()) onCommitted_();
         return true;
     }
     // The key names the entry for support; values never go to the log.
