@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/presentation/PhysicsOverlay.h"
+#include "app/presentation/ScreenTarget.h"
 #include "app/presentation/ScriptCommands.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
@@ -17,25 +18,10 @@ namespace {
 
 struct Session {
     RenderSystem* render = nullptr;
-    WindowDisplay* window = nullptr;
+    bool windowed = false;
     std::unique_ptr<SdlInputPump> pump;
     bool closed = false;
     bool debugPhysics = false;  // the physics overlay: --debug-physics, toggled by F3 in a window
-};
-
-// Keeps a window at about 60 frames a second: the software renderer has no vertical sync to wait on.
-class FramePacer final : public Subsystem {
-public:
-    void EndFrame() override {
-        const Uint64 frame = SDL_GetPerformanceFrequency() / 60;
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (next_ == 0 || now > next_ + frame * 4) next_ = now;  // after a stall, start afresh
-        next_ += frame;
-        if (next_ > now) SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / SDL_GetPerformanceFrequency()));
-    }
-
-private:
-    Uint64 next_ = 0;
 };
 
 // The pump and the screen follow the window's size and the game area inside it.
@@ -80,6 +66,7 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) s.debugPhysics = !s.debugPhysics;
             continue;
         }
+        AdaptWindowEvent(e, s.render->display());
         s.pump->Translate(e, input);
     }
 }
@@ -103,9 +90,8 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
                 error = std::string("cannot open the display (") + SDL_GetError() + "); run with --headless";
                 return false;
             }
-            auto window = WindowDisplay::Create("Lumeko", options.width, options.height, error);
-            session->window = window.get();
-            display = std::move(window);
+            display = OpenWindowScreen("Lumeko", options.width, options.height, error);
+            session->windowed = display != nullptr;
         }
         if (!display) return false;
         session->pump = std::make_unique<SdlInputPump>(display->width(), display->height());
@@ -120,9 +106,9 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
         session->render->AddOverlay([session, &engine](DrawContext& ctx) {
             if (session->debugPhysics) DrawPhysicsOverlay(ctx, engine);
         });
-        if (session->window) {
+        if (session->windowed) {
             input.SetEventSource([session](InputSystem& in) { PumpWindowEvents(*session, in); });
-            engine.AddSubsystem(std::make_unique<FramePacer>());
+            if (auto pacer = MakeFramePacer()) engine.AddSubsystem(std::move(pacer));
         } else {
             // Scripted input goes through the pump; keep its idea of the screen in step.
             input.SetEventSource([session](InputSystem&) { FollowWindow(*session); });

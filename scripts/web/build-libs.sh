@@ -35,7 +35,19 @@ for src in "${order[@]}"; do
 done
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-12)"
 prefix="$LUMEKO_WEB_CACHE/libs-$key"
+
+# The header-only libraries: Debian's own headers and CMake packages, copied so that nothing of the host's
+# /usr/include comes into the web build's search paths.
+copy_headers() {
+  [ -f "$prefix/.headers" ] && return 0
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  cp -r /usr/include/nlohmann /usr/include/CLI "$prefix/include/"
+  cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+  touch "$prefix/.headers"
+}
+
 if [ -f "$prefix/.complete" ]; then
+  copy_headers
   echo "build-libs: cached in $prefix" >&2
   echo "$prefix"
   exit 0
@@ -182,6 +194,7 @@ build_pixman() {
 }
 
 build_all
+copy_headers
 printf '%s\n' "$key_text" >"$prefix/.complete"
 rm -rf "$work"
 echo "build-libs: done in $((SECONDS - start)) s" >&2
