@@ -9,16 +9,20 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
+#include "app/presentation/ScriptCommands.h"
 #include "core/SecurePrefs.h"
 #include "platform/config/BuildSettings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
@@ -132,18 +136,31 @@ EMSCRIPTEN_KEEPALIVE const char* lumeko_scene() {
     return Keep(TheApp() ? TheApp()->engine().activeSceneName() : "");
 }
 
-/// The centre of an active UI element on the canvas, in canvas pixels from the top-left corner, into
-/// out[0] and out[1]; 0 when there is no such active element.
+/// The centre of an active object on the canvas (a UI element's rectangle, a world object through the
+/// camera), in canvas pixels from the top-left corner, into out[0] and out[1]; 0 when there is none.
 EMSCRIPTEN_KEEPALIVE int lumeko_locate(const char* path, float* out) {
     lumeko::GameObject* g = FindActive(path);
-    if (!g) return 0;
-    auto* rt = g->GetComponent<lumeko::RectTransform>();
-    if (!rt) return 0;
-    lumeko::Canvas::ForceUpdateCanvases();
-    const lumeko::Vec2 c = rt->ScreenBounds().center();
+    lumeko::Vec2 c;
+    if (!g || !lumeko::ScreenCentreOf(*g, c)) return 0;
     const lumeko::ScreenRect area = lumeko::Screen::area();
     out[0] = static_cast<float>(area.x) + c.x;
     out[1] = static_cast<float>(area.y + area.height) - c.y;
+    return 1;
+}
+
+/// An active UI element's rectangle on the canvas (left, top, width, height in canvas pixels from the
+/// top-left corner) into out[0..3]; 0 when there is no such element.
+EMSCRIPTEN_KEEPALIVE int lumeko_rect(const char* path, float* out) {
+    lumeko::GameObject* g = FindActive(path);
+    auto* rt = g ? g->GetComponent<lumeko::RectTransform>() : nullptr;
+    if (!rt) return 0;
+    lumeko::Canvas::ForceUpdateCanvases();
+    const lumeko::Bounds b = rt->ScreenBounds();
+    const lumeko::ScreenRect area = lumeko::Screen::area();
+    out[0] = static_cast<float>(area.x) + b.min.x;
+    out[1] = static_cast<float>(area.y + area.height) - b.max.y;
+    out[2] = b.max.x - b.min.x;
+    out[3] = b.max.y - b.min.y;
     return 1;
 }
 
@@ -173,6 +190,45 @@ EMSCRIPTEN_KEEPALIVE int lumeko_screenshot(const char* file) {
         return 0;
     }
     return 1;
+}
+
+/// The benchmark page's measure: runs `frames` frames of the game at once (the page's loop waits), each
+/// drawing all of the screen when `whole` is set, and writes the median and the mean milliseconds of a
+/// frame into out[0] and out[1].
+EMSCRIPTEN_KEEPALIVE void lumeko_bench_frames(int frames, int whole, double* out) {
+    out[0] = out[1] = 0;
+    if (!TheApp() || frames < 1) return;
+    auto* render = TheApp()->engine().GetSubsystem<lumeko::RenderSystem>();
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        if (whole && render) render->Invalidate();
+        const double start = emscripten_get_now();
+        TheApp()->Frame();
+        ms.push_back(emscripten_get_now() - start);
+    }
+    double sum = 0;
+    for (double m : ms) sum += m;
+    std::sort(ms.begin(), ms.end());
+    out[0] = ms[ms.size() / 2];
+    out[1] = sum / static_cast<double>(ms.size());
+}
+
+/// What the frames above are held against: copying a screen of width x height 32-bit pixels, `times`
+/// times; the median milliseconds of one copy.
+EMSCRIPTEN_KEEPALIVE double lumeko_bench_copy(int width, int height, int times) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        from[static_cast<size_t>(i) % bytes] = static_cast<unsigned char>(i);  // no copy the compiler may skip
+        const double start = emscripten_get_now();
+        std::memcpy(to.data(), from.data(), bytes);
+        ms.push_back(emscripten_get_now() - start);
+    }
+    volatile unsigned char sink = to[bytes / 2];
+    static_cast<void>(sink);
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
 }  // extern "C"
