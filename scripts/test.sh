@@ -7,12 +7,13 @@
 # same sanitizer build: one build less keeps CI within its time on two cores.
 # Every gate runs even when an earlier one failed, so that one run shows them all; the exit status is 1
 # when any failed. Extra arguments go to the first ctest.
-# Between them, the programs alone are built as a packager would (Release, build-release/).
+# Between them, the programs alone are built as a packager would (Release, build-release/), and the web
+# game is built and played in headless Chromium (scripts/test-web.sh).
 # LUMEKO_BUILD_DIR, LUMEKO_RELEASE_BUILD_DIR and LUMEKO_ASAN_BUILD_DIR pick the build folders (default
-# build/, build-release/ and build-asan/). For
-# quick local runs: LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then
-# get a build of their own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the
-# time per fuzz target (default 20).
+# build/, build-release/ and build-asan/). For quick local runs: LUMEKO_SKIP_WEB=1 skips the web stage,
+# LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then get a build of their
+# own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the time per fuzz target
+# (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +45,13 @@ jobs="$(nproc)"
 stage "configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_WERROR=ON &&
   stage "build" cmake --build "$build" -j "$jobs" &&
   stage "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || true
+
+# The web game, built with emscripten and played in headless Chromium against the desktop build's pictures.
+# Its libraries come from a cache outside the checkout (scripts/web/build-libs.sh): a cold cache adds their
+# build from Debian's sources. LUMEKO_SKIP_WEB=1 skips the stage.
+if [ "${LUMEKO_SKIP_WEB:-0}" != 1 ]; then
+  stage "web" bash scripts/test-web.sh "$build" || true
+fi
 
 # What a packager builds: the programs at -O3. Warnings stay warnings here: GCC 12 at -O3 warns falsely inside
 # libstdc++'s string code (-Wrestrict, -Warray-bounds), and every other warning already stops the build above.

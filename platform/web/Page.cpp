@@ -36,6 +36,9 @@ EM_JS(void, lumeko_mount, (const char* folder), {
     web.again = false;
     try {
         FS.mkdirTree(path);
+        // Without IndexedDB (a private window, a user's setting) IDBFS would abort the module.
+        var idb = typeof indexedDB !== "undefined" ? indexedDB : undefined;
+        if (!idb) throw "this browser keeps no saved data for the page (no IndexedDB)";
         FS.mount(IDBFS, {}, path);
     } catch (e) {
         web.broken = "cannot mount the browser's storage: " + e;

@@ -2,7 +2,8 @@
 // The web game proved in headless Chromium, as a player on a phone meets it: a new player's first start,
 // the tutorial, Level 1 won by taps that reach the page as touch events, the results card's picture the
 // same, pixel for pixel, as the desktop build's; the page reloaded with the win kept, then started again
-// with the server stopped (the service worker serves it). Any page error fails the run. Screenshots of
+// with the server stopped (the service worker serves it); a browser that refuses the storage gets the
+// game's alert and a game that goes on. Any page error fails the run. Screenshots of
 // the page at a phone's viewport and a tablet's, and the start-up figures, go to the output folder.
 //
 // With --bench it measures instead: the level frame's cost at 1080x2400 against copying a full screen in
@@ -153,8 +154,15 @@ const COUNT_INPUT = () => {
   document.addEventListener("pointerdown", (e) => { if (e.pointerType === "touch") window.lumekoInput.pointerTouch++; }, true);
 };
 
+// Page errors, console errors, a crash, and the module's own abort (the page records it in lumekoErrors).
 function watchErrors(page, errors) {
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
+  page.on("close", () => {});
+  errors.collect = async () => {
+    if (page.isClosed()) return;
+    const own = await page.evaluate(() => window.lumekoErrors || []).catch(() => []);
+    for (const e of own) if (!errors.includes(`page: ${e}`)) errors.push(`page: ${e}`);
+  };
   page.on("console", (m) => { if (m.type() === "error") errors.push(`console error: ${m.text()}`); });
   page.on("crash", () => errors.push("the page crashed"));
 }
@@ -329,6 +337,7 @@ async function playerRun() {
     await page.evaluate(() => history.back());
     await until("the browser's back, twice, opens the exit dialog at Home", () => g.active("Canvas/ExitDialog"), 5);
   } finally {
+    await errors.collect();
     check(errors.length === 0, "no page error", errors.slice(0, 5).join(" | "));
     await browser.close();
     if (!serverStopped) server.kill();
@@ -348,7 +357,38 @@ async function exactRun() {
     watchErrors(page, errors);
     await playRoad(page, game(page), url, "phone540", PHONE_540, true);
   } finally {
+    await errors.collect();
     check(errors.length === 0, "no page error at 540x960", errors.slice(0, 5).join(" | "));
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// A browser that refuses the storage (a private window, a user's setting): the game still starts and
+// plays, and the player is told once that progress cannot be saved, as on a desktop with a read-only disk.
+async function refusedStorageRun() {
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lumeko-chromium-"));
+  const browser = await openBrowser(PHONE_540, profile);
+  const errors = [];
+  try {
+    await browser.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+    const page = browser.pages()[0] || (await browser.newPage());
+    watchErrors(page, errors);
+    const g = game(page);
+    await page.goto(`${url}?seed=7`);
+    if (await waitForHome(page, g, "without the browser's storage the game still starts")) {
+      await until("the player is told that progress cannot be saved", async () =>
+        (await g.text("Canvas/Alert/Window/Message")).startsWith("Your progress cannot be saved right now."), 10);
+      await page.screenshot({ path: path.join(out, "no-storage-alert.png") });
+      await tap(page, g, "Canvas/Alert/Window/Close");
+      await until("the alert closes and the game goes on", async () =>
+        !(await g.active("Canvas/Alert")) && (await g.scene()) === "Home", 5);
+    }
+  } finally {
+    await errors.collect();
+    check(errors.length === 0, "no page error without storage", errors.slice(0, 5).join(" | "));
     await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -368,6 +408,7 @@ async function tabletShots(url) {
       await page.waitForTimeout(800);
       await page.screenshot({ path: path.join(out, "tablet-home-tutorial.png") });
     }
+    await errors.collect();
     check(errors.length === 0, "no page error on the tablet", errors.slice(0, 5).join(" | "));
   } finally {
     await browser.close();
@@ -426,6 +467,7 @@ async function benchRun() {
     check(playing[0] <= 4 * copy, "a playing level frame costs at most 4 copies of the screen");
     check(warm[2] < 1500, "warm start-up under 1.5 s");
   } finally {
+    await errors.collect();
     check(errors.length === 0, "no page error", errors.slice(0, 5).join(" | "));
     await browser.close();
     server.kill();
@@ -446,6 +488,7 @@ try {
   } else {
     await playerRun();
     await exactRun();
+    await refusedStorageRun();
   }
 } catch (e) {
   check(false, "the run finished", e.stack || String(e));
