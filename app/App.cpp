@@ -113,6 +113,12 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     }
     o.width = w;
     o.height = h;
+    // An empty name is a mistake (an unset variable in a script), never a request for the player's own saves.
+    if (cli.count("--data-dir") && dataDir.empty()) {
+        std::cerr << "lumeko: --data-dir names no folder (an empty name); leave it out to use the default\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     o.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (o.dataDir.empty()) {
         std::cerr << "lumeko: no folder for saved progress: XDG_DATA_HOME and HOME name no absolute folder and the "
@@ -282,6 +288,15 @@ std::optional<int> App::Start() {
     return std::nullopt;
 }
 
+void App::WaitForNextFrame() {
+    if (!Presentation().wait) return;
+    const bool fixed = options_.headless || options_.fixedStep;
+    const double waited = Presentation().wait(fixed ? 0.0 : engine_->IdleSeconds());
+    if (waited <= 0) return;
+    engine_->SkipIdleTime(waited);
+    clock_->Restart();
+}
+
 bool App::Frame() {
     engine_->Frame(clock_->NextFrame());
     bool done = engine_->quitRequested();
@@ -292,8 +307,11 @@ bool App::Frame() {
         exitCode_ = script_->exitCode();
         if (script_->status() == ScriptRunner::Status::Failed) std::cerr << "lumeko: " << script_->failure() << "\n";
     }
+    // A run that ends before its picture was due (--frames under a second, a quit) takes it as it ends: a
+    // screenshot asked for is never silently left out.
+    if (options_.headless && options_.frames >= 0 && engine_->frameCount() >= options_.frames) done = true;
     if (!options_.screenshot.empty() && !screenshotTaken_) {
-        bool due = script_ ? done : engine_->unscaledTime() + 1e-9 >= 1.0;
+        bool due = done || (!script_ && engine_->unscaledTime() + 1e-9 >= 1.0);
         if (due) {
             screenshotTaken_ = true;
             std::string error;
@@ -307,7 +325,6 @@ bool App::Frame() {
             if (!script_) done = true;
         }
     }
-    if (options_.headless && options_.frames >= 0 && engine_->frameCount() >= options_.frames) done = true;
     return !done;
 }
 

@@ -48,6 +48,11 @@ struct PresentationHooks {
     std::function<void(ScriptRunner&)> addScriptCommands;
     std::function<bool()> windowClosed;  // the player closed the window
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    /// Between two frames: waits until the next frame is due and, when the game will be idle for
+    /// `idleSeconds` (more than a frame; infinity: until something happens), until input or posted work
+    /// arrives or that time passes. Returns the seconds it waited beyond one frame's pacing (0 without a
+    /// window). Unset: frames follow each other at once.
+    std::function<double(double idleSeconds)> wait;
 };
 PresentationHooks& Presentation();
 
@@ -58,8 +63,13 @@ public:
 
     /// Sets everything up and loads the first scene. Returns the exit code to stop with, or nothing to run.
     std::optional<int> Start();
-    /// One frame; false when the program should end (then exitCode() says how).
+    /// One frame; false when the program should end (then exitCode() says how). A browser page calls it
+    /// from its own loop; a desktop loop calls WaitForNextFrame between two.
     bool Frame();
+    /// The desktop's wait between frames: the window's pacing, and while nothing is going on no frames at
+    /// all until input, posted work or the next due time (the engine is told how long it waited). A run
+    /// with a fixed step (headless, --fixed-step) never skips a frame.
+    void WaitForNextFrame();
     int exitCode() const { return exitCode_; }
     Engine& engine() { return *engine_; }
 

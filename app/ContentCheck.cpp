@@ -193,6 +193,19 @@ private:
     std::vector<ContentError>& out_;
 };
 
+// Spots are saved as "HintSpotUnlocked" + level + index with nothing between: an eleventh spot's index, 10,
+// would read as another level's spot.
+constexpr size_t kMaxHintSpots = 10;
+
+size_t CountComponents(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& type) {
+    size_t n = 0;
+    for (const auto& object : objects) {
+        for (const auto& c : object->components()) n += c->type().name == type;
+        n += CountComponents(object->children(), type);
+    }
+    return n;
+}
+
 void CheckObjectFile(Engine& engine, const std::filesystem::path& file, bool isScene, std::vector<ContentError>& out) {
     std::string display = engine.content().Display(file);
     std::string text;
@@ -210,7 +223,13 @@ void CheckObjectFile(Engine& engine, const std::filesystem::path& file, bool isS
     std::vector<ContentError> errors;
     if (isScene) {
         check.WalkScene(doc);
-        errors = SceneBuilder::BuildSceneText(engine, text, display).errors;
+        SceneBuilder::SceneResult built = SceneBuilder::BuildSceneText(engine, text, display);
+        errors = std::move(built.errors);
+        if (const size_t spots = CountComponents(built.roots, "HintSpotController"); spots > kMaxHintSpots)
+            out.push_back(ContentError{display, "", "HintSpotController",
+                                       std::to_string(spots) + " hint spots; a level may have at most " +
+                                           std::to_string(kMaxHintSpots) +
+                                           " (a spot's saved key holds its index as one digit)"});
     } else {
         check.WalkTemplate(doc);
         errors = SceneBuilder::BuildTemplate(engine, file).errors;

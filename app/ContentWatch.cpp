@@ -1,5 +1,7 @@
 #include "app/ContentWatch.h"
 
+#include <algorithm>
+
 #include "platform/anim/AnimationAssets.h"
 #include "platform/audio/SoundAssets.h"
 #include "platform/automation/ScriptRunner.h"
@@ -46,6 +48,11 @@ ContentWatch::Snapshot ContentWatch::Take() const {
     return s;
 }
 
+double ContentWatch::IdleSeconds() const {
+    const auto left = nextPoll_ - std::chrono::steady_clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
+}
+
 void ContentWatch::EndFrame() {
     auto now = std::chrono::steady_clock::now();
     if (now < nextPoll_) return;
@@ -55,7 +62,17 @@ void ContentWatch::EndFrame() {
 
 bool ContentWatch::Poll() {
     Snapshot now = Take();
-    if (now == snapshot_) return false;
+    if (now == snapshot_) {
+        pending_.reset();
+        return false;
+    }
+    // An editor that empties a file before it writes it (or writes it in pieces) shows a half-saved folder
+    // for a moment: reload only once the folder has held still from one look to the next.
+    if (!pending_ || *pending_ != now) {
+        pending_ = std::move(now);
+        return false;
+    }
+    pending_.reset();
     std::vector<std::filesystem::path> changed;
     for (const auto& [path, stamp] : now)
         if (auto it = snapshot_.find(path); it == snapshot_.end() || it->second != stamp) changed.push_back(path);

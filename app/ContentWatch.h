@@ -32,10 +32,13 @@ public:
     void ShowError(const std::string& text);
 
     void EndFrame() override;
+    /// Until the next look at the folder.
+    double IdleSeconds() const override;
 
-    /// Looks for changes now; reloads when there are. True when it reloaded or tried to.
+    /// Looks for changes now; reloads when the folder has changed and then held still since the last look
+    /// (a save in progress is not read half-written). True when it reloaded or tried to.
     bool Poll();
-    /// Reload attempts so far, successful or not.
+    /// Reload attempts so far, successful or not (what the script's `reloaded` waits for).
     std::int64_t attempts() const { return attempts_; }
     const std::optional<ContentError>& lastError() const { return lastError_; }
 
@@ -50,7 +53,8 @@ private:
     Engine& engine_;
     std::filesystem::path dir_;
     std::string scene_;
-    Snapshot snapshot_;
+    Snapshot snapshot_;                // the folder as last reloaded
+    std::optional<Snapshot> pending_;  // a change seen at the last look, not yet held still
     std::chrono::steady_clock::time_point nextPoll_;
     std::int64_t attempts_ = 0;
     std::optional<ContentError> lastError_;

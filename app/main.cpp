@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
     lumeko::App app(std::move(*options));
     if (auto stop = app.Start()) return *stop;
-    while (app.Frame()) {}
+    while (app.Frame()) app.WaitForNextFrame();
     return app.exitCode();
 }

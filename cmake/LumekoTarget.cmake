@@ -35,9 +35,12 @@ function(lumeko_library name)
   target_link_libraries(${name} PUBLIC lumeko_flags ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# lumeko_test(name SOURCES... DEPS...): a GoogleTest program whose tests CTest lists one by one.
+# lumeko_test(name SOURCES... DEPS... [SLOW] [SLOW_TESTS gtest-pattern...]): a GoogleTest program whose tests
+# CTest lists one by one. Tests that play the whole content (every level, a chapter, hundreds of kills) carry
+# the label `slow`, so that `ctest -LE slow` runs a folder's tests in about a second while editing: SLOW for
+# the whole program, SLOW_TESTS for some of its tests (GoogleTest patterns such as `Suite.Name`).
 function(lumeko_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SLOW" "" "SOURCES;DEPS;SLOW_TESTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE lumeko_flags ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
@@ -46,5 +49,17 @@ function(lumeko_test name)
     LUMEKO_DEVCONTENT_DIR="${LUMEKO_DEVCONTENT_DIR}"
     LUMEKO_CONFIG_DIR="${LUMEKO_CONFIG_DIR}"
     LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${LUMEKO_TEST_ENV}")
+  # The test environment goes through `cmake -E env`: GoogleTest's discovery writes a list-valued property
+  # out as separate words, so as ENVIRONMENT only its first entry (the video driver) reached the tests, and
+  # neither the audio driver nor the sanitizers' options did.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${LUMEKO_TEST_ENV}")
+  if(ARG_SLOW)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
+  elseif(ARG_SLOW_TESTS)
+    list(JOIN ARG_SLOW_TESTS ":" slow)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${slow}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${slow}" PROPERTIES LABELS slow)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "level/ButtonAddController.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/PlayMode.h"
@@ -98,6 +99,7 @@ int ButtonAddController::selectElement(int elementId) {
     const Vec3 s = t.localScale();
     const Quat q = t.rotation();
     element.Reset(&copy);
+    placedCode_ = elementId;
     copy.SetParent(&gameObject(), true);
     t.SetRotation(transform().rotation() * q);
     if (StartsWith(copy.name(), "Spring")) {
@@ -123,6 +125,26 @@ void ButtonAddController::newScale(GameObject& child) {
     const float sy = m.y * s.y / c.y;
     const float sx = StartsWith(child.name(), "rectangle") ? sy : m.x * s.x / c.x;
     t.SetLocalScale({sx, sy, s.z});
+}
+
+void ButtonAddController::MarkServed(float glow) {
+    if (!_image) return;
+    // From the marker's white to a warm yellow, the game's highlight colour.
+    const float g = std::clamp(glow, 0.f, 1.f);
+    _image->SetColor({1, 1 - 0.2f * g, 1 - 0.85f * g, 1});
+    _image->SetEnabled(true);
+}
+
+void ButtonAddController::UnmarkServed() {
+    if (!_image) return;
+    _image->SetColor(Color::White());
+    _image->SetEnabled(!element);
+}
+
+Bounds ButtonAddController::markerBounds() const {
+    if (_image) return _image->bounds();
+    const Vec3 p = transform().position();
+    return Bounds{{p.x, p.y}, {p.x, p.y}};
 }
 
 void ButtonAddController::GameControl_GameIsStarted(Object*, EventArgs) {

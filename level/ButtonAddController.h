@@ -26,6 +26,8 @@ public:
     /// The item now in the slot, or nullptr.
     GameObject* placedElement() const { return element.Get(); }
     GameControl* controller() const { return gameControl.Get(); }
+    /// The palette code of the item now in the slot (its position in `elements` + 1), 0 when empty.
+    int placedCode() const { return element ? placedCode_ : 0; }
 
     void ShowSelectElement();
     /// Carries out a palette choice: -1 removes, 0 does nothing, n >= 1 places elements[n - 1]. Returns 1
@@ -33,6 +35,13 @@ public:
     int selectElement(int elementId);
     /// Fits a placed copy to the marker's size.
     void newScale(GameObject& child);
+
+    /// Marks the slot as the one the palette is filling: its marker shows (over an item too) and glows,
+    /// `glow` from 0 (as drawn) to 1 (brightest). Unmark puts the marker back as the slot's state has it.
+    void MarkServed(float glow);
+    void UnmarkServed();
+    /// The marker's world box: the slot's extent, whether the marker is shown or hidden.
+    Bounds markerBounds() const;
 
 protected:
     void Start() override;
@@ -46,6 +55,7 @@ private:
     Ref<GameControl> gameControl;
     Ref<SpriteRenderer> _image;
     Ref<GameObject> element;
+    int placedCode_ = 0;
 };
 
 }  // namespace lumeko

@@ -9,11 +9,15 @@
 #include "level/ItemPrice.h"
 #include "level/LevelEvents.h"
 #include "level/SelectElement.h"
+#include "level/Settle.h"
 #include "level/TapHandler.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/store/SettingsStore.h"
 #include "progress/GameParametersController.h"
 #include "progress/GemController.h"
@@ -27,11 +31,19 @@ namespace lumeko {
 
 namespace {
 
-const Color kWinColour{50 / 255.f, 1, 50 / 255.f, 1};
-const Color kLoseColour{1, 50 / 255.f, 50 / 255.f, 1};
+// The trail of the last try: a dot each time a body has gone this far, at most this many dots a body.
+constexpr float kTrailSpacing = 0.7f;
+constexpr size_t kTrailDots = 300;
+constexpr float kTrailDotSize = 0.28f;
+const Color kTrailColour{1, 1, 1, 0.45f};
+
+// A green and a red deep enough to read on the card (4.5:1 or better on its cream), where the bright
+// (50, 255, 50) and (255, 50, 50) of old were 1.3:1 and 3.4:1.
+const Color kWinColour{24 / 255.f, 122 / 255.f, 51 / 255.f, 1};
+const Color kLoseColour{198 / 255.f, 40 / 255.f, 40 / 255.f, 1};
 
 const Objective* AsObjective(const GameControl::ClaimedObjective& c) {
-    return dynamic_cast<const Objective*>(c.component.Get());
+    return ComponentCast<Objective>(c.component.Get());
 }
 
 void SetText(const Ref<Text>& text, const std::string& value) {
@@ -88,6 +100,7 @@ void GameControl::Start() {
     ShowTime();
     SetText(remainingMoney, std::to_string(levelCoin));
     TapHandler::Instance().tapBlocked = false;
+    retry_ = LastAttempt::Take(SceneManager::ActiveSceneName());
 }
 
 void GameControl::ShowTime() {
@@ -97,14 +110,31 @@ void GameControl::ShowTime() {
 }
 
 void GameControl::Update() {
+    // The first frame: every slot of the scene has started and found this controller.
+    if (!placementPutBack_) {
+        placementPutBack_ = true;
+        if (retry_) {
+            PutBackPlacement();
+            DrawLastTrail();
+        }
+    }
     if (!PlayMode::inPlayMode() || levelEnded_) return;
-    GameTime -= Time::deltaTime();
+    RecordTrail();
+    // Nothing can change the outcome any more: the rest of the time runs out on screen, quickly, and the
+    // level ends as the time-up ends it.
+    if (!runningOut_ && settledEnd && IsSettled(Engine::Current())) {
+        runningOut_ = true;
+        runOutSpeed_ = std::max(1.f, GameTime / kRunOutSeconds);
+    }
+    GameTime -= Time::deltaTime() * (runningOut_ ? runOutSpeed_ : 1.f);
     if (GameTime <= 0) {
         LevelEnded(ObjectiveTypes::None);
         return;
     }
     ShowTime();
 }
+
+bool GameControl::Resting() const { return !PlayMode::inPlayMode() || levelEnded_; }
 
 void GameControl::AddToNecessaryObjects(ButtonAddController* bac) { necessaryObjects_.emplace_back(bac); }
 
@@ -120,7 +150,93 @@ bool GameControl::CanStart(int& errorCode) const {
     return true;
 }
 
-void GameControl::GameStarted() { GameIsStarted.Raise(this, {}); }
+void GameControl::GameStarted() {
+    if (trail_) GameObject::Destroy(trail_.Get());
+    trail_.Reset();
+    attempt_ = {};
+    attempt_.scene = SceneManager::ActiveSceneName();
+    for (ButtonAddController* slot : Slots()) attempt_.codes.push_back(slot->placedCode());
+    movables_.clear();
+    for (GameObject* body : GameObject::FindGameObjectsWithTag("movable")) {
+        movables_.emplace_back(body);
+        const Vec3 p = body->transform().position();
+        attempt_.paths.push_back({{p.x, p.y}});
+    }
+    playStarted_ = true;
+    GameIsStarted.Raise(this, {});
+}
+
+std::vector<ButtonAddController*> GameControl::Slots() const {
+    std::vector<ButtonAddController*> slots;
+    for (const auto& root : Engine::Current().roots())
+        for (ButtonAddController* slot : root->GetComponentsInChildren<ButtonAddController>(true))
+            slots.push_back(slot);
+    return slots;
+}
+
+void GameControl::PutBackPlacement() {
+    const std::vector<ButtonAddController*> slots = Slots();
+    for (size_t i = 0; i < slots.size() && i < retry_->codes.size(); ++i) {
+        const int code = retry_->codes[i];
+        ButtonAddController& slot = *slots[i];
+        const auto index = static_cast<size_t>(code - 1);
+        if (code < 1 || index >= slot.elements.size() || !slot.elements[index]) continue;
+        // An item the fresh budget cannot pay (the last try had extra coins) stays out, rather than the
+        // restoring opening the coins offer the player did not ask for.
+        const ItemPrice* price = slot.elements[index]->GetComponent<ItemPrice>();
+        if (price && price->Price > levelCoin) continue;
+        slot.selectElement(code);  // bought as a choice on the palette buys it
+    }
+}
+
+void GameControl::DrawLastTrail() {
+    GameObject& trail = GameObject::Create("Last Try");
+    trail_.Reset(&trail);
+    const Sprite& dot = DefaultParticleSprite();
+    const float scale = dot.size().x > 0 ? kTrailDotSize / dot.size().x : 1;
+    for (const auto& path : retry_->paths) {
+        for (const Vec2& p : path) {
+            GameObject& d = GameObject::Create("Dot", &trail);
+            d.transform().SetPosition({p.x, p.y, 0});
+            d.transform().SetLocalScale({scale, scale, 1});
+            auto& picture = d.AddComponent<SpriteRenderer>();
+            picture.sprite = dot;
+            picture.SetColor(kTrailColour);
+            picture.sortingOrder = -50;  // under the bodies and the pieces
+        }
+    }
+}
+
+void GameControl::RecordTrail() {
+    for (size_t i = 0; i < movables_.size() && i < attempt_.paths.size(); ++i) {
+        if (!movables_[i]) continue;
+        auto& path = attempt_.paths[i];
+        const Vec3 p = movables_[i]->transform().position();
+        const Vec2 at{p.x, p.y};
+        if (path.size() < kTrailDots && (path.empty() || Vec2::Distance(at, path.back()) >= kTrailSpacing))
+            path.push_back(at);
+    }
+}
+
+void GameControl::RememberAttempt() {
+    if (attempt_.scene.empty()) {
+        // Not played yet: what the slots hold now.
+        attempt_.scene = SceneManager::ActiveSceneName();
+        for (ButtonAddController* slot : Slots()) attempt_.codes.push_back(slot->placedCode());
+    }
+    LastAttempt::Remember(attempt_);
+}
+
+void GameControl::StopAttempt() {
+    // Once the level has ended its results are on their way (a win among them): they are not thrown away.
+    if (levelEnded_) return;
+    if (level_) {
+        Retry();
+        return;
+    }
+    RememberAttempt();
+    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+}
 
 void GameControl::ShowCoins(int change) {
     SetParameter(CoinsAnimator, "type", change);
@@ -147,7 +263,9 @@ void GameControl::ItemPlaced() { ++placedItems_; }
 void GameControl::ItemRemoved() { placedItems_ = std::max(0, placedItems_ - 1); }
 
 void GameControl::SavePlacedItems() {
-    if (placedItemsSaved_) return;
+    // Bound after Play on the same button: a press that Play refused (a necessary slot empty) must not spend
+    // the attempt's one count before the press that really starts play.
+    if (!playStarted_ || placedItemsSaved_) return;
     placedItemsSaved_ = true;
     PlayerStatus::Instance().AddPlacedItemsNumbers(placedItems_);
 }
@@ -162,13 +280,16 @@ void GameControl::userGetNewKey() {
 
 void GameControl::ObjectCompleted(ObjectiveTypes objectiveType) {
     if (objectiveType == ObjectiveTypes::Lumeko) lastLumekoTime = Time::timeAsDouble();
+    // Remembered here, as reported: an objective destroyed later (a freed box blown away) stays done.
+    for (auto& c : _objective)
+        if (const Objective* o = AsObjective(c); o && o->isCompleted()) c.completed = true;
     if (IsObjectiveCompleted()) LevelEnded(objectiveType);
 }
 
 bool GameControl::IsObjectiveCompleted() const {
     return std::all_of(_objective.begin(), _objective.end(), [](const ClaimedObjective& c) {
         const Objective* o = AsObjective(c);
-        return o && o->isCompleted();
+        return c.completed || (o && o->isCompleted());
     });
 }
 
@@ -188,13 +309,12 @@ bool GameControl::isRequierObjectiveIsComplete() {
     receivedKeys_ = 0;
     for (const auto& c : _objective) {
         const Objective* o = AsObjective(c);
-        // Destroyed with its object (a bomb, a breaking piece): never done, and a box that is gone is lost.
-        if (!o) {
-            if (c.required) return false;
-            continue;
-        }
-        if (o->isCompleted() && !o->isRequierd()) ++receivedKeys_;
-        if (!o->isCompleted() && o->isRequierd()) return false;
+        // Destroyed with its object (a bomb, a breaking piece): done if it was completed before, else never
+        // done, and a box that is gone unfreed is lost.
+        const bool completed = c.completed || (o && o->isCompleted());
+        const bool required = o ? o->isRequierd() : c.required;
+        if (completed && !required) ++receivedKeys_;
+        if (!completed && required) return false;
     }
     return true;
 }
@@ -223,6 +343,9 @@ LevelResult GameControl::Win() {
     LevelResult result = LevelResult::Win;
     if (!level_) return result;
 
+    // The reward with what it is for: the win counters, the gems, the win and its keys, the chapter's end,
+    // saved together, so that no replay pays the first win twice and no gems are lost.
+    SettingsStore::Transaction saved;
     PlayerStatus::Instance().WinHappend(level_);
     if (!level_->isUserWin) earned_ += levelRewardsAmount;
     const int best = level_->receivedKeysNumber;
@@ -256,6 +379,7 @@ LevelResult GameControl::Win() {
         store.SetInt(shownKey, 1);
         ShowChapterEndMessage();
     }
+    saved.Commit();
     ShowResultFigures();
     return result;
 }
@@ -292,6 +416,7 @@ std::string GameControl::GetPerfectText() const {
 void GameControl::ShowChapterEndMessage() { SetShown(endOfChapterPanel, true); }
 
 void GameControl::Retry() {
+    RememberAttempt();
     PlayController::Instance().PlayLevel(level_);
     if (level_) PlayerStatus::Instance().LoseHappend(level_);
 }
@@ -341,9 +466,13 @@ void GameControl::SkipLevel() {
         Home();
         return;
     }
-    level_->isUserWin = true;
-    LevelChapterController::Instance().UpdateLevelData(level_);
-    PlayerStatus::Instance().AddSkipsNumbers();
+    {
+        SettingsStore::Transaction saved;  // the skip and its count: together
+        level_->isUserWin = true;
+        LevelChapterController::Instance().UpdateLevelData(level_);
+        PlayerStatus::Instance().AddSkipsNumbers();
+        saved.Commit();
+    }
     EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkiped(level_->chapterNumber, level_->levelNumber));
     Next();
 }

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Level.h"
+#include "level/LastAttempt.h"
 #include "level/Objective.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -79,15 +81,27 @@ public:
     int receivedKeys() const { return receivedKeys_; }
     int placedItems() const { return placedItems_; }
     int userKeysNumber() const { return userKeysNumber_; }
+    /// The keys of the level, as collected at the start.
+    int keysNumber() const { return static_cast<int>(_keys.size()); }
     const std::vector<ButtonAddController*> necessaryObjects() const;
     /// An objective the controller claimed at its start; one destroyed since reads as not done.
     struct ClaimedObjective {
         Ref<Component> component;  // an Objective
         bool required = false;     // as it was when claimed
+        bool completed = false;    // reported completed while it still existed
     };
 
     /// Whether the results have opened in this attempt.
     bool resultsShown() const { return resultsShown_; }
+    /// Whether this load of the level is a retry of the attempt before it (its placement put back).
+    bool isRetry() const { return retry_.has_value(); }
+    /// Whether the attempt has settled and its remaining time is running out on screen.
+    bool runningOut() const { return runningOut_; }
+
+    /// How long a settled attempt takes to run its remaining time out on screen.
+    static constexpr float kRunOutSeconds = 0.5f;
+    /// Whether a settled attempt ends at once (true), or only as the timer runs out (the solver's comparison).
+    static inline bool settledEnd = true;
 
     void AddToNecessaryObjects(ButtonAddController* bac);
     /// Whether play may start: false with errorCode 1 at the first necessary slot without an item.
@@ -115,10 +129,15 @@ public:
     void SkipLevel();
     /// Adds levelEarnCoinAmount coins to the budget (paid for elsewhere).
     void EarnExtraCoins();
+    /// The Stop control during play: ends the attempt as Retry does. Without a level record (a scene opened
+    /// by name) the scene is loaded again, so that a designer can stop too.
+    void StopAttempt();
 
 protected:
     void Start() override;
     void Update() override;
+    /// The timer counts only during play.
+    bool Resting() const override;
 
 private:
     void LevelEnded(ObjectiveTypes objectiveType);
@@ -134,6 +153,11 @@ private:
     LevelResult Win();
     void Lose();
     void ShowResultFigures();
+    std::vector<ButtonAddController*> Slots() const;
+    void PutBackPlacement();
+    void DrawLastTrail();
+    void RecordTrail();
+    void RememberAttempt();
 
     LevelRef level_;
     std::vector<Ref<GameObject>> _keys;
@@ -142,12 +166,20 @@ private:
     int receivedKeys_ = 0;
     int placedItems_ = 0;
     bool placedItemsSaved_ = false;
+    bool playStarted_ = false;
     std::vector<Ref<ButtonAddController>> necessaryObjects_;
     int userKeysNumber_ = 0;
     double lastLumekoTime = 0;  // game seconds: a paused game (a video) does not age it
     bool levelEnded_ = false;
     bool resultsShown_ = false;
     int earned_ = 0;
+    bool runningOut_ = false;
+    float runOutSpeed_ = 1;
+    std::optional<LastAttempt::Record> retry_;  // what this load puts back, until its first frame of play
+    bool placementPutBack_ = false;
+    Ref<GameObject> trail_;                  // the dots of the last try, shown until Play
+    LastAttempt::Record attempt_;            // this attempt's placement and paths, from Play on
+    std::vector<Ref<GameObject>> movables_;  // the bodies whose paths are recorded
 };
 
 /// Whole seconds as the displays show them: to the nearest, halves to the even neighbour (2.5 -> 2).

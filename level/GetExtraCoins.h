@@ -27,7 +27,7 @@ protected:
     void OnDestroy() override { offer_.Drop(); }
 
 private:
-    AnalyticsEvent Purchase(PayBy by) const;
+    AnalyticsEvent Purchase(PayBy by, int userGems) const;
     void EarnExtraCoins();
 
     int gemNumbers_ = 0;

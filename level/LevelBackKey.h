@@ -13,6 +13,7 @@ public:
 
 protected:
     void Update() override;
+    bool Resting() const override { return true; }  // acts on the back key only
 };
 
 }  // namespace lumeko

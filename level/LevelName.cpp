@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
 
 namespace lumeko {
 
@@ -16,9 +17,26 @@ void LevelName::Show() {
     if (levelName) levelName->text = number(0);
     if (nextLevelName) nextLevelName->text = number(1);
     if (gameoverLevelName) gameoverLevelName->text = l ? l->LevelName : "";
+    if (gameControl && gameControl->isRetry()) {
+        RemoveBanner();
+        return;
+    }
+    shown_ = true;
     if (auto* animator = GetComponent<Animator>()) animator->SetBool("play", true);
 }
 
+void LevelName::Update() {
+    if (!shown_) return;
+    bool touched = Input::GetMouseButtonDown(0);
+    for (int i = 0; i < Input::touchCount() && !touched; ++i) touched = Input::GetTouch(i).phase == TouchPhase::Began;
+    if (touched) RemoveBanner();
+}
+
 void LevelName::DisplayingEnded() { GameObject::Destroy(&gameObject(), 0.1f); }
+
+void LevelName::RemoveBanner() {
+    shown_ = false;
+    GameObject::Destroy(&gameObject());
+}
 
 }  // namespace lumeko

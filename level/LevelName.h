@@ -1,6 +1,9 @@
 // LevelName: the banner that opens a level with the previous, current and next level numbers; its
 // entrance animation ends by calling DisplayingEnded, which removes it. It also writes the level's name on
 // the results panel.
+//
+// The banner opens a level's first load only: a retry (the same placement put back) goes straight to the
+// level. A tap or a click anywhere dismisses it, so that it never stands between the player and the slots.
 #pragma once
 
 #include "level/GameControl.h"
@@ -23,9 +26,13 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
+    bool Resting() const override { return true; }  // acts on touches only
 
 private:
     void RemoveBanner();
+
+    bool shown_ = false;
 };
 
 }  // namespace lumeko

@@ -17,19 +17,19 @@ const Level* LevelOf(const Ref<GameControl>& control) { return control ? control
 
 }  // namespace
 
-AnalyticsEvent LevelSkip::Purchase(PayBy by) const {
+AnalyticsEvent LevelSkip::Purchase(PayBy by, int userGems) const {
     const Level* l = LevelOf(gameControl);
     return WithLevelOrNone(
-        AnalyticsEvents::TryLevelSkip(l ? l->chapterNumber : 0, l ? l->levelNumber : 0, by, UserGems()), l);
+        AnalyticsEvents::TryLevelSkip(l ? l->chapterNumber : 0, l ? l->levelNumber : 0, by, userGems), l);
 }
 
 void LevelSkip::UseGemToSkipLevel() {
     const Level* l = LevelOf(gameControl);
     const int price = GameParametersController::Instance().GetGemNumbersToSkipLevels(l ? l->levelNumber : 0);
-    offer_.PayWithGems(Purchase(PayBy::Gem), price);
+    offer_.PayWithGems(price, [this](int userGems) { return Purchase(PayBy::Gem, userGems); });
 }
 
-void LevelSkip::ViewVideoToSkipLevel() { offer_.PayWithVideo(Purchase(PayBy::Video)); }
+void LevelSkip::ViewVideoToSkipLevel() { offer_.PayWithVideo(Purchase(PayBy::Video, UserGems())); }
 
 void GetExtraCoins::Start() {
     const int amount = gameControl ? gameControl->levelEarnCoinAmount : 0;
@@ -40,17 +40,18 @@ void GetExtraCoins::Start() {
             "You can exchange " + std::to_string(gemNumbers_) + " gems for " + std::to_string(amount) + " coins.";
 }
 
-AnalyticsEvent GetExtraCoins::Purchase(PayBy by) const {
+AnalyticsEvent GetExtraCoins::Purchase(PayBy by, int userGems) const {
     const Level* l = LevelOf(gameControl);
     return WithLevelOrNone(
-        AnalyticsEvents::TryGetExtraCoins(l ? l->chapterNumber : 0, l ? l->levelNumber : 0, by, UserGems()), l);
+        AnalyticsEvents::TryGetExtraCoins(l ? l->chapterNumber : 0, l ? l->levelNumber : 0, by, userGems), l);
 }
 
 void GetExtraCoins::UseGemToEarnExtraCoins() {
-    if (offer_.PayWithGems(Purchase(PayBy::Gem), gemNumbers_) && gemsLoseAnimation) gemsLoseAnimation->SetActive(true);
+    const bool paid = offer_.PayWithGems(gemNumbers_, [this](int userGems) { return Purchase(PayBy::Gem, userGems); });
+    if (paid && gemsLoseAnimation) gemsLoseAnimation->SetActive(true);
 }
 
-void GetExtraCoins::ViewVideoToEarnExtraCoins() { offer_.PayWithVideo(Purchase(PayBy::Video)); }
+void GetExtraCoins::ViewVideoToEarnExtraCoins() { offer_.PayWithVideo(Purchase(PayBy::Video, UserGems())); }
 
 void GetExtraCoins::EarnExtraCoins() {
     if (gameControl) gameControl->EarnExtraCoins();

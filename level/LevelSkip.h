@@ -19,7 +19,7 @@ protected:
     void OnDestroy() override { offer_.Drop(); }
 
 private:
-    AnalyticsEvent Purchase(PayBy by) const;
+    AnalyticsEvent Purchase(PayBy by, int userGems) const;
     void Skip() {
         if (gameControl) gameControl->SkipLevel();
     }

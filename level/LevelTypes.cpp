@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/ButtonAddController.h"
+#include "level/CountUp.h"
 #include "level/GameControl.h"
 #include "level/GetExtraCoins.h"
 #include "level/HintAnswer.h"
@@ -9,9 +10,11 @@
 #include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
+#include "level/PieceInfo.h"
 #include "level/PlaceElement.h"
 #include "level/ProgressBar.h"
 #include "level/RemainingCoinsAnimatorReset.h"
+#include "level/ResultStars.h"
 #include "level/SelectElement.h"
 #include "level/SelectElementButton.h"
 #include "level/StartControl.h"
@@ -64,7 +67,8 @@ void RegisterLevelTypes() {
         .Method("Retry", &GameControl::Retry)
         .Method("Next", &GameControl::Next)
         .Method("GoHome", static_cast<void (GameControl::*)()>(&GameControl::GoHome))
-        .Method("Home", &GameControl::Home);
+        .Method("Home", &GameControl::Home)
+        .Method("StopAttempt", &GameControl::StopAttempt);
     r.Add<Key>("Key").Field("audioSource", &Key::audioSource);
     r.Add<TreasureBox>("TreasureBox")
         .Field("spriteAnimator", &TreasureBox::spriteAnimator)
@@ -73,11 +77,14 @@ void RegisterLevelTypes() {
     r.Add<StartControl>("StartControl")
         .Field("gameControl", &StartControl::gameControl)
         .Field("audioSource", &StartControl::audioSource)
+        .Field("label", &StartControl::label)
+        .Field("stopSprite", &StartControl::stopSprite)
         .Method("play", &StartControl::play);
     r.Add<ItemPrice>("ItemPrice")
         .Field("Price", &ItemPrice::Price)
         .Field("PriceType", &ItemPrice::PriceType)
         .Field("Info", &ItemPrice::Info);
+    r.Add<PieceInfo>("PieceInfo").Field("title", &PieceInfo::title).Field("text", &PieceInfo::text);
     r.Add<ButtonAddController>("ButtonAddController")
         .Field("_selectElement", &ButtonAddController::_selectElement)
         .Field("elements", &ButtonAddController::elements)
@@ -87,6 +94,8 @@ void RegisterLevelTypes() {
         .Field("content", &SelectElement::content)
         .Field("button", &SelectElement::button)
         .Field("removePicture", &SelectElement::removePicture)
+        .Field("infoPanel", &SelectElement::infoPanel)
+        .Field("infoText", &SelectElement::infoText)
         .Method("Show", &SelectElement::Show)
         .Method("Hide", &SelectElement::Hide)
         .Method("_selectElement", &SelectElement::_selectElement);
@@ -118,6 +127,19 @@ void RegisterLevelTypes() {
         .Field("items", &HintAnswer::items)
         .Field("labels", &HintAnswer::labels)
         .Field("texts", &HintAnswer::texts);
+    r.Add<ResultStars>("ResultStars")
+        .Field("gameControl", &ResultStars::gameControl)
+        .Field("stars", &ResultStars::stars)
+        .Field("emptySprite", &ResultStars::emptySprite)
+        .Field("fullSprite", &ResultStars::fullSprite)
+        .Field("delay", &ResultStars::delay)
+        .Field("interval", &ResultStars::interval)
+        .Field("popSeconds", &ResultStars::popSeconds)
+        .Field("spacing", &ResultStars::spacing);
+    r.Add<CountUp>("CountUp")
+        .Field("shown", &CountUp::shown)
+        .Field("delay", &CountUp::delay)
+        .Field("duration", &CountUp::duration);
     r.Add<LevelName>("LevelName")
         .Field("gameControl", &LevelName::gameControl)
         .Field("PrevLevelName", &LevelName::PrevLevelName)

@@ -41,6 +41,10 @@ void ProgressBar::Update() {
     }
 }
 
+bool ProgressBar::Resting() const {
+    return progressBarType == ProgressBarType::decreasing ? currentTime == 0 : currentTime == maximumTime;
+}
+
 void ProgressBar::OnTimeEnded(Object*, float) {
     if (closeOnTimeEnded) closeOnTimeEnded->SetActive(false);
 }

@@ -35,6 +35,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    /// At rest once full or empty.
+    bool Resting() const override;
     void OnDestroy() override;
 
 private:

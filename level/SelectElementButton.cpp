@@ -29,6 +29,19 @@ void SelectElementButton::SowInfoPanel() {
     if (infoPanel) infoPanel->SetActive(true);
 }
 
+SelectElementButton& SelectElementButton::SetAffordable(bool affordable) {
+    affordable_ = affordable;
+    // Dimmed, not greyed out: the tile still reads as a button, since a tap offers the extra coins.
+    if (auto* tile = GetComponent<lumeko::Image>()) tile->SetColor(affordable ? Color::White() : kDimmedTile);
+    if (Image) Image->SetColor(affordable ? Color::White() : Color{1, 1, 1, 0.4f});
+    if (ButtonText) {
+        if (!priceColourKept_) priceColour_ = ButtonText->color();
+        priceColourKept_ = true;
+        ButtonText->SetColor(affordable ? priceColour_ : kUnaffordablePrice);
+    }
+    return *this;
+}
+
 SelectElementButton& SelectElementButton::SetElementCode(int code) {
     elementCode = code;
     return *this;

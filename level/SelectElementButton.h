@@ -1,6 +1,7 @@
 // SelectElementButton: one button of the item palette. Code -1 removes the slot's item; 1 and up choose the
 // slot's item of that position (from 1). The remove button has no coin symbol, a button without an
-// explanation no info button.
+// explanation no info button. An item the budget cannot pay is drawn dimmed with its price in red; it can
+// still be chosen (the budget then offers extra coins).
 #pragma once
 
 #include <string>
@@ -36,9 +37,22 @@ public:
     SelectElementButton& SetImageRotate(Quat rotate);
     SelectElementButton& SetImageSprit(const SpriteRef& sprite);
     SelectElementButton& SetImageScale(Vec3 scale);
+    /// Whether the level's budget can pay the item: the tile, the picture and the price show it.
+    SelectElementButton& SetAffordable(bool affordable);
+    bool affordable() const { return affordable_; }
+
+    /// The price's colour when the budget cannot pay it: a deep red that keeps 4.5:1 on the dimmed tile.
+    static constexpr Color kUnaffordablePrice{0.70f, 0.11f, 0.09f, 1};
+    /// The tile's tint when the budget cannot pay the item.
+    static constexpr Color kDimmedTile{0.9f, 0.9f, 0.9f, 1};
 
 protected:
     void Start() override;
+
+private:
+    bool affordable_ = true;
+    bool priceColourKept_ = false;
+    Color priceColour_;  // the price's colour as the template draws it
 };
 
 /// A plain holder of a picture, a caption and a key for lists; no behaviour.

@@ -18,6 +18,14 @@ void StartControl::bindEndGame() {
     if (gameControl) gameControl->gameEnded.Add(this, &StartControl::GameControl_gameEnded);
 }
 
+void StartControl::Update() {
+    if (!playing_ || faded_ || !gameControl || !gameControl->_LevelEnded()) return;
+    faded_ = true;
+    if (auto* image = GetComponent<Image>()) image->SetColor({1, 1, 1, 0.3f});
+}
+
+bool StartControl::Resting() const { return !playing_ || faded_ || !gameControl || !gameControl->_LevelEnded(); }
+
 void StartControl::OnDestroy() {
     if (gameControl) gameControl->gameEnded.Remove(this, &StartControl::GameControl_gameEnded);
     PlayingModeAudioStop();
@@ -25,11 +33,22 @@ void StartControl::OnDestroy() {
 
 void StartControl::play() {
     if (!gameControl) return;
+    if (playing_) {
+        gameControl->StopAttempt();
+        return;
+    }
     int errorCode = -1;
     if (gameControl->CanStart(errorCode)) {
+        playing_ = true;
         Physics2D::SetGravity(kPlayGravity);
         PlayMode::SetInPlayMode(true);
-        if (auto* image = GetComponent<Image>()) image->SetColor({1, 1, 1, 0.3f});
+        if (label) label->text = kStopLabel;
+        if (auto* image = GetComponent<Image>()) {
+            if (stopSprite)
+                image->sprite = stopSprite;
+            else
+                image->SetColor({1, 1, 1, 0.3f});
+        }
         gameControl->GameStarted();
         PlayingModeAudioPlay();
     } else if (errorCode == 1) {

@@ -1,13 +1,19 @@
 // StartControl: the Play switch of a level. The scene opens in the placing phase (no gravity, play mode
 // off); a press on Play, once every necessary slot holds an item, switches gravity to (0, -50), turns play
-// mode on, fades the Play button and tells the level controller that play has started. The play-mode sound
-// runs from then until the results open or the scene is left.
+// mode on and tells the level controller that play has started. The play-mode sound runs from then until
+// the results open or the scene is left.
+//
+// During play the same button is the Stop control (its label says so): a press ends the attempt as Retry
+// does and loads the level again with the same placement. Once the level has ended (its results on their
+// way) the button fades and a press does nothing.
 #pragma once
 
 #include "core/PlayMode.h"
 #include "level/GameControl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Text.h"
 
 namespace lumeko {
 
@@ -15,6 +21,10 @@ class StartControl : public Component {
 public:
     Ref<GameControl> gameControl;
     Ref<AudioSource> audioSource;  ///< the play-mode sound; may be unset
+    Ref<Text> label;               ///< the button's caption: "Play", then "Stop"; may be unset
+    SpriteRef stopSprite;          ///< the button's picture while it stops; unset: the picture stays
+
+    static constexpr const char* kStopLabel = "Stop";
 
     static constexpr Vec2 kPlacingGravity{0, 0};
     static constexpr Vec2 kPlayGravity{0, -50};
@@ -26,6 +36,9 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+    /// At rest but in the frame that fades it after the attempt ended.
+    bool Resting() const override;
     void OnDestroy() override;
 
 private:
@@ -33,6 +46,9 @@ private:
     void GameControl_gameEnded(Object* sender, EventArgs e);
     void PlayingModeAudioPlay();
     void PlayingModeAudioStop();
+
+    bool playing_ = false;  // this scene's Play has succeeded: the button stops
+    bool faded_ = false;
 };
 
 }  // namespace lumeko

@@ -35,6 +35,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    bool Resting() const override { return true; }  // acts on touches only
 
 private:
     void ClearTouches();

@@ -1,6 +1,7 @@
 #include "level/TreasureBox.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/PlayerStatus.h"
 #include "level/GameControl.h"
@@ -21,6 +22,12 @@ void TreasureBox::OnTriggerEnter2D(Collider2D& other) {
     if (spriteAnimator) spriteAnimator->SetBool("IsFree", true);
     if (PlayerStatus::Instance().sfx() && audioSource) audioSource->Play(std::uint64_t{kSoundDelaySamples});
     control->ObjectCompleted(ObjectiveTypes::Lumeko);
+}
+
+bool TreasureBox::Resting() const {
+    if (!freeUpAnimat) return true;
+    const Vec3 p = transform().position();
+    return std::fabs(p.x) < 1e-4f && std::fabs(p.y) < 1e-4f;
 }
 
 void TreasureBox::Update() {

@@ -30,6 +30,8 @@ public:
 
 protected:
     void Update() override;
+    /// At rest until freed, and once back at the centre to within a hair nobody can see.
+    bool Resting() const override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
 private:

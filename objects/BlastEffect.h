@@ -18,6 +18,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    bool Resting() const override { return true; }  // waits for its bomb to explode
 
 private:
     bool shown_ = false;

@@ -56,6 +56,7 @@ public:
 
 protected:
     void FixedUpdate() override;
+    bool Resting() const override { return true; }  // waits for play to make its ball dynamic
 
 private:
     bool launched_ = false;

@@ -8,9 +8,11 @@
 #include "objects/CanDestroy.h"
 #include "objects/Cannon.h"
 #include "objects/CollidEffect.h"
+#include "objects/Conveyor.h"
 #include "objects/KeyScaleControl.h"
 #include "objects/MeshCreator.h"
 #include "objects/ParticleController.h"
+#include "objects/Portal.h"
 #include "objects/Shadow.h"
 #include "objects/Spring.h"
 #include "platform/engine/TypeRegistry.h"
@@ -45,6 +47,8 @@ void RegisterObjectsTypes() {
         .Field("audioSource", &CannonLauncher::audioSource);
     r.Add<CanDestroy>("CanDestroy").Field("destroyBys", &CanDestroy::destroyBys).Field("hookeds", &CanDestroy::hookeds);
     r.Add<BorderEffect>("BorderEffect");
+    r.Add<Conveyor>("Conveyor").Field("speed", &Conveyor::speed);
+    r.Add<Portal>("Portal").Field("exit", &Portal::exit).Field("audioSource", &Portal::audioSource);
     r.Add<CollidEffect>("CollidEffect").Field("light", &CollidEffect::light);
     r.Add<CollisionLight>("CollisionLight").Field("audioSource", &CollisionLight::audioSource);
     r.Add<ParticleController>("ParticleController");

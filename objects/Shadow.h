@@ -23,6 +23,7 @@ public:
 protected:
     void Start() override;
     void LateUpdate() override;
+    bool Resting() const override { return true; }  // follows its object: moves only when that moves
 
 private:
     Ref<SpriteRenderer> sprRndMain;

@@ -21,10 +21,10 @@ int GemController::SetGemNumbers(int gemNumbers) {
     return n;
 }
 
-bool GemController::UseGems(int v) {
-    if (v < 0) return false;
-    int a = GetGemNumbers();
-    if (a < v) return false;
+bool GemController::UseGems(int v) { return v >= 0 && UseGems(v, GetGemNumbers()); }
+
+bool GemController::UseGems(int v, int a) {
+    if (v < 0 || a < v) return false;
     SetGemNumbers(a - v);
     GemsUsed.Raise(this, a - v);
     return true;
@@ -35,8 +35,11 @@ bool GemController::EarnGems(int earned) {
     int a = GetGemNumbers();
     // The balance is a 32-bit count; a credit that would wrap it stops at the largest value instead.
     int balance = a > INT_MAX - earned ? INT_MAX : a + earned;
+    // The lifetime total is the achievements' record of these gems: both are saved, or neither.
+    SettingsStore::Transaction saved;
     SetGemNumbers(balance);
     SetCumulativeNumberOfGems(earned);
+    saved.Commit();
     GemsEarned.Raise(this, balance);
     return true;
 }

@@ -21,7 +21,10 @@ public:
     int GetGemNumbers() const;
     /// Spends v gems; false (and nothing written) for a negative v or a balance below v.
     bool UseGems(int v);
-    /// Credits gems; false for a negative amount.
+    /// The same, from a balance that the caller has just read with GetGemNumbers() in the same operation:
+    /// a purchase decrypts its balance once.
+    bool UseGems(int v, int balance);
+    /// Credits gems; false for a negative amount. The balance and the total earned are saved together.
     bool EarnGems(int earned);
 
 private:

@@ -32,9 +32,9 @@ void HintSpotController::UnlockWithGem() {
         Log::Error("hint spot \"" + name() + "\" has no index or level: not sold");
         return;
     }
-    const int gems = GemController::Instance().GetGemNumbers();
-    offer_.PayWithGems(AnalyticsEvents::TryToUnlookHintSpot(indexInHintArray, LevelNumber, PayBy::Gem, gemNeeded, gems),
-                       gemNeeded);
+    offer_.PayWithGems(gemNeeded, [this](int gems) {
+        return AnalyticsEvents::TryToUnlookHintSpot(indexInHintArray, LevelNumber, PayBy::Gem, gemNeeded, gems);
+    });
 }
 
 void HintSpotController::UnlockWithVideo() {

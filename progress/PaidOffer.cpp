@@ -1,51 +1,32 @@
 #include "progress/PaidOffer.h"
 
+#include "platform/store/SettingsStore.h"
 #include "progress/GemController.h"
-#include "services/AdsHandler.h"
 
 namespace lumeko {
 
-bool PaidOffer::PayWithGems(const AnalyticsEvent& purchase, int price) {
-    EventHandler::Instance().logEvent(purchase);
+bool PaidOffer::PayWithGems(int price, const std::function<AnalyticsEvent(int userGems)>& purchase) {
     GemController& gems = GemController::Instance();
-    if (gems.GetGemNumbers() < price) return false;
-    if (!gems.UseGems(price)) return false;
+    // One decryption serves the event, the check and the spend: nothing changes the balance in between.
+    const int balance = gems.GetGemNumbers();
+    EventHandler::Instance().logEvent(purchase(balance));
+    if (balance < price) return false;
+    SettingsStore::Transaction saved;
+    if (!gems.UseGems(price, balance)) return false;
     paidAction_();
+    saved.Commit();  // a failed commit is logged and told to the player by the store
     return true;
 }
 
 void PaidOffer::PayWithVideo(const AnalyticsEvent& purchase) {
     EventHandler::Instance().logEvent(purchase);
-    // A press while a video is under way asks for nothing more: that video's answer serves both presses.
-    if (subscribed_) return;
-    Subscribe();
-    if (!AdsHandler::Instance().RewarderVideoShowAd()) Drop();
+    video_.Ask();
 }
 
-void PaidOffer::Subscribe() {
-    AdsHandler& ads = AdsHandler::Instance();
-    ads.ClaimRewards.Add(this, &PaidOffer::Instance_ClaimRewards);
-    ads.Failed.Add(this, &PaidOffer::Instance_Failed);
-    ads.ClosedWithoutReward.Add(this, &PaidOffer::Instance_Failed);
-    subscribed_ = true;
-}
-
-void PaidOffer::Drop() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (!AdsHandler::Exists()) return;
-    AdsHandler& ads = AdsHandler::Instance();
-    ads.ClaimRewards.Remove(this, &PaidOffer::Instance_ClaimRewards);
-    ads.Failed.Remove(this, &PaidOffer::Instance_Failed);
-    ads.ClosedWithoutReward.Remove(this, &PaidOffer::Instance_Failed);
-}
-
-void PaidOffer::Instance_ClaimRewards(Object*, Reward) {
-    // Unsubscribed before the action, which may leave the scene or ask for another video.
-    Drop();
+void PaidOffer::RunPaidAction() {
+    SettingsStore::Transaction saved;
     paidAction_();
+    saved.Commit();
 }
-
-void PaidOffer::Instance_Failed(Object*, std::string) { Drop(); }
 
 }  // namespace lumeko

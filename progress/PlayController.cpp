@@ -6,20 +6,23 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "services/EventHandler.h"
-#include "ui/AlertDialog.h"
+#include "services/ServiceAlerts.h"
 
 namespace lumeko {
 
 void PlayController::PlayLevel(const LevelRef& level) {
     if (!level) return;
     PlayerStatus::Instance().SetCurrentLevel(level);
+    // The launch's counters are saved together: the achievements read them as one record.
+    SettingsStore::Transaction saved;
     HandelLevelTrys();
     std::string scene = "Level " + std::to_string(level->levelNumber);
     if (!SceneManager::SceneExists(scene)) {
+        saved.Commit();
         EventHandler::Instance().logEvent("playLevelCauseGoHome", {{"chapter", std::to_string(level->chapterNumber)},
                                                                    {"level", std::to_string(level->levelNumber)},
                                                                    {"cause", "levelNotDevelpoed"}});
-        ShowAlert(kLevelNotDevelopedMessage);
+        ShowGameAlert(kLevelNotDevelopedMessage);
         // By name on our own object: it survives the scene change that the alert's scene may see.
         Invoke(&PlayController::GoHome, 2.0f);
         return;
@@ -27,6 +30,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
     int n = GetTryNumbers() + 1;
     tryNumbers = n;
     SetTryNumbers(n);
+    saved.Commit();
     LoadLevel(level);
 }
 

@@ -81,6 +81,22 @@ def piece(kind, name, x, y, rot=0, **extra):
     return o
 
 
+def conveyor(name, x, y, length=6, speed=8, rot=0):
+    """A belt `length` long centred on (x, y); a positive speed runs its top to the right."""
+    o = piece("Conveyor", name, x, y, rot, components=[{"type": "Conveyor", "speed": speed}])
+    if length != 6:
+        o["scale"] = [round(length / 6, 4), 1]
+    return o
+
+
+def portal(name, x, y, rot, exit, violet=False):
+    """One mouth of a pair, open along its up (rot 0: a floor mouth facing up); `exit` names the other."""
+    components = [{"type": "Portal", "exit": "World/%s:Portal" % exit}]
+    if violet:
+        components.insert(0, {"type": "SpriteRenderer", "sprite": "PortalViolet"})
+    return piece("Portal", name, x, y, rot, components=components)
+
+
 def ball(name, x, y):
     return piece("Ball", name, x, y, scale=1.5)
 
@@ -401,31 +417,22 @@ def the_long_way():
         box(-8.6, -9.25)]}
 
 
-# Chapter 2, levels 16 to 20: two bodies at once.
-def a_road16(x):
-    """Level 16's road falls 1 in 10 to the right from the foot of the slide: nothing comes to rest on it."""
-    return round(-1.5 - 0.1 * (x + 4.75), 3)
-
-
+# Chapter 2, levels 16 to 20: the belt, then two bodies at once.
 @level(16)
-def a_fill_the_hole():
-    """Two balls, two boxes: bridged, the first ball drops into the pit's box and fills the pit; the second
-    rolls over it to the box at the end of the road. Sent flying from the top, the second ball takes the
-    high key and drops into the end box down the wall."""
-    r = a_road16
-    return {"time": 15, "coins": 230, "hint": [("Top Slot", "accelerator"), ("Gap Slot", "plank")],
+def a_belt_brings_it_back():
+    """The belt: whatever lands on it rides back to the left, where the box waits under the shelf. Rolled off the
+    shelf, the ball lands on the belt and rides straight home. Shot across the room it flies through the high
+    key and drops off the far wall onto the belt's far end, which carries it back over the low key: the wall
+    needs nothing (a spring or a bomb there throws the ball past that key)."""
+    return {"time": 15, "coins": 300, "hint": [("Start Slot", "accelerator")],
             "world": frame() + [
-        ramp("Slide", -10.5, 2.5, -4.75, r(-4.75)),
-        ramp("Left Road", -4.75, r(-4.75), -2.25, r(-2.25)),
-        slot("Top Slot", -9, 4.9, ["block", "accelerator"], rot=30, size=(3, 1.6)),
-        slot("Gap Slot", -0.25, r(-0.25), ["wedge", "plank"], rot=-5.71, size=(4, 0.7), necessary=True),
-        ramp("Mid Road", 1.75, r(1.75), 3.25, r(3.25)),
-        quad("Pit Left", 2.9, r(3.25) - 0.9, 0.7, 2.2), quad("Pit Right", 5.8, r(5.45) - 0.9, 0.7, 2.2),
-        quad("Pit Floor", 4.35, r(4.35) - 1.5, 3.6, 0.7),
-        ramp("End Road", 5.45, r(5.45), 10.5, r(10.5)),
-        ball("Ball 1", -6.3, 1.2), ball("Ball 2", -9, 8),
-        key("Key 1", -0.25, 0.7), key("Key 2", 0, 9.8),
-        box(4.35, r(4.35) - 0.85, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
+        ledge("High Shelf", -7.25, 5, 6.5),
+        slot("Start Slot", -8, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        conveyor("Belt", 3.4, -2, length=13.8, speed=-8),
+        slot("Wall Slot", 9.6, 2.5, ["block", "spring", "bomb"], rot=90),
+        ball("Ball", -8, 10),
+        key("Key 1", 5, -0.6), key("Key 2", 1, 7.5),
+        box(-6.8, -9.25)]}
 
 
 @level(17)
@@ -688,22 +695,25 @@ def c_finale():
 # CHAPTER2-C-END
 
 
-# Chapter 3, levels 31 to 35: the items turned around.
+# Chapter 3, levels 31 to 35: the portals, then the items turned around.
 @level(31)
-def c3a_spring_in_the_shaft():
-    """The spring turned around: at the bottom of the shaft it only throws the ball back up, away from the doors.
-    A ramp by the low door rolls the ball out to the box; the same ramp by the high door takes the long way,
-    along the road and off its end, past both keys."""
-    return {"time": 15, "coins": 100, "hint": [("High Slot", "ramp")], "world": frame() + [
-        item("spring", "Shaft Spring", -8.55, -9.85),
-        quad("Shaft Low", -6.2, -7.5, 0.7, 6), quad("Shaft Middle", -6.2, 0.75, 0.7, 4.5),
-        quad("Shaft Top", -6.2, 9.15, 0.7, 6.3),
-        ramp("High Road", -5.85, 2.7, 3, 1.2),
-        slot("High Slot", -8.55, 3.6, ["spring", "ramp"], rot=-12),
-        slot("Low Slot", -8.55, -3.9, ["spring", "ramp"], rot=-12),
-        ball("Ball", -8.55, 11),
-        key("Key 1", -1.5, 3.8), key("Key 2", 7.5, -2),
-        box(8.5, -9.25)]}
+def c3a_through_the_mouths():
+    """Portals: the box is walled in, and the only way in is the orange pair of mouths: what drops into the
+    floor mouth flies out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
+    falls through the key into the floor mouth, and out of the wall mouth over the low wall and through the
+    other key. Shot across the room it only bounces about on the roof; a spring or a block keeps it on the
+    shelf."""
+    return {"time": 15, "coins": 250, "hint": [("Start Slot", "wedge")],
+            "world": frame() + [
+        ledge("High Shelf", -7.25, 4, 6.5),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        portal("Floor Mouth", 0.6, -10.32, 0, "Room Mouth"),
+        quad("Room Wall", 3, -4.1, 0.7, 12.8), quad("Room Roof", 6.75, 2.65, 8.2, 0.7),
+        portal("Room Mouth", 3.68, -4, -60, "Floor Mouth"),
+        quad("Low Wall", 6.6, -9.3, 0.5, 2.4),
+        ball("Ball", -8, 10),
+        key("Key 1", 7.5, -1.5), key("Key 2", -1.4, 2.8),
+        box(9, -9.25)]}
 
 
 @level(32)

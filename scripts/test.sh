@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs, checks the C++ sources' format (clang-format --dry-run -Werror), builds
-# everything and runs every test (CTest); then the quality gates:
+# everything and runs every test (CTest), runs clang-tidy (scripts/tidy.sh); then the quality gates:
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang), where a
 # leak, an out-of-bounds access, a use after free or undefined behaviour fails the run, and each fuzz
 # target for a short fixed time after replaying its kept regression inputs. The fuzz targets come from the
@@ -13,7 +13,7 @@
 # build/, build-release/ and build-asan/). For quick local runs: LUMEKO_SKIP_WEB=1 skips the web stage,
 # LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then get a build of their
 # own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the time per fuzz target
-# (default 20).
+# (default 20); LUMEKO_TIDY_BASE=main runs clang-tidy only on what changed since main.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,6 +45,9 @@ jobs="$(nproc)"
 stage "configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_WERROR=ON &&
   stage "build" cmake --build "$build" -j "$jobs" &&
   stage "ctest" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || true
+# clang-tidy with the checked-in .clang-tidy on the game folders, from the build's compile commands: every
+# source (about 3 minutes on two cores), or with LUMEKO_TIDY_BASE=REF only what changed since REF.
+[ -f "$build/compile_commands.json" ] && stage "tidy" env LUMEKO_TIDY_JOBS="$jobs" bash scripts/tidy.sh "$build" || true
 
 # The web game, built with emscripten and played in headless Chromium against the desktop build's pictures.
 # Its libraries come from a cache outside the checkout (scripts/web/build-libs.sh): a cold cache adds their

@@ -144,8 +144,6 @@ void AdsHandler::HandleVideoExpired() { Log::Info("Video expired"); }
 
 void AdsHandler::HandleVideoClicked() { Log::Info("Video clicked"); }
 
-std::string AdsHandler::FormatAmount(double amount) {
-    return FormatDouble(amount);
-}
+std::string AdsHandler::FormatAmount(double amount) { return FormatDouble(amount); }
 
 }  // namespace lumeko

@@ -1,14 +1,14 @@
 // RewardedVideoOffer: the smallest member of the pay-by-video pattern, for the ad network's check scene
 // ("VideoTest"): a button asks for a video, a watched video counts one reward, and the subscription lasts
-// exactly from the request to the first answer (reward, failure, or a close without reward).
+// exactly from the request to the first answer (reward, failure, or a close without reward), as every
+// video offer's does (RewardedVideoRequest).
 //
 // Its two counters are fields, so a scene dump shows what a tester's run did.
 #pragma once
 
-#include <string>
-
 #include "platform/engine/Component.h"
-#include "services/Reward.h"
+#include "platform/engine/Log.h"
+#include "services/RewardedVideoRequest.h"
 
 namespace lumeko {
 
@@ -20,18 +20,15 @@ public:
     /// The video way: bound to the offer's button.
     void ViewVideo();
     /// Whether the offer is waiting for an answer of the ad handler.
-    bool subscribed() const { return subscribed_; }
+    bool subscribed() const { return request_.waiting(); }
 
 protected:
-    void OnDestroy() override;
+    void OnDestroy() override { request_.Drop(); }
 
 private:
-    void AddHandler();
-    void RemoveHandler();
-    void Instance_ClaimRewards(Object* sender, Reward e);
-    void Instance_Failed(Object* sender, std::string e);
+    void Granted();
 
-    bool subscribed_ = false;
+    RewardedVideoRequest request_{[this] { Granted(); }, [] { Log::Info("video offer: no reward"); }};
 };
 
 }  // namespace lumeko

@@ -34,8 +34,12 @@ void AddGameServicesScriptCommands(ScriptRunner& runner) {
         {1, 1, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
              LocalServices* services = CurrentLocalServices();
              if (!services) return Step::Failed("expected a journal entry, but no local services run");
-             for (const JournalEntry& e : services->journal->Entries())
-                 if (e.service + " " + e.name == l.arg(1)) return Step::Ok();
+             // "SERVICE NAME": the service is one word, the event name the rest.
+             const std::string& want = l.arg(1);
+             const size_t space = want.find(' ');
+             if (space != std::string::npos &&
+                 services->journal->HasLogged(want.substr(0, space), want.substr(space + 1)))
+                 return Step::Ok();
              return Step::Failed("expected the journal entry \"" + Log::Excerpt(l.arg(1)) + "\", not logged");
          }});
 }

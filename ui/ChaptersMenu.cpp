@@ -10,7 +10,6 @@
 #include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
 #include "progress/PlayController.h"
-#include "services/AdsHandler.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
 #include "ui/AlertDialog.h"
@@ -181,55 +180,20 @@ void LevelController::PlayLevels() {
 
 void UnlockChapter::UseGemToUnlockChapter() {
     if (!chapterController) return;
-    GemController& wallet = GemController::Instance();
+    const int chapter = chapterController->_chapter;
     // Logged before the check, so that refused attempts show in the funnel too.
-    EventHandler::Instance().logEvent(
-        AnalyticsEvents::TryToUnlookChapter(chapterController->_chapter, PayBy::Gem, wallet.GetGemNumbers()));
-    int price = GameParametersController::Instance().GetGemNumbersToUnlockChapter();
-    if (wallet.GetGemNumbers() < price) return;
-    if (wallet.UseGems(price)) chapterController->UnlockTheChapter();
+    offer_.PayWithGems(GameParametersController::Instance().GetGemNumbersToUnlockChapter(),
+                       [chapter](int gems) { return AnalyticsEvents::TryToUnlookChapter(chapter, PayBy::Gem, gems); });
 }
 
 void UnlockChapter::ViewVideoToUnlockChapter() {
     if (!chapterController) return;
-    EventHandler::Instance().logEvent(AnalyticsEvents::TryToUnlookChapter(chapterController->_chapter, PayBy::Video,
-                                                                          GemController::Instance().GetGemNumbers()));
-    // A second press while a video is under way must not subscribe twice: one video, one unlock.
-    if (subscribed_) return;
-    AddHandler();
-    if (!AdsHandler::Instance().RewarderVideoShowAd()) RemoveHandler();
+    offer_.PayWithVideo(AnalyticsEvents::TryToUnlookChapter(chapterController->_chapter, PayBy::Video,
+                                                            GemController::Instance().GetGemNumbers()));
 }
 
 void UnlockChapter::UnlockTheChapter() {
     if (chapterController) chapterController->UnlockTheChapter();
-}
-
-void UnlockChapter::AddHandler() {
-    AdsHandler& ads = AdsHandler::Instance();
-    ads.ClaimRewards.Add(this, &UnlockChapter::Instance_ClaimRewards);
-    ads.Failed.Add(this, &UnlockChapter::Instance_Failed);
-    ads.ClosedWithoutReward.Add(this, &UnlockChapter::Instance_Failed);
-    subscribed_ = true;
-}
-
-void UnlockChapter::RemoveHandler() {
-    subscribed_ = false;
-    if (!AdsHandler::Exists()) return;
-    AdsHandler& ads = AdsHandler::Instance();
-    ads.ClaimRewards.Remove(this, &UnlockChapter::Instance_ClaimRewards);
-    ads.Failed.Remove(this, &UnlockChapter::Instance_Failed);
-    ads.ClosedWithoutReward.Remove(this, &UnlockChapter::Instance_Failed);
-}
-
-void UnlockChapter::Instance_ClaimRewards(Object*, Reward) {
-    RemoveHandler();
-    UnlockTheChapter();
-}
-
-void UnlockChapter::Instance_Failed(Object*, std::string) { RemoveHandler(); }
-
-void UnlockChapter::OnDestroy() {
-    if (subscribed_) RemoveHandler();
 }
 
 // ---- ScrollViewExtensions ----

@@ -17,7 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "services/Reward.h"
+#include "progress/PaidOffer.h"
 
 namespace lumeko {
 
@@ -92,26 +92,23 @@ private:
     LevelRef lastlevel;
 };
 
-/// The two ways to unlock a chapter item's chapter: pay gems or watch a rewarded video.
+/// The two ways to unlock a chapter item's chapter: pay gems or watch a rewarded video (the game's one
+/// offer path, PaidOffer).
 class UnlockChapter : public Component {
 public:
     Ref<ChapterController> chapterController;
 
     void ViewVideoToUnlockChapter();
     void UseGemToUnlockChapter();
-    bool subscribed() const { return subscribed_; }
+    bool subscribed() const { return offer_.waiting(); }
 
 protected:
-    void OnDestroy() override;
+    void OnDestroy() override { offer_.Drop(); }
 
 private:
     void UnlockTheChapter();
-    void AddHandler();
-    void RemoveHandler();
-    void Instance_ClaimRewards(Object* sender, Reward e);
-    void Instance_Failed(Object* sender, std::string e);
 
-    bool subscribed_ = false;
+    PaidOffer offer_{[this] { UnlockTheChapter(); }};
 };
 
 /// Scroll helpers of a scroll view; each brings the layout up to date first.

@@ -32,6 +32,7 @@ class back_with_back_button : public Component {
 protected:
     void Start() override;
     void Update() override;
+    bool Resting() const override { return true; }  // acts on the back key only
 
 private:
     void reset_last_back() { back_.Reset(); }
@@ -45,6 +46,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    bool Resting() const override { return true; }  // acts on the back key only
 
 private:
     void reset_last_back() { back_.Reset(); }

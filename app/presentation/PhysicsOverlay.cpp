@@ -24,31 +24,31 @@ public:
         unit_ = std::max(1.f, static_cast<float>(ctx.height) / 960.f);
     }
 
-    SDL_FPoint ToScreen(b2Vec2 w) const { return ctx_.ToSdl(camera_.WorldToScreenPoint({w.x, w.y, 0}).xy()); }
+    Vec2 ToScreen(b2Vec2 w) const { return ctx_.ToTopLeft(camera_.WorldToScreenPoint({w.x, w.y, 0}).xy()); }
     float unit() const { return unit_; }
 
-    void Segment(SDL_FPoint a, SDL_FPoint b, SDL_Color c, float width) {
+    void Segment(Vec2 a, Vec2 b, Rgba8 c, float width) {
         float dx = b.x - a.x, dy = b.y - a.y;
         float len = std::sqrt(dx * dx + dy * dy);
         if (len < 1e-4f) return;
         float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
         Quad({a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}, c);
     }
-    void WorldSegment(b2Vec2 a, b2Vec2 b, SDL_Color c, float width) { Segment(ToScreen(a), ToScreen(b), c, width); }
-    void Loop(const std::vector<b2Vec2>& points, SDL_Color c, float width) {
+    void WorldSegment(b2Vec2 a, b2Vec2 b, Rgba8 c, float width) { Segment(ToScreen(a), ToScreen(b), c, width); }
+    void Loop(const std::vector<b2Vec2>& points, Rgba8 c, float width) {
         for (size_t i = 0; i < points.size(); ++i) WorldSegment(points[i], points[(i + 1) % points.size()], c, width);
     }
-    void Quad(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d, SDL_Color color) {
+    void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Rgba8 color) {
         int base = static_cast<int>(vertices_.size());
-        for (SDL_FPoint p : {a, b, c, d}) vertices_.push_back({p, color, {0, 0}});
+        for (Vec2 p : {a, b, c, d}) vertices_.push_back({p, color, {0, 0}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
     }
-    void Triangle(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_Color color) {
+    void Triangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color) {
         int base = static_cast<int>(vertices_.size());
-        for (SDL_FPoint p : {a, b, c}) vertices_.push_back({p, color, {0, 0}});
+        for (Vec2 p : {a, b, c}) vertices_.push_back({p, color, {0, 0}});
         for (int i : {0, 1, 2}) indices_.push_back(base + i);
     }
-    void Fill(float x0, float y0, float x1, float y1, SDL_Color c) { Quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, c); }
+    void Fill(float x0, float y0, float x1, float y1, Rgba8 c) { Quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, c); }
 
     void Submit() {
         if (indices_.empty()) return;
@@ -60,23 +60,23 @@ private:
     DrawContext& ctx_;
     const Camera& camera_;
     float unit_ = 1;
-    std::vector<SDL_Vertex> vertices_;
+    std::vector<PixelVertex> vertices_;
     std::vector<int> indices_;
 };
 
-constexpr SDL_Color kGrid{255, 255, 255, 26}, kGridFive{255, 255, 255, 56}, kAxis{255, 255, 255, 110};
-constexpr SDL_Color kDynamic{110, 255, 130, 255}, kAsleep{110, 255, 130, 130}, kKinematic{100, 181, 246, 255};
-constexpr SDL_Color kStatic{255, 138, 101, 255}, kTrigger{255, 213, 79, 255}, kVelocity{255, 255, 255, 235};
-constexpr SDL_Color kNarrow{255, 79, 216, 255}, kWide{79, 227, 255, 255}, kLost{0, 0, 0, 70};
+constexpr Rgba8 kGrid{255, 255, 255, 26}, kGridFive{255, 255, 255, 56}, kAxis{255, 255, 255, 110};
+constexpr Rgba8 kDynamic{110, 255, 130, 255}, kAsleep{110, 255, 130, 130}, kKinematic{100, 181, 246, 255};
+constexpr Rgba8 kStatic{255, 138, 101, 255}, kTrigger{255, 213, 79, 255}, kVelocity{255, 255, 255, 235};
+constexpr Rgba8 kNarrow{255, 79, 216, 255}, kWide{79, 227, 255, 255}, kLost{0, 0, 0, 70};
 
 void DrawGrid(Lines& lines, const Camera& camera) {
     Bounds view = camera.ViewBounds();
     for (float x = std::ceil(view.min.x); x <= view.max.x; ++x) {
-        SDL_Color c = x == 0 ? kAxis : std::fmod(std::fabs(x), 5.f) == 0 ? kGridFive : kGrid;
+        Rgba8 c = x == 0 ? kAxis : std::fmod(std::fabs(x), 5.f) == 0 ? kGridFive : kGrid;
         lines.WorldSegment({x, view.min.y}, {x, view.max.y}, c, lines.unit());
     }
     for (float y = std::ceil(view.min.y); y <= view.max.y; ++y) {
-        SDL_Color c = y == 0 ? kAxis : std::fmod(std::fabs(y), 5.f) == 0 ? kGridFive : kGrid;
+        Rgba8 c = y == 0 ? kAxis : std::fmod(std::fabs(y), 5.f) == 0 ? kGridFive : kGrid;
         lines.WorldSegment({view.min.x, y}, {view.max.x, y}, c, lines.unit());
     }
 }
@@ -93,7 +93,7 @@ Bounds ViewOnShape(const Camera& camera, float widthOverHeight) {
 
 void DrawSafeArea(Lines& lines, const Camera& camera, const DrawContext& ctx) {
     Bounds narrow = ViewOnShape(camera, 9.f / 20.f), wide = ViewOnShape(camera, 3.f / 4.f);
-    auto frame = [&](const Bounds& b, SDL_Color c) {
+    auto frame = [&](const Bounds& b, Rgba8 c) {
         lines.Loop({{b.min.x, b.min.y}, {b.max.x, b.min.y}, {b.max.x, b.max.y}, {b.min.x, b.max.y}}, c,
                    2 * lines.unit());
     };
@@ -102,8 +102,7 @@ void DrawSafeArea(Lines& lines, const Camera& camera, const DrawContext& ctx) {
     // Shade what one of the two shapes does not show: the safe area is what both keep.
     Bounds safe{{std::max(narrow.min.x, wide.min.x), std::max(narrow.min.y, wide.min.y)},
                 {std::min(narrow.max.x, wide.max.x), std::min(narrow.max.y, wide.max.y)}};
-    SDL_FPoint topLeft = lines.ToScreen({safe.min.x, safe.max.y}),
-               bottomRight = lines.ToScreen({safe.max.x, safe.min.y});
+    Vec2 topLeft = lines.ToScreen({safe.min.x, safe.max.y}), bottomRight = lines.ToScreen({safe.max.x, safe.min.y});
     float w = static_cast<float>(ctx.width), h = static_cast<float>(ctx.height);
     float left = std::clamp(topLeft.x, 0.f, w), right = std::clamp(bottomRight.x, 0.f, w);
     float top = std::clamp(topLeft.y, 0.f, h), bottom = std::clamp(bottomRight.y, 0.f, h);
@@ -113,7 +112,7 @@ void DrawSafeArea(Lines& lines, const Camera& camera, const DrawContext& ctx) {
     if (right < w) lines.Fill(right, top, w, bottom, kLost);
 }
 
-SDL_Color ColourOf(const b2Body& body, const b2Fixture& fixture) {
+Rgba8 ColourOf(const b2Body& body, const b2Fixture& fixture) {
     if (fixture.IsSensor()) return kTrigger;
     switch (body.GetType()) {
         case b2_dynamicBody:
@@ -126,7 +125,7 @@ SDL_Color ColourOf(const b2Body& body, const b2Fixture& fixture) {
 }
 
 void DrawFixture(Lines& lines, const b2Body& body, const b2Fixture& fixture) {
-    SDL_Color c = ColourOf(body, fixture);
+    Rgba8 c = ColourOf(body, fixture);
     float w = 2 * lines.unit();
     const b2Shape* shape = fixture.GetShape();
     switch (shape->GetType()) {
@@ -169,13 +168,13 @@ void DrawFixture(Lines& lines, const b2Body& body, const b2Fixture& fixture) {
 
 void DrawMotion(Lines& lines, const b2Body& body) {
     b2Vec2 centre = body.GetWorldCenter();
-    SDL_FPoint p = lines.ToScreen(centre);
+    Vec2 p = lines.ToScreen(centre);
     float s = 5 * lines.unit(), w = 2 * lines.unit();
     lines.Segment({p.x - s, p.y}, {p.x + s, p.y}, kVelocity, w);
     lines.Segment({p.x, p.y - s}, {p.x, p.y + s}, kVelocity, w);
     b2Vec2 v = body.GetLinearVelocity();
     if (v.LengthSquared() < 1e-4f) return;
-    SDL_FPoint tip = lines.ToScreen(centre + 0.1f * v);
+    Vec2 tip = lines.ToScreen(centre + 0.1f * v);
     lines.Segment(p, tip, kVelocity, w);
     float dx = tip.x - p.x, dy = tip.y - p.y, len = std::sqrt(dx * dx + dy * dy);
     if (len < 4 * s) return;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/presentation/PhysicsOverlay.h"
 #include "app/presentation/ScreenTarget.h"
 #include "app/presentation/ScriptCommands.h"
@@ -16,10 +19,43 @@ namespace lumeko {
 
 namespace {
 
+// Between two frames of a window. While anything moves, about 60 frames a second: the software renderer has
+// no vertical sync to wait on. While the game is idle, no frames at all: the wait sleeps in the window
+// system until input arrives, posted work pushes its wake-up event, or the game's next due time comes.
+class FrameWait {
+public:
+    // Even a game that says it waits for input forever looks again now and then: a missed wake-up costs a
+    // second, never a hang.
+    static constexpr int kLongestWaitMs = 1000;
+
+    double Wait(double idleSeconds) {
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 frame = freq / 60;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (next_ == 0 || now > next_ + frame * 4) next_ = now;  // after a stall, start afresh
+        next_ += frame;
+        const double frameSeconds = 1.0 / 60.0;
+        if (idleSeconds > 2 * frameSeconds) {
+            // Wake a frame early: the frame after the wait is what reaches the due time.
+            const double timeout = std::min(idleSeconds - frameSeconds, kLongestWaitMs / 1000.0);
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(timeout * 1000)));
+            next_ = 0;
+            return static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        }
+        if (next_ > now) SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / freq));
+        return 0;
+    }
+
+private:
+    Uint64 next_ = 0;
+};
+
 struct Session {
     RenderSystem* render = nullptr;
     bool windowed = false;
     std::unique_ptr<SdlInputPump> pump;
+    std::unique_ptr<FrameWait> frameWait;  // a window only
+    Uint32 wakeEvent = 0;                  // posted work's wake-up, ignored by the pump
     bool closed = false;
     bool debugPhysics = false;  // the physics overlay: --debug-physics, toggled by F3 in a window
 };
@@ -36,6 +72,7 @@ void FollowWindow(Session& s) {
 void PumpWindowEvents(Session& s, InputSystem& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (s.wakeEvent != 0 && e.type == s.wakeEvent) continue;  // it only ended a wait
         if (e.type == SDL_QUIT) {
             s.closed = true;
             continue;
@@ -83,6 +120,10 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
             // No video driver at all: the surface and its software renderer need none.
             display = HeadlessDisplay::Create(options.width, options.height, error);
         } else {
+            // SDL would show the window's surface through an OpenGL texture, which on a desktop without a GPU
+            // driver is the software GL rasteriser: most of a core during play. The window system's own
+            // shared-memory images show the same pixels for a fraction of it.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             // Our pump makes the mouse finger 0 and a finger the pointer; SDL's own mirrors would double them.
             SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
             SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -108,7 +149,19 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
         });
         if (session->windowed) {
             input.SetEventSource([session](InputSystem& in) { PumpWindowEvents(*session, in); });
-            if (auto pacer = MakeFramePacer()) engine.AddSubsystem(std::move(pacer));
+            session->frameWait = std::make_unique<FrameWait>();
+            // Work posted by the services' threads ends an idle wait at once.
+            session->wakeEvent = SDL_RegisterEvents(1);
+            if (session->wakeEvent != static_cast<Uint32>(-1)) {
+                const Uint32 type = session->wakeEvent;
+                engine.SetWakeHook([type] {
+                    SDL_Event e{};
+                    e.type = type;
+                    SDL_PushEvent(&e);
+                });
+            } else {
+                session->wakeEvent = 0;
+            }
         } else {
             // Scripted input goes through the pump; keep its idea of the screen in step.
             input.SetEventSource([session](InputSystem&) { FollowWindow(*session); });
@@ -138,6 +191,10 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
     };
 
     hooks.windowClosed = [session] { return session->closed; };
+
+    hooks.wait = [session](double idleSeconds) {
+        return session->frameWait ? session->frameWait->Wait(idleSeconds) : 0.0;
+    };
 
     hooks.screenshot = [session](const std::string& file, std::string& error) {
         if (!session->render) {

@@ -1,5 +1,5 @@
-#include "platform/render/PageDisplay.h"
 #include "app/presentation/ScreenTarget.h"
+#include "platform/render/PageDisplay.h"
 
 namespace lumeko {
 
@@ -7,9 +7,6 @@ namespace lumeko {
 std::unique_ptr<Display> OpenWindowScreen(const std::string& title, int, int, std::string& error) {
     return PageDisplay::Create(title, error);
 }
-
-// The page calls each frame at the display's refresh; waiting in a frame would stall the page.
-std::unique_ptr<Subsystem> MakeFramePacer() { return nullptr; }
 
 // SDL reports the mouse in the page's CSS pixels; the screen counts device pixels. Touches come as
 // fractions of the canvas and need nothing.

@@ -19,6 +19,7 @@
 #include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
+#include "level/Settle.h"
 #include "level/StartControl.h"
 #include "level/TreasureBox.h"
 #include "platform/anim/AnimationSystem.h"
@@ -68,14 +69,6 @@ std::string PathOf(const GameObject& object) {
          p = p->transform().parent() ? &p->transform().parent()->gameObject() : nullptr)
         path = p->name() + "/" + path;
     return path;
-}
-
-// Nothing moves and nothing is due: no contact can begin any more, so no goal can be reached either.
-bool Still(Engine& engine) {
-    if (engine.HasPendingWork()) return false;
-    for (const b2Body* b = Physics2D::Of(engine).world().GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) return false;
-    return true;
 }
 
 }  // namespace
@@ -252,6 +245,12 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
     std::vector<Ref<TreasureBox>> boxRefs(boxes.begin(), boxes.end());
     GameControl& control = *controls.front();
     const int budget = control.levelCoin;
+    for (const SlotNudge& n : options.nudges) {
+        if (n.slot >= slots.size()) continue;
+        Transform& t = slots[n.slot]->transform();
+        t.SetPosition(t.position() + Vec3(n.shift.x, n.shift.y, 0));
+        t.SetRotation(Quat::AngleZ(n.degrees) * t.rotation());
+    }
     for (size_t i = 0; i < slots.size(); ++i)
         if (placement[i] != 0 && slots[i]->selectElement(placement[i]) != 1) return out;
     out.cost = budget - control.levelCoin;
@@ -288,12 +287,16 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
         record();
         if (control._LevelEnded()) {
             if (options.runToResults && !control.resultsShown()) continue;
-            out.stop = control.GameTime <= 0 ? "time" : "ended";
+            out.stop = control.GameTime <= 0 ? (out.settledFrame >= 0 ? "settled" : "time") : "ended";
             break;
         }
-        if (!options.runToResults && Still(engine)) {
-            out.stop = "still";
-            break;
+        // The game's own test: from here on nothing can change the outcome.
+        if (out.settledFrame < 0 && IsSettled(engine)) {
+            out.settledFrame = out.frames;
+            if (!options.runToResults) {
+                out.stop = "still";
+                break;
+            }
         }
     }
     ++out.frames;
@@ -311,7 +314,7 @@ namespace {
 
 // What a worker sends back: fixed fields, then the stop reason.
 struct Wire {
-    std::int32_t playable, win, keys, cost, frames;
+    std::int32_t playable, win, keys, cost, frames, settledFrame;
     float timeLeft;
     std::int64_t steps;
     std::uint64_t hash;
@@ -325,6 +328,7 @@ Wire ToWire(const Outcome& o) {
     w.keys = o.keys;
     w.cost = o.cost;
     w.frames = o.frames;
+    w.settledFrame = o.settledFrame;
     w.timeLeft = o.timeLeft;
     w.steps = o.steps;
     w.hash = o.hash;
@@ -339,6 +343,7 @@ Outcome FromWire(const Wire& w) {
     o.keys = w.keys;
     o.cost = w.cost;
     o.frames = w.frames;
+    o.settledFrame = w.settledFrame;
     o.timeLeft = w.timeLeft;
     o.steps = w.steps;
     o.hash = w.hash;
@@ -349,7 +354,7 @@ Outcome FromWire(const Wire& w) {
 }  // namespace
 
 std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const std::vector<Placement>& placements,
-                                int jobs, int framesBeforePlay) {
+                                int jobs, int framesBeforePlay, const std::vector<std::vector<SlotNudge>>* nudges) {
     // A worker is forked once and plays a share of the placements one after another, each in a freshly
     // loaded scene: a fork costs several attempts, an attempt leaves nothing behind that the next one sees.
     // Each result goes back as soon as it is known, so a worker that crashes loses only the attempt it was
@@ -380,6 +385,7 @@ std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const st
             AttemptOptions options;
             options.framesBeforePlay = framesBeforePlay;
             for (size_t index : share) {
+                if (nudges) options.nudges = (*nudges)[index];
                 Record r{index, ToWire(Attempt(session, survey, placements[index], options))};
                 if (write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(3);
             }

@@ -4,8 +4,9 @@
 //
 // One attempt is one fresh scene: the level is loaded, each slot is given its item exactly as a palette
 // choice gives it, Play is pressed, and fixed frames of 1/60 s run (as a headless game runs them) until the
-// outcome is certain: the level ends (every key and box done), or nothing can move or happen any more, or
-// the time runs out. Nothing is drawn unless a trace is asked for.
+// outcome is certain: the level ends (every key and box done), or the world has settled (the game's own
+// settle test: nothing can move or happen any more), or the time runs out. Nothing is drawn unless a trace is asked
+// for.
 //
 // Attempts are independent: `AttemptAll` runs them on worker processes forked from one prepared parent, each
 // playing its share one after another in freshly loaded scenes, so the results are the same, bit for bit,
@@ -71,7 +72,8 @@ struct Outcome {
     int frames = 0;          ///< frames run after Play
     std::int64_t steps = 0;  ///< physics steps run after Play
     std::uint64_t hash = 0;  ///< the physics state when the attempt stopped: replays must match it
-    std::string stop;        ///< why it stopped: "ended", "still", "time"
+    std::string stop;        ///< why it stopped: "ended", "still", "time"; with runToResults "settled"
+    int settledFrame = -1;   ///< the first frame after Play (0 based) at which the world had settled; -1: never
 };
 
 /// Paths of the movable bodies over an attempt, in world units, one point a frame.
@@ -101,19 +103,30 @@ std::optional<Survey> SurveyLevel(Session& session, const std::string& scene, st
 /// varies slowest, 0 before the item codes).
 std::vector<Placement> Placements(const Survey& survey);
 
+/// A slot moved a little before its item is placed: what a player's tap a little off the slot's centre
+/// would make of the level.
+struct SlotNudge {
+    size_t slot = 0;  ///< index in the survey's slots
+    Vec2 shift;       ///< world units
+    float degrees = 0;
+};
+
 struct AttemptOptions {
-    int framesBeforePlay = 2;      ///< frames between the scene's start and the press on Play
-    bool runToResults = false;     ///< keep running until the results panel opens (the game's own verdict)
-    Trace* trace = nullptr;        ///< when set, the movable bodies' paths are recorded
-    std::string screenshotAtPlay;  ///< when set (and the session draws), a PNG of the level as Play is pressed
+    int framesBeforePlay = 2;       ///< frames between the scene's start and the press on Play
+    bool runToResults = false;      ///< keep running until the results panel opens (the game's own verdict)
+    Trace* trace = nullptr;         ///< when set, the movable bodies' paths are recorded
+    std::string screenshotAtPlay;   ///< when set (and the session draws), a PNG of the level as Play is pressed
+    std::vector<SlotNudge> nudges;  ///< slots moved before the items are placed
 };
 
 /// One attempt in this process (it loads the scene afresh).
 Outcome Attempt(Session& session, const Survey& survey, const Placement& placement, const AttemptOptions& options);
 
 /// Every placement of a level, run on `jobs` worker processes. The results are in the order of `placements`.
+/// `nudges`, when given, holds one list of slot nudges for each placement.
 std::vector<Outcome> AttemptAll(Session& session, const Survey& survey, const std::vector<Placement>& placements,
-                                int jobs, int framesBeforePlay);
+                                int jobs, int framesBeforePlay,
+                                const std::vector<std::vector<SlotNudge>>* nudges = nullptr);
 
 /// A placement as text: "Slot=Spring, Slot 2=-" in slot order.
 std::string Describe(const Survey& survey, const Placement& placement);

@@ -51,6 +51,54 @@ bool LooksLikeSecureName(const std::string& key) {
     return true;
 }
 
+// What a secure entry the game writes may hold, by logical key; nothing for keys of no known form. The game
+// reads a flag other than "1" as false and a text that is no number as 0, so a value outside these would
+// not be what support meant to write.
+std::optional<std::string> SecureValueProblem(const std::string& key, const std::string& value) {
+    const auto startsWithNumbered = [&key](const std::string& prefix) {
+        return key.size() > prefix.size() && key.starts_with(prefix) &&
+               key.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+    };
+    if (key == "GemNumbers" || startsWithNumbered("LevelKeysNumber") || startsWithNumbered("LevelReceivedKeysNumber")) {
+        int number = -1;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        if (error != std::errc() || stop != end || number < 0)
+            return "\"" + value + "\" is not a whole number from 0 to 2147483647";
+        return std::nullopt;
+    }
+    if (startsWithNumbered("IsUserWinLevel") || startsWithNumbered("IsChapterUnlooked") ||
+        startsWithNumbered("HintSpotUnlocked")) {
+        if (value != "0" && value != "1") return "\"" + value + "\" is not a flag (0 or 1)";
+    }
+    return std::nullopt;
+}
+
+// One line an entry: a tab, a line break or a backslash inside a key or a value is written as an escape, so
+// that an odd entry cannot split its line or pass for another.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 int Fail(const std::string& message) {
     std::cerr << "lumeko-store: " << message << "\n";
     return 1;
@@ -125,12 +173,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    SettingsStore::SetMain(SettingsStore::Open(dataDir));
-    SettingsStore& store = SettingsStore::Main();
     const std::string storeFile = (std::filesystem::path(dataDir) / SettingsStore::kFileName).string();
+    // Reading a folder that holds no store (a wrong folder, a fresh install) shows that nothing is saved
+    // there; opening the store would create one.
+    const bool reading = list->parsed() || get->parsed() || secureGet->parsed();
+    const bool noStore = !std::filesystem::exists(storeFile, ec);
+    if (reading && noStore)
+        std::cerr << "lumeko-store: " << dataDir << " holds no " << SettingsStore::kFileName
+                  << ": nothing is saved there (nothing was created)\n";
+    if (secureSet->parsed())
+        if (const auto problem = SecureValueProblem(key, value)) return Fail("secure-set " + key + ": " + *problem);
+    SettingsStore::SetMain(reading && noStore ? SettingsStore::OpenInMemory() : SettingsStore::Open(dataDir));
+    SettingsStore& store = SettingsStore::Main();
     // A store that lives in memory holds nothing of the file: reading it would show nothing as if that were
     // the truth. A missing file is different: there is nothing to show.
-    const bool unreadable = store.File().empty() && std::filesystem::exists(storeFile, ec);
+    const bool unreadable = store.File().empty() && !noStore;
     const auto cannotRead = [&] { return Fail(storeFile + " cannot be read: " + store.SaveProblem()); };
     // A write that only reached memory is lost when the tool ends.
     const auto written = [&](bool ok) {
@@ -148,19 +205,21 @@ int main(int argc, char** argv) {
         if (!complete) return Fail(storeFile + ": cannot list every entry (see the log line above)");
         lumeko::Log::SetEcho(false);
         for (const SettingsStore::Entry& entry : entries) {
+            const std::string shownKey = Escaped(entry.key);
             if (entry.kind == SettingsStore::Kind::Int) {
-                std::cout << entry.key << "\tint\t" << entry.intValue << "\n";
+                std::cout << shownKey << "\tint\t" << entry.intValue << "\n";
                 continue;
             }
             const auto name = known.find(entry.key);
             std::string plain;
             if (LooksLikeSecureName(entry.key) && pass && cipher.TryDecrypt(entry.textValue, *pass, plain)) {
-                std::cout << entry.key << "\tsecure " << (name != known.end() ? name->second : "?") << "\t" << plain
-                          << "\n";
+                std::cout << shownKey << "\tsecure " << (name != known.end() ? name->second : "?") << "\t"
+                          << Escaped(plain) << "\n";
             } else if (name != known.end()) {
-                std::cout << entry.key << "\tsecure " << name->second << "\t(not readable) " << entry.textValue << "\n";
+                std::cout << shownKey << "\tsecure " << name->second << "\t(not readable) " << Escaped(entry.textValue)
+                          << "\n";
             } else {
-                std::cout << entry.key << "\tstring\t" << entry.textValue << "\n";
+                std::cout << shownKey << "\tstring\t" << Escaped(entry.textValue) << "\n";
             }
         }
         lumeko::Log::SetEcho(true);

@@ -74,7 +74,8 @@ void PressBack() {
 
 void Start(const std::string& storageError) {
     lumeko::web::Mark("lumeko-storage-read");
-    std::vector<std::string> args = {"lumeko", "--data-dir", kDataFolder, "--content", "/content", "--config", "/config"};
+    std::vector<std::string> args = {"lumeko",   "--data-dir", kDataFolder, "--content",
+                                     "/content", "--config",   "/config"};
     for (std::string& a : AllowedPageArguments()) args.push_back(std::move(a));
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -132,9 +133,7 @@ int main() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* lumeko_scene() {
-    return Keep(TheApp() ? TheApp()->engine().activeSceneName() : "");
-}
+EMSCRIPTEN_KEEPALIVE const char* lumeko_scene() { return Keep(TheApp() ? TheApp()->engine().activeSceneName() : ""); }
 
 /// The centre of an active object on the canvas (a UI element's rectangle, a world object through the
 /// camera), in canvas pixels from the top-left corner, into out[0] and out[1]; 0 when there is none.

@@ -71,10 +71,10 @@ void ScreenCopy(benchmark::State& state) {
     std::string error;
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto display = HeadlessDisplay::Create(w, h, error);
-    SDL_Surface* screen = display->target();
-    std::vector<Uint8> frame(static_cast<size_t>(screen->pitch) * static_cast<size_t>(h), 0x40);
+    const PixelTarget screen = display->target();
+    std::vector<std::uint8_t> frame(static_cast<size_t>(screen.pitch) * static_cast<size_t>(h), 0x40);
     for (auto _ : state) {
-        std::memcpy(screen->pixels, frame.data(), frame.size());
+        std::memcpy(screen.pixels, frame.data(), frame.size());
         benchmark::ClobberMemory();
     }
 }

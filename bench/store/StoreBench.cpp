@@ -4,7 +4,9 @@
 // - a read from the file against the same read from a store in memory;
 // - PBKDF2 with 1000 iterations against its floor of 2,002 SHA-1 compressions;
 // - a secure read (MD5 name, store read, PBKDF2, DES) against the same floor;
-// - a secure write (MD5 name, PBKDF2, DES, Base64, committed write) against the floor plus one fdatasync.
+// - a secure write (MD5 name, PBKDF2, DES, Base64, committed write) against the floor plus one fdatasync;
+// - a purchase with gems as the chapter unlock makes it (the balance read, the spend and the unlock saved)
+//   against three derivation floors (one read, two writes) plus one fdatasync: one commit at the least.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -16,8 +18,14 @@
 #include <string>
 
 #include "core/SecurePrefs.h"
+#include "platform/config/BuildSettings.h"
 #include "platform/crypto/Pbkdf2.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
+#include "progress/GemController.h"
+#include "progress/LevelChapterController.h"
+#include "progress/PaidOffer.h"
+#include "services/AnalyticsEvents.h"
 
 namespace {
 
@@ -155,6 +163,38 @@ void BM_SecurePrefsSetString_Limit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SecurePrefsSetString_Limit)->Unit(benchmark::kMicrosecond);
+
+// The chapter unlock bought with gems, through the game's one way to sell, into the file.
+void BM_PurchaseWithGems(benchmark::State& state) {
+    BenchDir dir;
+    lumeko::SettingsStore::SetMain(lumeko::SettingsStore::Open(dir.path()));
+    lumeko::BuildSettings::SetMain(lumeko::BuildSettings::FromValues({{"securePrefsPass", kPass}}));
+    {
+        lumeko::Engine engine;
+        lumeko::PaidOffer offer([] { lumeko::LevelChapterController::Instance().SetIsChapterUnlooked(2, true); });
+        for (auto _ : state) {
+            state.PauseTiming();
+            lumeko::SecurePrefs::SetString("GemNumbers", "10", kPass);
+            state.ResumeTiming();
+            const bool paid = offer.PayWithGems(10, [](int userGems) {
+                return lumeko::AnalyticsEvents::TryToUnlookChapter(2, lumeko::PayBy::Gem, userGems);
+            });
+            if (!paid) state.SkipWithError("the purchase was refused");
+        }
+    }
+    lumeko::SettingsStore::SetMain(nullptr);
+}
+BENCHMARK(BM_PurchaseWithGems)->Unit(benchmark::kMicrosecond);
+
+void BM_PurchaseWithGems_Limit(benchmark::State& state) {
+    BenchDir dir;
+    SyncProbe probe(dir.path());
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) DerivationFloor();
+        probe.Once();
+    }
+}
+BENCHMARK(BM_PurchaseWithGems_Limit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -36,6 +36,8 @@ public:
     const std::string& currentClip() const { return current_; }
 
     void Tick(float dt) override;
+    bool Resting() const override { return !playing_; }
+    bool PlayingClip() const override { return playing_; }
 
 protected:
     void OnEnable() override;

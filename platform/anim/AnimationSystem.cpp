@@ -13,6 +13,13 @@ void AnimationSystem::Register(Component& component, AnimationPlayer& player) {
     players_.push_back({Ref<Component>(component), &player});
 }
 
+bool AnimationSystem::AnyClipPlaying() const {
+    return std::any_of(players_.begin(), players_.end(), [](const Entry& e) {
+        const Component* c = e.component.Get();
+        return c && c->isActiveAndEnabled() && e.player->PlayingClip();
+    });
+}
+
 void AnimationSystem::Animate(float dt) {
     bool holes = false;
     // By index and by copy: a player's events may enable new players (appended) or destroy old ones.
@@ -27,6 +34,14 @@ void AnimationSystem::Animate(float dt) {
         if (c->isActiveAndEnabled()) e.player->Tick(dt);
     }
     if (holes) std::erase_if(players_, [](const Entry& e) { return !e.component; });
+}
+
+double AnimationSystem::IdleSeconds() const {
+    for (const Entry& e : players_) {
+        const Component* c = e.component.Get();
+        if (c && c->isActiveAndEnabled() && !e.player->Resting()) return 0;
+    }
+    return kIdleForever;
 }
 
 }  // namespace lumeko

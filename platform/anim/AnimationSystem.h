@@ -18,6 +18,11 @@ public:
     virtual ~AnimationPlayer() = default;
     /// One step of `dt` game seconds. Called only while the component is active and enabled.
     virtual void Tick(float dt) = 0;
+    /// Whether further steps would change nothing until the game sets something (a parameter, a Play):
+    /// what lets an idle game skip frames.
+    virtual bool Resting() const = 0;
+    /// Whether a clip is still on its way to an end (a state machine idles in its states: never).
+    virtual bool PlayingClip() const { return false; }
 };
 
 class AnimationSystem final : public Subsystem {
@@ -29,13 +34,17 @@ public:
     /// Adds a player; once is enough for its whole life.
     void Register(Component& component, AnimationPlayer& player);
     size_t playerCount() const { return players_.size(); }
+    /// Whether an active clip player is still playing: its pose and its events are yet to come.
+    bool AnyClipPlaying() const;
 
     void Animate(float dt) override;
+    /// Busy while an active player is not resting.
+    double IdleSeconds() const override;
 
 private:
     struct Entry {
         Ref<Component> component;
-        AnimationPlayer* player;  // the same object as `component`, valid while it is
+        AnimationPlayer* player = nullptr;  // the same object as `component`, valid while it is
     };
     std::vector<Entry> players_;
 };

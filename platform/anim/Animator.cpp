@@ -168,6 +168,23 @@ bool Animator::TryTransition() {
     return false;
 }
 
+bool Animator::Resting() const {
+    const AnimatorController* c = Sync();
+    if (!c) return true;
+    if (state_ < 0) return false;  // the entry state starts on the next step
+    const AnimationClip* clip = player_.clip();
+    if (clip && !player_.finished()) return false;
+    for (const AnimatorTransition& t : c->transitions) {
+        if (t.from >= 0 && t.from != state_) continue;
+        if (t.from < 0 && t.to == state_ && !t.toSelf) continue;
+        // One that waits for its exit time will hold, or not, as the time runs on; a finished clip's time
+        // stands still, so what it has not reached it never will.
+        if (!clip && t.exitTime && player_.normalizedTime() < *t.exitTime) return false;
+        if (Holds(t)) return false;
+    }
+    return true;
+}
+
 void Animator::Tick(float dt) {
     if (!Sync()) return;
     if (state_ < 0) EnterState(bound_->entry);

@@ -47,6 +47,9 @@ public:
     float normalizedTime() const { return player_.normalizedTime(); }
 
     void Tick(float dt) override;
+    /// At rest in a state whose clip has ended (or has none) with no transition that holds or waits for
+    /// its exit time.
+    bool Resting() const override;
 
 protected:
     void OnEnable() override;

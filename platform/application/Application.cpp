@@ -21,6 +21,7 @@ struct State {
     ShellHooks hooks;
     std::vector<std::string> opened;
     std::optional<ShareRequest> lastShare;
+    std::optional<std::chrono::steady_clock::time_point> lastOpen;  // when an opener was last started
     Event<ShareRequest> shareRequested;
 };
 
@@ -78,10 +79,16 @@ bool Application::OpenURL(const std::string& url) {
         Log::Info("OpenURL (headless, not opened): " + url);
         return true;
     }
+    const auto now = s.hooks.now ? s.hooks.now() : std::chrono::steady_clock::now();
+    if (s.lastOpen && now - *s.lastOpen < std::chrono::duration<double>(kOpenerStartSeconds)) {
+        Log::Info("OpenURL: the last opener is still starting; not opened again: " + url);
+        return true;
+    }
     if (auto err = s.hooks.openUrl ? s.hooks.openUrl(url) : s.hooks.spawn({"xdg-open", url})) {
         Log::Error("OpenURL: " + *err);
         return false;
     }
+    s.lastOpen = now;
     Log::Info("OpenURL: " + url);
     return true;
 }
@@ -109,6 +116,7 @@ void Application::Configure(bool headless, ShellHooks hooks) {
     s.hooks = std::move(hooks);
     s.opened.clear();
     s.lastShare.reset();
+    s.lastOpen.reset();
 }
 
 bool Application::headless() { return TheState().headless; }

@@ -8,6 +8,7 @@
 // addresses are recorded and logged. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ struct ShellHooks {
     /// Opens a web address (already checked) where the target has its own way; unset: `spawn` starts the
     /// desktop's opener. An error message when it cannot.
     std::function<std::optional<std::string>(const std::string& url)> openUrl;
+    /// The clock that spaces opens apart; unset: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> now;
 
     /// The desktop's: posix_spawnp, SDL's clipboard and window (both only when SDL's video is up).
     static ShellHooks Desktop();
@@ -46,12 +49,16 @@ struct ShellHooks {
 
 class Application {
 public:
+    /// How long a desktop opener is given to bring the browser up before another open is started.
+    static constexpr double kOpenerStartSeconds = 2.0;
     /// The version of the build ("0.1.0"), as the package reports it.
     static const std::string& version();
     /// Asks the engine to end the program after this frame.
     static void Quit(int code = 0);
     /// Opens an http or https address with the desktop's opener; false (and a log line) when the address is
-    /// refused or the opener cannot be started. Headless it is recorded instead (see openedUrls).
+    /// refused or the opener cannot be started. Headless it is recorded instead (see openedUrls). While an
+    /// opener started less than kOpenerStartSeconds ago may still be bringing the browser up, a further
+    /// call opens nothing (true, and a log line): a player pressing again and again gets one browser.
     static bool OpenURL(const std::string& url);
     /// The share sheet: the text goes to the clipboard and `shareRequested` is raised.
     static void Share(const std::string& title, const std::string& text);
@@ -75,8 +82,8 @@ public:
     static bool IsOpenableUrl(const std::string& url);
 };
 
-/// The desktop spawner on its own: posix_spawnp with `argv`, not waited for (finished children are reaped
-/// on later calls).
+/// The desktop spawner on its own: posix_spawnp with `argv`, not waited for; a thread of its own reaps
+/// each child as it ends, so that none is left a zombie.
 std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv);
 
 }  // namespace lumeko

@@ -23,6 +23,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    bool Resting() const override { return !toast_; }
 
     /// The words of the notice for a shared text: the clipboard note and the text's first line, shortened.
     static std::string NoticeText(const ShareRequest& request, bool onClipboard);

@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/application/Application.h"
 
@@ -14,24 +16,11 @@ namespace lumeko {
 
 namespace {
 
-std::vector<pid_t>& Children() {
-    static std::vector<pid_t> children;
-    return children;
-}
-
-void ReapChildren() {
-    std::erase_if(Children(), [](pid_t pid) {
-        int status = 0;
-        return waitpid(pid, &status, WNOHANG) != 0;  // finished, or not ours any more
-    });
-}
-
 bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 }  // namespace
 
 std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
-    ReapChildren();
     if (argv.empty() || argv[0].empty()) return "no program to start";
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -39,7 +28,12 @@ std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) return "cannot start " + argv[0] + ": " + std::strerror(rc);
-    Children().push_back(pid);
+    // Waits for this child only (a SIGCHLD handler would reap the children of others in the process too);
+    // the thread touches nothing else and ends with the child.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {}
+    }).detach();
     return std::nullopt;
 }
 

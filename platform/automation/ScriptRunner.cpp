@@ -147,8 +147,11 @@ std::optional<std::string> ScriptRunner::Parse(const std::string& text, const st
         ++number;
         std::vector<std::string> words;
         auto where = fileName + ":" + std::to_string(number) + ": ";
+        // A comment is skipped before it is split into words: its text need not be a well-formed line.
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
         if (auto err = Tokenize(line, words)) return where + *err;
-        if (words.empty() || words[0].starts_with("#")) continue;
+        if (words.empty()) continue;
         auto it = commands_.find(words[0]);
         if (it == commands_.end()) return where + "unknown command \"" + Log::Excerpt(words[0]) + "\"";
         ScriptLine sl{number, std::move(words)};

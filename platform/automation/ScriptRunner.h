@@ -80,6 +80,8 @@ public:
     Engine& engine() { return engine_; }
 
     void Input() override;
+    /// A running script drives every frame.
+    double IdleSeconds() const override { return status_ == Status::Running ? 0 : kIdleForever; }
 
     /// Splits one line into words; an error message for an unclosed quote.
     static std::optional<std::string> Tokenize(const std::string& line, std::vector<std::string>& words);

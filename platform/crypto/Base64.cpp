@@ -30,7 +30,7 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         if (!InAlphabet(text[i])) return std::nullopt;
     }
 
-    base64_decode_ctx ctx;
+    base64_decode_ctx ctx{};
     base64_decode_init(&ctx);
     std::string bytes(BASE64_DECODE_LENGTH(text.size()), '\0');
     std::size_t length = bytes.size();

@@ -17,7 +17,7 @@ void CheckSizes(std::string_view key, std::string_view iv) {
 }
 
 des_ctx MakeKey(std::string_view key) {
-    des_ctx ctx;
+    des_ctx ctx{};
     // Returns 0 for weak keys but sets them up all the same; the format uses whatever PBKDF2 gives, so the
     // answer is of no use and parity is not fixed either.
     static_cast<void>(des_set_key(&ctx, reinterpret_cast<const std::uint8_t*>(key.data())));

@@ -7,7 +7,7 @@
 namespace lumeko {
 
 std::string Md5HexUpper(std::string_view bytes) {
-    md5_ctx ctx;
+    md5_ctx ctx{};
     md5_init(&ctx);
     md5_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
     std::uint8_t digest[MD5_DIGEST_SIZE];

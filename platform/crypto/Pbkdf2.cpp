@@ -60,7 +60,7 @@ struct HmacKey {
 HmacKey PrepareKey(std::string_view password) {
     std::array<std::uint8_t, kBlock> key{};
     if (password.size() > kBlock) {
-        sha1_ctx ctx;
+        sha1_ctx ctx{};
         sha1_init(&ctx);
         sha1_update(&ctx, password.size(), reinterpret_cast<const std::uint8_t*>(password.data()));
         sha1_digest(&ctx, kDigest, key.data());
@@ -68,7 +68,7 @@ HmacKey PrepareKey(std::string_view password) {
         std::memcpy(key.data(), password.data(), password.size());
     }
     HmacKey prepared{kSha1Iv, kSha1Iv};
-    std::array<std::uint8_t, kBlock> pad;
+    std::array<std::uint8_t, kBlock> pad{};
     for (std::size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
     nettle_sha1_compress(prepared.inner.data(), pad.data());
     for (std::size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x5c;
@@ -115,7 +115,7 @@ std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, uns
             nettle_sha1_compress(u.data(), outerBlock.data());
             for (std::size_t w = 0; w < t.size(); ++w) t[w] ^= u[w];
         }
-        std::array<std::uint8_t, kDigest> bytes;
+        std::array<std::uint8_t, kDigest> bytes{};
         StoreBigEndian(t, bytes.data());
         const std::size_t take = std::min(kDigest, length - done);
         std::memcpy(out.data() + done, bytes.data(), take);

@@ -14,6 +14,7 @@ public:
 
 protected:
     void Update() override;
+    bool Resting() const override { return degreesPerSecond == 0; }
 };
 
 /// Destroys its object a fixed time after it starts.

@@ -14,9 +14,13 @@
 // No hook needs to call its base.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -47,6 +51,8 @@ public:
 
     /// The registered type of this component (its name, fields and bindable methods).
     const TypeInfo& type() const { return *type_; }
+    /// Its type's index in the registry (TypeInfo::index): the key of per-type tables.
+    std::uint32_t typeIndex() const { return typeIndex_; }
 
     template <class T>
     T* GetComponent() const;
@@ -79,6 +85,11 @@ protected:
     virtual void FixedUpdate() { NoteEmptyHook(kNoFixedUpdate); }
     virtual void Update() { NoteEmptyHook(kNoUpdate); }
     virtual void LateUpdate() { NoteEmptyHook(kNoLateUpdate); }
+    /// Whether frames without input, while everything else rests too, would make this component's
+    /// per-frame hooks change nothing: what lets an idle game skip frames (Engine::IdleSeconds). A hook
+    /// that reacts only to input, or follows what others move, rests; one that counts time does not while
+    /// it counts. Asked only of components that override a per-frame hook.
+    virtual bool Resting() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
@@ -97,6 +108,7 @@ private:
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::uint32_t typeIndex_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableSent_ = false;  // OnEnable ran and no OnDisable since
@@ -106,6 +118,34 @@ private:
     std::uint8_t emptyHooks_ = 0;                  // the per-frame hooks found not overridden
     size_t updateSlot_ = static_cast<size_t>(-1);  // index in the engine's update list, or none
 };
+
+/// `c` as a T, or nullptr, as dynamic_cast would answer. The answer depends only on the type the registry
+/// made the component as, so the cast runs once per component type and later calls read the result from a
+/// table by the type's index: the searches that run every frame (GetComponent, layout, drawing) then cost a
+/// load and a compare. Main thread only.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNone = PTRDIFF_MAX;
+        // The offset from the Component to its T part (not always 0: an interface beside Component).
+        static std::vector<std::ptrdiff_t> offsets;
+        const size_t i = c->typeIndex();
+        if (i >= offsets.size()) offsets.resize(i + 1, kUnknown);
+        std::ptrdiff_t& offset = offsets[i];
+        if (offset == kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNone;
+        }
+        return offset == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 /// How the engine's own subsystems (physics, rendering) call the hooks they are responsible for. Each call
 /// checks active-and-enabled first.

@@ -100,23 +100,26 @@ void Engine::SetTimeStopped(const std::string& holder, bool stopped) {
 
 template <class F>
 void Engine::ForEachLive(std::uint8_t empty, F&& hook) {
-    // Only the started, enabled components with a hook that may do something, in creation order; the list
-    // is made again when one may have joined (a Start, an OnEnable) or left (a hook found empty, a compaction).
-    if (liveDirty_) {
-        liveDirty_ = false;
-        live_.clear();
-        for (size_t i = 0; i < updateList_.size(); ++i) {
-            const Component* c = updateList_[i];
-            if (c && c->started_ && c->enableSent_ && !c->destroying_ && (c->emptyHooks_ & kAllHooks) != kAllHooks)
-                live_.push_back(i);
-        }
-    }
+    RefreshLive();
     // Components added during the walk wait for their Start next frame; removed ones leave a hole.
     const size_t n = updateList_.size();
     for (size_t i : live_) {
         if (i >= n || i >= updateList_.size()) break;
         Component* c = updateList_[i];
         if (c && c->started_ && c->enableSent_ && !c->destroying_ && !(c->emptyHooks_ & empty)) hook(*c);
+    }
+}
+
+void Engine::RefreshLive() {
+    // Only the started, enabled components with a hook that may do something, in creation order; the list
+    // is made again when one may have joined (a Start, an OnEnable) or left (a hook found empty, a compaction).
+    if (!liveDirty_) return;
+    liveDirty_ = false;
+    live_.clear();
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        const Component* c = updateList_[i];
+        if (c && c->started_ && c->enableSent_ && !c->destroying_ && (c->emptyHooks_ & kAllHooks) != kAllHooks)
+            live_.push_back(i);
     }
 }
 
@@ -139,8 +142,44 @@ void Engine::RunStarts() {
 }
 
 void Engine::Post(std::function<void()> work) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(work));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+    }
+    if (wake_) wake_();
+}
+
+double Engine::IdleSeconds() {
+    if (startsDue_ || sceneRequest_ || asyncSceneRequest_ || quitRequested_) return 0;
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return 0;
+    }
+    double idle = Subsystem::kIdleForever;
+    for (const auto& e : subsystems_) {
+        idle = std::min(idle, e.system->IdleSeconds());
+        if (idle <= 0) return 0;
+    }
+    // The same list the frame walks, so that a component whose hooks were all found empty never counts.
+    RefreshLive();
+    for (size_t i : live_) {
+        const Component* c = i < updateList_.size() ? updateList_[i] : nullptr;
+        if (c && c->started_ && c->enableSent_ && !c->destroying_ && !c->Resting()) return 0;
+    }
+    // Game time is what delayed work waits by; it does not move while stopped.
+    if (!timeStopped()) {
+        for (const auto& c : calls_)
+            if (!c.cancelled && !c.owner.expired()) idle = std::min(idle, c.due - time_);
+        for (const auto& d : destroys_)
+            if (!d.target.expired()) idle = std::min(idle, d.due - time_);
+    }
+    return std::max(0.0, idle);
+}
+
+void Engine::SkipIdleTime(double seconds) {
+    if (seconds <= 0) return;
+    unscaledTime_ += seconds;
+    if (!timeStopped()) time_ += seconds;
 }
 
 void Engine::DrainPosted() {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,11 @@ public:
     virtual void SceneUnloading() {}
     /// After the objects of the old scene are destroyed, before the new scene's objects wake.
     virtual void SceneUnloaded() {}
+    /// Seconds of unscaled time the program may wait before this subsystem has work for a frame (see
+    /// Engine::IdleSeconds): 0 when it has some now, kIdleForever when only input or posted work can bring it.
+    virtual double IdleSeconds() const { return kIdleForever; }
+
+    static constexpr double kIdleForever = std::numeric_limits<double>::infinity();
 };
 
 class Engine {
@@ -69,6 +75,22 @@ public:
 
     /// Runs one frame of `deltaSeconds` (from a FrameClock).
     void Frame(double deltaSeconds);
+
+    // Idle. A program with a real clock may skip frames in which nothing would happen: it asks how long it
+    // may wait, waits that long or until input or posted work arrives, tells the engine how long it waited
+    // and runs the next frame. A run with a fixed step (headless, scripts) never skips a frame.
+    /// Seconds of unscaled time until a frame has anything to do: 0 when the last frame left work for the
+    /// next (input held or queued, posted work, a Start or a scene load due, a component with a per-frame
+    /// hook that is not Resting, a busy subsystem); else the time to the earliest delayed call or delayed
+    /// destruction (none fall due while game time is stopped) or subsystem's own due time; kIdleForever when
+    /// only input or posted work can bring any.
+    double IdleSeconds();
+    /// Moves the clocks on by `seconds` that the program waited while idle, without running a frame: delayed
+    /// calls keep their time and fixed steps keep their phase (none are run: nothing was moving).
+    void SkipIdleTime(double seconds);
+    /// Called from Post, on the posting thread, so that a program waiting for input also wakes for posted
+    /// work (a window pushes an event). Set it before any other thread may post.
+    void SetWakeHook(std::function<void()> wake) { wake_ = std::move(wake); }
 
     template <class S>
     S& AddSubsystem(std::unique_ptr<S> s) {
@@ -186,6 +208,7 @@ private:
     void DestroyTree(GameObject& object);
     void SendDestroyHooks(GameObject& object);
     void CompactUpdateList();
+    void RefreshLive();
     template <class F>
     void ForEachLive(std::uint8_t empty, F&& hook);
 
@@ -209,6 +232,7 @@ private:
 
     std::mutex postedMutex_;
     std::deque<std::function<void()>> posted_;
+    std::function<void()> wake_;
 
     std::string activeScene_;
     std::optional<std::string> sceneRequest_;

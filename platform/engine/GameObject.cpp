@@ -235,6 +235,7 @@ Component& GameObject::AddDetachedComponent(const TypeInfo& type) {
     std::unique_ptr<Component> c = type.make();
     c->owner_ = this;
     c->type_ = &type;
+    c->typeIndex_ = type.index;
     Component& ref = *c;
     components_.push_back(std::move(c));
     return ref;

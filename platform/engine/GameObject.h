@@ -96,7 +96,7 @@ public:
             if constexpr (std::is_final_v<T>) {
                 Component& candidate = *c;
                 if (typeid(candidate) == typeid(T) && !c->destroying_) return static_cast<T*>(c.get());
-            } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+            } else if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) {
                 return t;
             }
         }
@@ -106,7 +106,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
     /// Searches this object, then its descendants depth first.
@@ -122,7 +122,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren(includeInactive, [&out](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         });
         return out;
     }

@@ -15,7 +15,7 @@ public:
     double NextDouble() { return static_cast<double>(NextU64() >> 11) * (1.0 / 9007199254740992.0); }
 
 private:
-    std::uint64_t s_[4];
+    std::uint64_t s_[4] = {};
 };
 
 namespace Random {

@@ -361,6 +361,26 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Objects the physics will give a body: those with a rigid body or a collider of any shape.
+size_t CountBodies(const std::vector<std::unique_ptr<GameObject>>& objects) {
+    size_t n = 0;
+    for (const auto& object : objects) {
+        for (const auto& c : object->components()) {
+            const std::string& type = c->type().name;
+            if (type == "Rigidbody2D" || type.ends_with("Collider2D")) {
+                ++n;
+                break;
+            }
+        }
+        n += CountBodies(object->children());
+    }
+    return n;
+}
+
+}  // namespace
+
 SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std::string& text,
                                                        const std::string& file) {
     SceneResult result;
@@ -406,6 +426,11 @@ SceneBuilder::SceneResult SceneBuilder::BuildSceneText(Engine& engine, const std
         if (auto g = b.BuildObject(node, "")) result.roots.push_back(std::move(g));
     b.ResolveScene(result.roots);
     errors.insert(errors.end(), b.errors().begin(), b.errors().end());
+    if (const size_t bodies = CountBodies(result.roots); bodies > kMaxSceneBodies)
+        errors.push_back(ContentError{file, "", "objects",
+                                      std::to_string(bodies) + " physics bodies; a scene may have at most " +
+                                          std::to_string(kMaxSceneBodies) +
+                                          " (more would slow every frame of play to a crawl)"});
     if (!errors.empty()) {
         result.roots.clear();
         result.error = errors.front();

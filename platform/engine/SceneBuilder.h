@@ -2,6 +2,7 @@
 // no hook runs until the engine puts it into the world, so a file with an error leaves nothing behind.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +18,10 @@ class Engine;
 
 class SceneBuilder {
 public:
+    /// Objects with a rigid body or a collider that one scene may hold: a level has tens; thousands load
+    /// and then play at a few frames a second. A scene over it is refused with its count.
+    static constexpr size_t kMaxSceneBodies = 500;
+
     struct SceneResult {
         std::vector<std::unique_ptr<GameObject>> roots;
         std::optional<ContentError> error;  // the first of `errors`

@@ -28,12 +28,16 @@ public:
     virtual ~FrameClock() = default;
     /// Seconds since the previous call (the first call gives one nominal frame).
     virtual double NextFrame() = 0;
+    /// After a wait that the engine was told of (Engine::SkipIdleTime): the next call gives one nominal
+    /// frame again rather than the wait.
+    virtual void Restart() {}
 };
 
 class RealClock final : public FrameClock {
 public:
     explicit RealClock(double maxFrame = 0.1) : maxFrame_(maxFrame) {}
     double NextFrame() override;
+    void Restart() override { last_ = -1; }
 
 private:
     double maxFrame_;

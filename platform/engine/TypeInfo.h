@@ -3,6 +3,7 @@
 // through TypeRegistry::Add (TypeRegistry.h) and never fill them by hand.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ struct TypeInfo {
     std::string cppName;      ///< the full C++ name ("game::Spring"), for messages
     bool registered = false;  ///< whether TypeRegistry::Add gave it a content name
     std::type_index id{typeid(void)};
+    /// Dense, from 0 in the order records are made: what per-type tables (ComponentCast) are indexed by.
+    std::uint32_t index = 0;
     std::function<std::unique_ptr<Component>()> make;  ///< a new component with its defaults
     std::function<bool(const Component&)> isInstance;  ///< whether a component is of this type or derived from it
     std::vector<FieldInfo> fields;                     ///< in registration order, a base's first

@@ -183,6 +183,7 @@ TypeInfo& TypeRegistry::Ensure(std::type_index id, std::function<std::unique_ptr
     if (it != byId_.end()) return *it->second;
     auto info = std::make_unique<TypeInfo>();
     info->id = id;
+    info->index = static_cast<std::uint32_t>(byId_.size());
     info->make = std::move(make);
     info->isInstance = std::move(isInstance);
     int status = 0;

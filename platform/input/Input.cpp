@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace lumeko {
 
@@ -53,6 +54,14 @@ void InputSystem::Reset() {
     std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
     std::fill(std::begin(keyDown_), std::end(keyDown_), false);
     std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+}
+
+double InputSystem::IdleSeconds() const {
+    auto any = [](const bool* b, size_t n) { return std::any_of(b, b + n, [](bool v) { return v; }); };
+    const bool busy = !queue_.empty() || !touches_.empty() || !frameEvents_.empty() || !fingers_.empty() ||
+                      any(mouseHeld_, kButtons) || any(keyHeld_, std::size(keyHeld_)) ||
+                      any(keyUp_, std::size(keyUp_)) || any(mouseUp_, kButtons);
+    return busy ? 0 : kIdleForever;
 }
 
 void InputSystem::Input() {

@@ -61,6 +61,8 @@ public:
     void Reset();
 
     void Input() override;
+    /// Busy while anything is queued, held or changed in this frame (its release or follow-up is next).
+    double IdleSeconds() const override;
 
     // This frame's state.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -82,11 +84,11 @@ private:
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
 
     struct Finger {
-        int id;
+        int id = 0;
         Vec2 position;
         Vec2 lastPosition;
-        TouchPhase phase;
-        bool changed;
+        TouchPhase phase = TouchPhase::Began;
+        bool changed = false;
     };
 
     std::function<void(InputSystem&)> source_;

@@ -61,6 +61,12 @@ public:
     /// Mass per square unit, 1 by default; used when the body's useAutoMass is on.
     float density() const { return density_; }
     void SetDensity(float density);
+    /// Units per second at which the surface moves under what touches it, clockwise round the outline like
+    /// a belt on its rollers (a flat box with a positive speed carries what lies on it to the right and what
+    /// presses its underside to the left). It drives through friction, so a rolling body takes only part of
+    /// the speed. 0 by default; read at every step, contacts included.
+    float beltSpeed() const { return beltSpeed_; }
+    void SetBeltSpeed(float speed) { beltSpeed_ = speed; }
 
     /// The body this collider belongs to; nullptr for fixed scenery or while not in the simulation.
     Rigidbody2D* attachedRigidbody() const;
@@ -94,6 +100,7 @@ private:
     float friction_ = 0.4f;
     float bounciness_ = 0;
     float density_ = 1;
+    float beltSpeed_ = 0;
 
     Physics2D* physics_ = nullptr;             // while registered (enabled on an active object)
     detail::PhysicsBody* attached_ = nullptr;  // the body whose fixtures are ours, once built

@@ -94,6 +94,14 @@ struct Physics2D::Callbacks final : b2ContactListener, b2ContactFilter {
         physics.pending_.push_back(std::move(p));
     }
 
+    // A moving surface (a belt) is the world's own tangent speed, set afresh for every contact each step.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Collider2D* ca = ColliderOf(contact->GetFixtureA());
+        const Collider2D* cb = ColliderOf(contact->GetFixtureB());
+        const float speed = (ca ? ca->beltSpeed_ : 0.f) + (cb ? cb->beltSpeed_ : 0.f);
+        if (speed != 0) contact->SetTangentSpeed(speed);
+    }
+
     void EndContact(b2Contact* contact) override {
         Collider2D* ca = ColliderOf(contact->GetFixtureA());
         Collider2D* cb = ColliderOf(contact->GetFixtureB());
@@ -339,7 +347,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
 void Physics2D::QueueCollidersOf(GameObject& object, bool isBodyObject) {
     if (!isBodyObject && object.GetComponent<Rigidbody2D>()) return;  // that subtree has its own body
     for (const auto& comp : object.components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->physics_ == this) Queue(*c);
+        if (auto* c = ComponentCast<Collider2D>(comp.get()); c && c->physics_ == this) Queue(*c);
     for (const auto& child : object.children()) QueueCollidersOf(*child, false);
 }
 
@@ -541,6 +549,22 @@ void Physics2D::BuildFixtures(Collider2D& c, detail::PhysicsBody& b) {
 
 void Physics2D::RemoveField(RadialForceField2D& f) { std::erase(fields_, &f); }
 
+double Physics2D::IdleSeconds() const {
+    if (!queued_.empty()) return 0;
+    for (const auto& b : bodies_)
+        if (b->body && b->body->GetType() != b2_staticBody && b->body->IsAwake()) return 0;
+    for (const RadialForceField2D* f : fields_) {
+        if (f->magnitude == 0) continue;
+        for (const auto& comp : f->gameObject().components()) {
+            const auto* area = ComponentCast<Collider2D>(comp.get());
+            if (!area || !area->isTrigger_ || !area->attached_) continue;
+            for (const b2ContactEdge* e = area->attached_->body->GetContactList(); e; e = e->next)
+                if (e->contact->IsTouching() && e->other->GetType() == b2_dynamicBody) return 0;
+        }
+    }
+    return kIdleForever;
+}
+
 void Physics2D::ApplyFields(float dt) {
     for (size_t i = 0; i < fields_.size(); ++i) {
         RadialForceField2D& f = *fields_[i];
@@ -549,7 +573,7 @@ void Physics2D::ApplyFields(float dt) {
         const float linearDamp = f.drag > 0 ? 1.f / (1.f + dt * f.drag) : 1.f;
         const float angularDamp = f.angularDrag > 0 ? 1.f / (1.f + dt * f.angularDrag) : 1.f;
         for (const auto& comp : f.gameObject().components()) {
-            auto* area = dynamic_cast<Collider2D*>(comp.get());
+            auto* area = ComponentCast<Collider2D>(comp.get());
             if (!area || !area->isTrigger_ || !area->attached_) continue;
             for (b2ContactEdge* e = area->attached_->body->GetContactList(); e; e = e->next) {
                 b2Contact* k = e->contact;

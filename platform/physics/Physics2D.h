@@ -110,6 +110,8 @@ public:
     std::vector<RaycastHit2D> CastRay(Vec2 origin, Vec2 direction, float distance);
 
     void FixedStep(float dt) override;
+    /// Busy while a body is awake, a collider waits to be built or a force field touches a dynamic body.
+    double IdleSeconds() const override;
     /// With nothing of the old scene left in it, the next scene gets a new world: the broad phase's
     /// history (proxy ids, pair order) would otherwise make a level's play depend on what ran before it.
     void SceneUnloaded() override;

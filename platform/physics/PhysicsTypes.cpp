@@ -19,7 +19,8 @@ TypeBuilder<T> AddCollider(const char* name) {
         .Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger)
         .Property("friction", &Collider2D::friction, &Collider2D::SetFriction)
         .Property("bounciness", &Collider2D::bounciness, &Collider2D::SetBounciness)
-        .Property("density", &Collider2D::density, &Collider2D::SetDensity);
+        .Property("density", &Collider2D::density, &Collider2D::SetDensity)
+        .Property("beltSpeed", &Collider2D::beltSpeed, &Collider2D::SetBeltSpeed);
     return b;
 }
 

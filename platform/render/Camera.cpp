@@ -12,7 +12,7 @@ namespace {
 void Collect(GameObject& g, std::vector<Camera*>& out) {
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components())
-        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled()) out.push_back(cam);
+        if (auto* cam = ComponentCast<Camera>(c.get()); cam && cam->isActiveAndEnabled()) out.push_back(cam);
     for (const auto& child : g.children()) Collect(*child, out);
 }
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 // before it); beyond that the steps in between count as changed, which redraws more but never wrongly.
 constexpr size_t kLookAhead = 8;
 
-pixman_color_t Premultiplied(SDL_Color c) {
-    auto ch = [&](Uint8 v) { return static_cast<uint16_t>((v * c.a + 127) / 255 * 257); };
+pixman_color_t Premultiplied(Rgba8 c) {
+    auto ch = [&](std::uint8_t v) { return static_cast<uint16_t>((v * c.a + 127) / 255 * 257); };
     return {ch(c.r), ch(c.g), ch(c.b), static_cast<uint16_t>(c.a * 257)};
 }
 
@@ -29,8 +29,8 @@ pixman_op_t OpOf(BlendMode blend) {
     return PIXMAN_OP_OVER;
 }
 
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameColor(Rgba8 a, Rgba8 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 bool Empty(const pixman_box32_t& b) { return b.x2 <= b.x1 || b.y2 <= b.y1; }
 
@@ -72,21 +72,18 @@ pixman_fixed_t Fixed(double v) { return pixman_double_to_fixed(v); }
 
 Compositor::~Compositor() = default;
 
-void Compositor::Begin(SDL_Surface* target, ScreenRect area) {
-    if (target != target_ || !(area == area_) || (target && (target->w != targetWidth_ || target->h != targetHeight_)))
+void Compositor::Begin(const PixelTarget& target, ScreenRect area) {
+    if (target.identity != target_.identity || target.pixels != target_.pixels || !(area == area_) ||
+        target.width != target_.width || target.height != target_.height || target.pitch != target_.pitch)
         full_ = true;
     target_ = target;
     area_ = area;
-    if (target) {
-        targetWidth_ = target->w;
-        targetHeight_ = target->h;
-    }
     steps_.clear();
     vertices_.clear();
     clipped_ = false;
 }
 
-void Compositor::SetClip(const SDL_Rect* clip) {
+void Compositor::SetClip(const PixelRect* clip) {
     clipped_ = clip != nullptr;
     if (clip) clip_ = *clip;
 }
@@ -102,8 +99,8 @@ void Compositor::Add(Step step) {
     steps_.push_back(step);
 }
 
-void Compositor::DrawPicture(const Picture& picture, SDL_FRect dst, SDL_Color tint, BlendMode blend, bool nearest,
-                             double angle, const SDL_FPoint* centre, int flip) {
+void Compositor::DrawPicture(const Picture& picture, PixelRectF dst, Rgba8 tint, BlendMode blend, bool nearest,
+                             double angle, const Vec2* centre, int flip) {
     if (tint.a == 0 || dst.w <= 0 || dst.h <= 0 || !picture.image) return;
     Step s;
     s.kind = Kind::Picture;
@@ -138,7 +135,7 @@ void Compositor::DrawPicture(const Picture& picture, SDL_FRect dst, SDL_Color ti
     Add(s);
 }
 
-void Compositor::Fill(SDL_FRect dst, SDL_Color color, BlendMode blend) {
+void Compositor::Fill(PixelRectF dst, Rgba8 color, BlendMode blend) {
     if (color.a == 0 && blend != BlendMode::Multiply) return;
     Step s;
     s.kind = Kind::Fill;
@@ -151,7 +148,7 @@ void Compositor::Fill(SDL_FRect dst, SDL_Color color, BlendMode blend) {
     Add(s);
 }
 
-void Compositor::Clear(SDL_Color color) {
+void Compositor::Clear(Rgba8 color) {
     Step s;
     s.kind = Kind::Fill;
     s.replace = true;
@@ -163,7 +160,7 @@ void Compositor::Clear(SDL_Color color) {
     clipped_ = was;
 }
 
-void Compositor::Triangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+void Compositor::Triangles(const PixelVertex* vertices, int vertexCount, const int* indices, int indexCount,
                            BlendMode blend) {
     Step s;
     s.kind = Kind::Triangles;
@@ -175,8 +172,8 @@ void Compositor::Triangles(const SDL_Vertex* vertices, int vertexCount, const in
         for (int k = 0; k < 3; ++k) ok = ok && indices[i + k] >= 0 && indices[i + k] < vertexCount;
         if (!ok) continue;
         for (int k = 0; k < 3; ++k) {
-            SDL_Vertex v = vertices[indices[i + k]];
-            v.tex_coord = {0, 0};
+            PixelVertex v = vertices[indices[i + k]];
+            v.texCoord = {0, 0};
             vertices_.push_back(v);
             x0 = std::min(x0, v.position.x);
             x1 = std::max(x1, v.position.x);
@@ -191,8 +188,8 @@ void Compositor::Triangles(const SDL_Vertex* vertices, int vertexCount, const in
     Add(s);
 }
 
-bool Compositor::Same(const Step& a, const std::vector<SDL_Vertex>& av, const Step& b,
-                      const std::vector<SDL_Vertex>& bv) const {
+bool Compositor::Same(const Step& a, const std::vector<PixelVertex>& av, const Step& b,
+                      const std::vector<PixelVertex>& bv) const {
     if (a.kind != b.kind || a.blend != b.blend || a.replace != b.replace || a.nearest != b.nearest ||
         a.flip != b.flip || a.clipped != b.clipped || !SameColor(a.color, b.color) || a.picture != b.picture ||
         a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h || a.angle != b.angle || a.cx != b.cx || a.cy != b.cy ||
@@ -200,7 +197,7 @@ bool Compositor::Same(const Step& a, const std::vector<SDL_Vertex>& av, const St
         a.box.y2 != b.box.y2)
         return false;
     if (a.clipped && !SameRect(a.clip, b.clip)) return false;
-    return a.count == 0 || std::memcmp(&av[a.first], &bv[b.first], a.count * sizeof(SDL_Vertex)) == 0;
+    return a.count == 0 || std::memcmp(&av[a.first], &bv[b.first], a.count * sizeof(PixelVertex)) == 0;
 }
 
 void Compositor::Damage(pixman_region32_t& region) {
@@ -239,7 +236,7 @@ void Compositor::Damage(pixman_region32_t& region) {
     pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
 }
 
-const std::vector<SDL_Rect>& Compositor::End() {
+const std::vector<PixelRect>& Compositor::End() {
     changed_.clear();
     stats_ = {static_cast<int>(steps_.size()), 0, false};
     if (!target_) return changed_;
@@ -255,10 +252,9 @@ const std::vector<SDL_Rect>& Compositor::End() {
                                        static_cast<unsigned>(area_.height));
     }
     if (pixman_region32_not_empty(&damage)) {
-        if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
-        auto* origin = static_cast<Uint8*>(target_->pixels) + area_.y * target_->pitch + area_.x * 4;
+        auto* origin = target_.pixels + area_.y * target_.pitch + area_.x * 4;
         pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, area_.width, area_.height,
-                                                        reinterpret_cast<uint32_t*>(origin), target_->pitch);
+                                                        reinterpret_cast<uint32_t*>(origin), target_.pitch);
         // Nothing before the last step that covers the whole area with opaque pixels can show.
         size_t start = 0;
         for (size_t k = steps_.size(); k-- > 0;) {
@@ -285,7 +281,6 @@ const std::vector<SDL_Rect>& Compositor::End() {
         }
         pixman_region32_fini(&clip);
         pixman_image_unref(dest);
-        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
         int count = 0;
         const pixman_box32_t* rects = pixman_region32_rectangles(&damage, &count);
         for (int k = 0; k < count; ++k) {
@@ -295,7 +290,7 @@ const std::vector<SDL_Rect>& Compositor::End() {
         }
     }
     pixman_region32_fini(&damage);
-    if (full) changed_.push_back({0, 0, target_->w, target_->h});
+    if (full) changed_.push_back({0, 0, target_.width, target_.height});
     stats_.full = full;
     full_ = false;
     // Tinted pictures unused for a second go; so do all not drawn this frame when many tints churn (sparks
@@ -311,19 +306,17 @@ const std::vector<SDL_Rect>& Compositor::End() {
 }
 
 void Compositor::PaintBackdrop() {
-    if (area_.x == 0 && area_.y == 0 && area_.width == target_->w && area_.height == target_->h) return;
-    if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
-    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, target_->w, target_->h,
-                                                    static_cast<uint32_t*>(target_->pixels), target_->pitch);
+    if (area_.x == 0 && area_.y == 0 && area_.width == target_.width && area_.height == target_.height) return;
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, target_.width, target_.height,
+                                                    reinterpret_cast<uint32_t*>(target_.pixels), target_.pitch);
     // The night sky of the game's palette, darker than any screen of the game so that the game stands out.
     pixman_gradient_stop_t stops[2] = {{pixman_int_to_fixed(0), {0x1f1f, 0x2525, 0x4a4a, 0xffff}},
                                        {pixman_int_to_fixed(1), {0x0d0d, 0x1010, 0x2424, 0xffff}}};
-    pixman_point_fixed_t top{0, 0}, bottom{0, pixman_int_to_fixed(target_->h)};
+    pixman_point_fixed_t top{0, 0}, bottom{0, pixman_int_to_fixed(target_.height)};
     pixman_image_t* sky = pixman_image_create_linear_gradient(&top, &bottom, stops, 2);
-    pixman_image_composite32(PIXMAN_OP_SRC, sky, nullptr, dest, 0, 0, 0, 0, 0, 0, target_->w, target_->h);
+    pixman_image_composite32(PIXMAN_OP_SRC, sky, nullptr, dest, 0, 0, 0, 0, 0, 0, target_.width, target_.height);
     pixman_image_unref(sky);
     pixman_image_unref(dest);
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
 }
 
 void Compositor::Paint(const Step& s, pixman_image_t* dest, pixman_region32_t& clip) {
@@ -348,8 +341,8 @@ void Compositor::Paint(const Step& s, pixman_image_t* dest, pixman_region32_t& c
 
 // A tinted picture is a picture of its own, every channel times the tint's: drawn like any other, it
 // costs one pass, blends right in every mode, and gives the same pixels whichever part of it is redrawn.
-const Picture& Compositor::Tinted(const Picture& p, SDL_Color c) {
-    const Uint32 rgb = Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
+const Picture& Compositor::Tinted(const Picture& p, Rgba8 c) {
+    const std::uint32_t rgb = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
     TintedPicture& t = tinted_[{p.id, rgb}];
     t.lastUsed = frame_;
     if (t.picture) return *t.picture;
@@ -359,15 +352,15 @@ const Picture& Compositor::Tinted(const Picture& p, SDL_Color c) {
     copy->opaque = p.opaque;
     copy->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p.width, p.height, nullptr, 0);
     if (!copy->image) return p;
-    const auto* from = reinterpret_cast<const Uint8*>(pixman_image_get_data(p.image));
-    auto* to = reinterpret_cast<Uint8*>(pixman_image_get_data(copy->image));
+    const auto* from = reinterpret_cast<const std::uint8_t*>(pixman_image_get_data(p.image));
+    auto* to = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(copy->image));
     const int fromStride = pixman_image_get_stride(p.image), toStride = pixman_image_get_stride(copy->image);
     for (int y = 0; y < p.height; ++y) {
-        const auto* in = reinterpret_cast<const Uint32*>(from + y * fromStride);
-        auto* out = reinterpret_cast<Uint32*>(to + y * toStride);
+        const auto* in = reinterpret_cast<const std::uint32_t*>(from + y * fromStride);
+        auto* out = reinterpret_cast<std::uint32_t*>(to + y * toStride);
         for (int x = 0; x < p.width; ++x) {
-            const Uint32 v = in[x];
-            auto mul = [](Uint32 a, Uint32 b) { return (a * b + 127) / 255; };
+            const std::uint32_t v = in[x];
+            auto mul = [](std::uint32_t a, std::uint32_t b) { return (a * b + 127) / 255; };
             out[x] =
                 (v & 0xFF000000u) | mul(v >> 16 & 255, c.r) << 16 | mul(v >> 8 & 255, c.g) << 8 | mul(v & 255, c.b);
         }
@@ -392,8 +385,8 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest, const Picture
         } else {
             double sx = pw / w, sy = ph / h;
             double ax = sx, bx = -r.x0 * sx, ay = sy, by = -r.y0 * sy;
-            if (s.flip & SDL_FLIP_HORIZONTAL) ax = -sx, bx = pw + r.x0 * sx;
-            if (s.flip & SDL_FLIP_VERTICAL) ay = -sy, by = ph + r.y0 * sy;
+            if (s.flip & kFlipHorizontal) ax = -sx, bx = pw + r.x0 * sx;
+            if (s.flip & kFlipVertical) ay = -sy, by = ph + r.y0 * sy;
             pixman_transform_init_identity(&t);
             t.matrix[0][0] = Fixed(ax);
             t.matrix[0][2] = Fixed(bx);
@@ -408,8 +401,8 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest, const Picture
         // Local point q = R(-angle)(d - o) + c, then scaled to picture pixels and mirrored.
         double m00 = cs * sx, m01 = sn * sx, m02 = (-cs * ox - sn * oy + s.cx) * sx;
         double m10 = -sn * sy, m11 = cs * sy, m12 = (sn * ox - cs * oy + s.cy) * sy;
-        if (s.flip & SDL_FLIP_HORIZONTAL) m00 = -m00, m01 = -m01, m02 = pw - m02;
-        if (s.flip & SDL_FLIP_VERTICAL) m10 = -m10, m11 = -m11, m12 = ph - m12;
+        if (s.flip & kFlipHorizontal) m00 = -m00, m01 = -m01, m02 = pw - m02;
+        if (s.flip & kFlipVertical) m10 = -m10, m11 = -m11, m12 = ph - m12;
         pixman_transform_init_identity(&t);
         t.matrix[0][0] = Fixed(m00);
         t.matrix[0][1] = Fixed(m01);
@@ -427,7 +420,7 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest, const Picture
     // Without a transform the picture's corner sits at the step's own corner.
     int srcX = transformed ? x : x - static_cast<int>(std::lround(s.x));
     int srcY = transformed ? y : y - static_cast<int>(std::lround(s.y));
-    const SDL_Color c = s.color;
+    const Rgba8 c = s.color;
     auto composite = [&](pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, int sx, int sy, int mx, int my) {
         pixman_image_composite32(op, src, mask, dest, sx, sy, mx, my, x, y, w, h);
     };
@@ -455,9 +448,9 @@ void Compositor::PaintPicture(const Step& s, pixman_image_t* dest, const Picture
 void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
-    auto* origin = static_cast<Uint8*>(target_->pixels) + area_.y * target_->pitch + area_.x * 4;
+    auto* origin = target_.pixels + area_.y * target_.pitch + area_.x * 4;
     for (std::uint32_t t = 0; t + 2 < s.count; t += 3) {
-        SDL_Vertex v[3] = {vertices_[s.first + t], vertices_[s.first + t + 1], vertices_[s.first + t + 2]};
+        PixelVertex v[3] = {vertices_[s.first + t], vertices_[s.first + t + 1], vertices_[s.first + t + 2]};
         float area = (v[1].position.x - v[0].position.x) * (v[2].position.y - v[0].position.y) -
                      (v[1].position.y - v[0].position.y) * (v[2].position.x - v[0].position.x);
         if (area == 0) continue;
@@ -473,8 +466,8 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
         float ex[3], ey[3], ec[3];
         bool topLeft[3];
         for (int i = 0; i < 3; ++i) {
-            const SDL_FPoint& a = v[(i + 1) % 3].position;
-            const SDL_FPoint& b = v[(i + 2) % 3].position;
+            const Vec2& a = v[(i + 1) % 3].position;
+            const Vec2& b = v[(i + 2) % 3].position;
             float dx = b.x - a.x, dy = b.y - a.y;
             ex[i] = dx;
             ey[i] = -dy;
@@ -487,7 +480,7 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
         for (int c = 0; c < 4; ++c) {
             float val[3];
             for (int i = 0; i < 3; ++i) {
-                const SDL_Color& k = v[i].color;
+                const Rgba8& k = v[i].color;
                 val[i] = c == 0 ? k.r : c == 1 ? k.g : c == 2 ? k.b : k.a;
             }
             plane[c][0] = (val[0] * ey[0] + val[1] * ey[1] + val[2] * ey[2]) / area;
@@ -497,10 +490,10 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
         const float xs[3] = {v[0].position.x, v[1].position.x, v[2].position.x};
         const float ys[3] = {v[0].position.y, v[1].position.y, v[2].position.y};
         pixman_box32_t tb = BoxAround(xs, ys, 3);
-        auto blend = [&](Uint32 d, const float* src, float sa) {
+        auto blend = [&](std::uint32_t d, const float* src, float sa) {
             const float dst[3] = {static_cast<float>((d >> 16) & 255), static_cast<float>((d >> 8) & 255),
                                   static_cast<float>(d & 255)};
-            Uint32 out = 0xFF000000u;
+            std::uint32_t out = 0xFF000000u;
             for (int k = 0; k < 3; ++k) {
                 float o;
                 if (s.blend == BlendMode::Additive)
@@ -510,7 +503,7 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
                 else
                     o = src[k] * sa + dst[k] * (1 - sa);
                 o = std::clamp(o, 0.f, 255.f);
-                out |= static_cast<Uint32>(o + 0.5f) << (16 - 8 * k);
+                out |= static_cast<std::uint32_t>(o + 0.5f) << (16 - 8 * k);
             }
             return out;
         };
@@ -534,7 +527,7 @@ void Compositor::PaintTriangles(const Step& s, pixman_region32_t& clip) {
                 }
                 if (hi <= lo) continue;
                 const int x1 = std::max(b.x1, static_cast<int>(lo)), x2 = std::min(b.x2, static_cast<int>(hi) + 1);
-                auto* row = reinterpret_cast<Uint32*>(origin + py * target_->pitch);
+                auto* row = reinterpret_cast<std::uint32_t*>(origin + py * target_.pitch);
                 for (int px = x1; px < x2; ++px) {
                     const float cx = static_cast<float>(px) + 0.5f;
                     bool inside = true;
@@ -570,9 +563,9 @@ bool Compositor::PaintTurned(const Step& s, pixman_region32_t& clip, const Pictu
     // Picture coordinates of a destination point, in 1/65536 pixel, as linear functions of the point.
     double m[2][3] = {{cs * sx, sn * sx, (-cs * ox - sn * oy + s.cx) * sx},
                       {-sn * sy, cs * sy, (sn * ox - cs * oy + s.cy) * sy}};
-    if (s.flip & SDL_FLIP_HORIZONTAL)
+    if (s.flip & kFlipHorizontal)
         for (int k = 0; k < 3; ++k) m[0][k] = (k == 2 ? p.width : 0) - m[0][k];
-    if (s.flip & SDL_FLIP_VERTICAL)
+    if (s.flip & kFlipVertical)
         for (int k = 0; k < 3; ++k) m[1][k] = (k == 2 ? p.height : 0) - m[1][k];
     std::int64_t f[2][3];
     for (int r = 0; r < 2; ++r) {
@@ -582,14 +575,14 @@ bool Compositor::PaintTurned(const Step& s, pixman_region32_t& clip, const Pictu
         f[r][2] = std::llround(m[r][2] * 65536.0) + (f[r][0] + f[r][1]) / 2 - 32768;
     }
     const int pw = p.width, ph = p.height;
-    const auto* bits = reinterpret_cast<const Uint32*>(pixman_image_get_data(p.image));
+    const auto* bits = reinterpret_cast<const std::uint32_t*>(pixman_image_get_data(p.image));
     const int stride = pixman_image_get_stride(p.image) / 4;
-    auto texel = [&](int x, int y) -> Uint32 {
+    auto texel = [&](int x, int y) -> std::uint32_t {
         return x < 0 || y < 0 || x >= pw || y >= ph ? 0u : bits[y * stride + x];
     };
-    const Uint32 alpha = s.color.a;
+    const std::uint32_t alpha = s.color.a;
     const bool add = s.blend == BlendMode::Additive;
-    auto* origin = static_cast<Uint8*>(target_->pixels) + area_.y * target_->pitch + area_.x * 4;
+    auto* origin = target_.pixels + area_.y * target_.pitch + area_.x * 4;
     int count = 0;
     const pixman_box32_t* rects = pixman_region32_rectangles(&clip, &count);
     for (int r = 0; r < count; ++r) {
@@ -611,41 +604,43 @@ bool Compositor::PaintTurned(const Step& s, pixman_region32_t& clip, const Pictu
             if (hi <= lo) continue;
             const int x1 = std::max(b.x1, static_cast<int>(std::floor(lo)));
             const int x2 = std::min(b.x2, static_cast<int>(std::ceil(hi)));
-            auto* row = reinterpret_cast<Uint32*>(origin + py * target_->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(origin + py * target_.pitch);
             for (int px = x1; px < x2; ++px) {
                 const std::int64_t u = f[0][0] * px + f[0][1] * py + f[0][2];
                 const std::int64_t v = f[1][0] * px + f[1][1] * py + f[1][2];
                 const int tx = static_cast<int>(u >> 16), ty = static_cast<int>(v >> 16);
                 if (tx < -1 || ty < -1 || tx >= pw || ty >= ph) continue;
-                const Uint32 wx = static_cast<Uint32>(u >> 8) & 255, wy = static_cast<Uint32>(v >> 8) & 255;
-                const Uint32 t00 = texel(tx, ty), t01 = texel(tx + 1, ty), t10 = texel(tx, ty + 1),
-                             t11 = texel(tx + 1, ty + 1);
+                const std::uint32_t wx = static_cast<std::uint32_t>(u >> 8) & 255,
+                                    wy = static_cast<std::uint32_t>(v >> 8) & 255;
+                const std::uint32_t t00 = texel(tx, ty), t01 = texel(tx + 1, ty), t10 = texel(tx, ty + 1),
+                                    t11 = texel(tx + 1, ty + 1);
                 if ((t00 | t01 | t10 | t11) == 0) continue;
                 // Two channels at a time: 0x00AA00GG and 0x00RR00BB halves of each texel.
-                auto lerp2 = [](Uint32 x0, Uint32 x1, Uint32 w) {
-                    Uint32 lo2 = ((x0 & 0x00FF00FF) * (256 - w) + (x1 & 0x00FF00FF) * w) >> 8 & 0x00FF00FF;
-                    Uint32 hi2 = ((x0 >> 8 & 0x00FF00FF) * (256 - w) + (x1 >> 8 & 0x00FF00FF) * w) >> 8 & 0x00FF00FF;
+                auto lerp2 = [](std::uint32_t x0, std::uint32_t x1, std::uint32_t w) {
+                    std::uint32_t lo2 = ((x0 & 0x00FF00FF) * (256 - w) + (x1 & 0x00FF00FF) * w) >> 8 & 0x00FF00FF;
+                    std::uint32_t hi2 =
+                        ((x0 >> 8 & 0x00FF00FF) * (256 - w) + (x1 >> 8 & 0x00FF00FF) * w) >> 8 & 0x00FF00FF;
                     return lo2 | hi2 << 8;
                 };
-                Uint32 src = lerp2(lerp2(t00, t01, wx), lerp2(t10, t11, wx), wy);
+                std::uint32_t src = lerp2(lerp2(t00, t01, wx), lerp2(t10, t11, wx), wy);
                 if (alpha != 255) {
-                    Uint32 rb = (src & 0x00FF00FF) * alpha + 0x00800080;
-                    Uint32 ag = (src >> 8 & 0x00FF00FF) * alpha + 0x00800080;
+                    std::uint32_t rb = (src & 0x00FF00FF) * alpha + 0x00800080;
+                    std::uint32_t ag = (src >> 8 & 0x00FF00FF) * alpha + 0x00800080;
                     rb = (rb + (rb >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
                     ag = (ag + (ag >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
                     src = rb | ag << 8;
                 }
-                const Uint32 d = row[px];
-                Uint32 out;
+                const std::uint32_t d = row[px];
+                std::uint32_t out;
                 if (add) {
-                    Uint32 rr = std::min(255u, (d >> 16 & 255) + (src >> 16 & 255));
-                    Uint32 gg = std::min(255u, (d >> 8 & 255) + (src >> 8 & 255));
-                    Uint32 bb = std::min(255u, (d & 255) + (src & 255));
+                    std::uint32_t rr = std::min(255u, (d >> 16 & 255) + (src >> 16 & 255));
+                    std::uint32_t gg = std::min(255u, (d >> 8 & 255) + (src >> 8 & 255));
+                    std::uint32_t bb = std::min(255u, (d & 255) + (src & 255));
                     out = 0xFF000000u | rr << 16 | gg << 8 | bb;
                 } else {
-                    const Uint32 keep = 255 - (src >> 24);
-                    Uint32 rb = (d & 0x00FF00FF) * keep + 0x00800080;
-                    Uint32 g = (d & 0x0000FF00) * keep + 0x00008000;
+                    const std::uint32_t keep = 255 - (src >> 24);
+                    std::uint32_t rb = (d & 0x00FF00FF) * keep + 0x00800080;
+                    std::uint32_t g = (d & 0x0000FF00) * keep + 0x00008000;
                     rb = (rb + (rb >> 8 & 0x00FF00FF)) >> 8 & 0x00FF00FF;
                     g = (g + (g >> 8 & 0x0000FF00)) >> 8 & 0x0000FF00;
                     out = 0xFF000000u | ((rb | g) + (src & 0x00FFFFFF));

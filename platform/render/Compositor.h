@@ -11,7 +11,6 @@
 // the backdrop. Main thread only.
 #pragma once
 
-#include <SDL.h>
 #include <pixman.h>
 
 #include <cstdint>
@@ -21,6 +20,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Picture.h"
+#include "platform/render/Pixels.h"
 #include "platform/render/Screen.h"
 
 namespace lumeko {
@@ -39,22 +39,23 @@ public:
     Compositor& operator=(const Compositor&) = delete;
 
     /// Starts a frame drawn into `area` of `target` (32-bit XRGB). A new target, size or area redraws all.
-    void Begin(SDL_Surface* target, ScreenRect area);
+    void Begin(const PixelTarget& target, ScreenRect area);
     /// `dst` in game-area pixels from the top-left; `angle` degrees clockwise about `centre` (from the
-    /// rectangle's corner; nullptr: its middle); `flip` of SDL_RendererFlip. `tint` multiplies every pixel.
-    void DrawPicture(const Picture& picture, SDL_FRect dst, SDL_Color tint, BlendMode blend, bool nearest,
-                     double angle = 0, const SDL_FPoint* centre = nullptr, int flip = 0);
+    /// rectangle's corner; nullptr: its middle); `flip` of kFlipHorizontal and kFlipVertical. `tint` multiplies every
+    /// pixel.
+    void DrawPicture(const Picture& picture, PixelRectF dst, Rgba8 tint, BlendMode blend, bool nearest,
+                     double angle = 0, const Vec2* centre = nullptr, int flip = 0);
     /// An axis-aligned rectangle of one colour, blended.
-    void Fill(SDL_FRect dst, SDL_Color color, BlendMode blend = BlendMode::Alpha);
+    void Fill(PixelRectF dst, Rgba8 color, BlendMode blend = BlendMode::Alpha);
     /// The whole game area set to an opaque colour (what was there does not show through).
-    void Clear(SDL_Color color);
+    void Clear(Rgba8 color);
     /// Triangles of `vertices` (game-area pixels from the top-left) named three by three in `indices`,
     /// their colours blended across each triangle. Texture coordinates are ignored.
-    void Triangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, BlendMode blend);
+    void Triangles(const PixelVertex* vertices, int vertexCount, const int* indices, int indexCount, BlendMode blend);
     /// Later steps draw only inside `clip` (game-area pixels from the top-left); nullptr: everywhere.
-    void SetClip(const SDL_Rect* clip);
+    void SetClip(const PixelRect* clip);
     /// Draws what changed; the display rectangles (top-left display pixels) it changed.
-    const std::vector<SDL_Rect>& End();
+    const std::vector<PixelRect>& End();
     /// The next frame redraws everything (the display lost its pixels).
     void Invalidate() { full_ = true; }
 
@@ -69,41 +70,41 @@ private:
         bool nearest = false;
         std::uint8_t flip = 0;
         bool clipped = false;
-        SDL_Color color{255, 255, 255, 255};
+        Rgba8 color{255, 255, 255, 255};
         std::uint64_t picture = 0;
         float x = 0, y = 0, w = 0, h = 0, angle = 0, cx = 0, cy = 0;
-        SDL_Rect clip{};
+        PixelRect clip{};
         std::uint32_t first = 0, count = 0;  // triangles: vertices in the frame's list
         pixman_box32_t box{};                // the pixels it may touch, inside the game area
         const Picture* source = nullptr;     // valid during its own frame only
     };
 
-    bool Same(const Step& a, const std::vector<SDL_Vertex>& av, const Step& b, const std::vector<SDL_Vertex>& bv) const;
+    bool Same(const Step& a, const std::vector<PixelVertex>& av, const Step& b,
+              const std::vector<PixelVertex>& bv) const;
     void Add(Step step);
     void Damage(pixman_region32_t& region);
     void Paint(const Step& step, pixman_image_t* dest, pixman_region32_t& clip);
     void PaintPicture(const Step& step, pixman_image_t* dest, const Picture& picture);
     void PaintTriangles(const Step& step, pixman_region32_t& clip);
     bool PaintTurned(const Step& step, pixman_region32_t& clip, const Picture& picture);
-    const Picture& Tinted(const Picture& picture, SDL_Color tint);
+    const Picture& Tinted(const Picture& picture, Rgba8 tint);
     void PaintBackdrop();
 
-    SDL_Surface* target_ = nullptr;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    PixelTarget target_;
     ScreenRect area_;
     bool full_ = true;
     bool clipped_ = false;
-    SDL_Rect clip_{};
+    PixelRect clip_{};
     std::vector<Step> steps_, previous_;
-    std::vector<SDL_Vertex> vertices_, previousVertices_;
-    std::vector<SDL_Rect> changed_;
+    std::vector<PixelVertex> vertices_, previousVertices_;
+    std::vector<PixelRect> changed_;
     Stats stats_;
     // Pictures tinted by a colour, made when first drawn so; kept while they are drawn.
     struct TintedPicture {
         std::unique_ptr<Picture> picture;
         std::uint64_t lastUsed = 0;
     };
-    std::map<std::pair<std::uint64_t, Uint32>, TintedPicture> tinted_;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, TintedPicture> tinted_;
     std::uint64_t frame_ = 0;
 };
 

@@ -2,34 +2,35 @@
 //
 // Both are a surface of pixels that the game's compositor draws into, so that a window and a headless run
 // give the very same pixels:
-//   HeadlessDisplay  an off-screen surface; needs no display, no video driver, not even SDL_Init.
-//   WindowDisplay    a resizable window's own surface; needs SDL video initialised (a real display or Xvfb).
+//   HeadlessDisplay  pixels in memory; needs no display, no video driver, no video start-up at all.
+//   WindowDisplay    a resizable window's own pixels; needs the video system started (a real display or Xvfb).
 // The surface format is 32-bit XRGB in both, the format of a window on a 24-bit X display. Main thread only.
 #pragma once
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/Pixels.h"
 
 namespace lumeko {
 
 class Display {
 public:
     virtual ~Display() = default;
-    /// The pixels to draw into (32-bit XRGB); nullptr when there is none. May change after a resize.
-    virtual SDL_Surface* target() = 0;
+    /// The pixels to draw into (32-bit XRGB); empty when there are none. May change after a resize.
+    virtual PixelTarget target() = 0;
     virtual int width() const = 0;
     virtual int height() const = 0;
     /// Shows the frame drawn since the last call; `changed` are the rectangles that differ from the last.
-    virtual void Present(const std::vector<SDL_Rect>& changed) = 0;
+    virtual void Present(const std::vector<PixelRect>& changed) = 0;
     /// A new size in pixels, as a player resizing the window gives (a window's size arrives with its size
     /// event). False with `error` when it cannot be had.
     virtual bool Resize(int width, int height, std::string& error) = 0;
 
-    /// A copy of the frame on screen as 24-bit RGB (free it with SDL_FreeSurface); nullptr with `error`.
-    SDL_Surface* ReadPixels(std::string& error);
+    /// A copy of the frame on screen, every pixel opaque; empty with `error`.
+    Bitmap ReadPixels(std::string& error);
     /// Writes the frame on screen as a PNG file. False with `error` on failure.
     bool SavePng(const std::string& file, std::string& error);
 };
@@ -40,15 +41,16 @@ public:
     static std::unique_ptr<HeadlessDisplay> Create(int width, int height, std::string& error);
     ~HeadlessDisplay() override;
 
-    SDL_Surface* target() override { return surface_; }
-    int width() const override { return surface_->w; }
-    int height() const override { return surface_->h; }
-    void Present(const std::vector<SDL_Rect>&) override {}
+    PixelTarget target() override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void Present(const std::vector<PixelRect>&) override {}
     bool Resize(int width, int height, std::string& error) override;
 
 private:
     HeadlessDisplay() = default;
-    SDL_Surface* surface_ = nullptr;
+    std::vector<std::uint32_t> pixels_;  // a new block each resize, so the target's identity changes
+    int width_ = 0, height_ = 0;
 };
 
 class WindowDisplay final : public Display {
@@ -57,16 +59,16 @@ public:
     static std::unique_ptr<WindowDisplay> Create(const std::string& title, int width, int height, std::string& error);
     ~WindowDisplay() override;
 
-    SDL_Surface* target() override;
+    PixelTarget target() override;
     int width() const override;
     int height() const override;
-    void Present(const std::vector<SDL_Rect>& changed) override;
+    void Present(const std::vector<PixelRect>& changed) override;
     bool Resize(int width, int height, std::string& error) override;
-    SDL_Window* window() const { return window_; }
 
 private:
-    WindowDisplay() = default;
-    SDL_Window* window_ = nullptr;
+    struct Window;  // the window system's handle, known to Display.cpp alone
+    WindowDisplay();
+    std::unique_ptr<Window> window_;
 };
 
 }  // namespace lumeko

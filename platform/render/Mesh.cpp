@@ -37,11 +37,11 @@ void MeshRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     scratch_.resize(mesh.vertices.size());
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         Vec3 screen = camera.WorldToScreenPoint(t.TransformPoint(mesh.vertices[i]));
-        scratch_[i].position = ctx.ToSdl(screen.xy());
-        scratch_[i].color = ToSdlColor(shaded ? mesh.colors[i] * tint : tint);
-        scratch_[i].tex_coord = {0, 0};
+        scratch_[i].position = ctx.ToTopLeft(screen.xy());
+        scratch_[i].color = ToRgba8(shaded ? mesh.colors[i] * tint : tint);
+        scratch_[i].texCoord = {0, 0};
     }
-    // SDL refuses the whole call for one bad index; keep the good triangles.
+    // One bad index must not lose the whole mesh: keep the good triangles.
     indices_.clear();
     const int n = static_cast<int>(mesh.vertices.size());
     bool bad = false;

@@ -17,6 +17,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/Pixels.h"
 #include "platform/render/Renderer.h"
 
 namespace lumeko {
@@ -51,7 +52,7 @@ public:
 
 private:
     Color color_ = Color::White();
-    std::vector<SDL_Vertex> scratch_;
+    std::vector<PixelVertex> scratch_;
     std::vector<int> indices_;
     const Mesh* reported_ = nullptr;
 };

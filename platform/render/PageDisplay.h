@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,20 +20,22 @@ public:
     static std::unique_ptr<PageDisplay> Create(const std::string& title, std::string& error);
     ~PageDisplay() override;
 
-    SDL_Surface* target() override;
+    PixelTarget target() override;
     int width() const override;
     int height() const override;
-    void Present(const std::vector<SDL_Rect>& changed) override;
+    void Present(const std::vector<PixelRect>& changed) override;
     /// Sets the canvas's pixel size (the page's style still scales it to the viewport).
     bool Resize(int width, int height, std::string& error) override;
     /// Canvas pixels per unit of SDL's window coordinates (the page's CSS pixels).
     float pixelRatio() const;
 
 private:
-    PageDisplay() = default;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
-    std::vector<std::uint32_t> rgba_;
+    struct Window;  // SDL's window on the canvas, known to PageDisplay.cpp alone
+    PageDisplay();
+    std::unique_ptr<Window> window_;
+    std::vector<std::uint32_t> pixels_;  // what the game draws: 0x00RRGGBB
+    std::vector<std::uint32_t> rgba_;    // what the canvas takes: the bytes R, G, B, A
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace lumeko

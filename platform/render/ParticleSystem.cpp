@@ -66,6 +66,8 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
+bool ParticleSystem::Resting() const { return particles_.empty() && !playing_; }
+
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
@@ -129,9 +131,9 @@ void ParticleSystem::Draw(DrawContext& ctx, const Camera& camera) {
         float size = p.size * Mathf::LerpUnclamped(1, endSizeFactor, t) * ppu;
         if (size < 0.5f) continue;
         float w = size * aspect.x, h = size * aspect.y;
-        SDL_FPoint at = ctx.ToSdl(camera.WorldToScreenPoint({p.position.x, p.position.y, 0}).xy());
-        SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
-        ctx.out->DrawPicture(*tex, dst, ToSdlColor(c), material.blend, nearest, -static_cast<double>(p.rotation));
+        Vec2 at = ctx.ToTopLeft(camera.WorldToScreenPoint({p.position.x, p.position.y, 0}).xy());
+        PixelRectF dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+        ctx.out->DrawPicture(*tex, dst, ToRgba8(c), material.blend, nearest, -static_cast<double>(p.rotation));
     }
 }
 

@@ -56,6 +56,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    /// At rest with no particle alive and none to emit.
+    bool Resting() const override;
 
 private:
     struct Particle {

@@ -10,26 +10,17 @@ Picture::~Picture() {
     if (image) pixman_image_unref(image);
 }
 
-std::unique_ptr<Picture> Picture::FromSurface(SDL_Surface* surface) {
-    if (!surface || surface->w < 1 || surface->h < 1) return nullptr;
+std::unique_ptr<Picture> Picture::FromBitmap(Bitmap bitmap) {
+    if (!bitmap) return nullptr;
     auto p = std::make_unique<Picture>();
-    p->width = surface->w;
-    p->height = surface->h;
-    p->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p->width, p->height, nullptr, 0);
-    if (!p->image) return nullptr;
-    auto* bits = reinterpret_cast<Uint8*>(pixman_image_get_data(p->image));
-    int stride = pixman_image_get_stride(p->image);
-    if (SDL_LockSurface(surface) != 0) return nullptr;
-    int failed = SDL_ConvertPixels(p->width, p->height, surface->format->format, surface->pixels, surface->pitch,
-                                   SDL_PIXELFORMAT_ARGB8888, bits, stride);
-    SDL_UnlockSurface(surface);
-    if (failed != 0) return nullptr;
+    p->width = bitmap.width();
+    p->height = bitmap.height();
     bool opaque = true, white = true;
     for (int y = 0; y < p->height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(bits + y * stride);
+        std::uint32_t* row = bitmap.Row(y);
         for (int x = 0; x < p->width; ++x) {
-            Uint32 v = row[x], a = v >> 24;
-            Uint32 r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+            std::uint32_t v = row[x], a = v >> 24;
+            std::uint32_t r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
             opaque = opaque && a == 255;
             white = white && r == 255 && g == 255 && b == 255;
             if (a != 255) {
@@ -40,6 +31,9 @@ std::unique_ptr<Picture> Picture::FromSurface(SDL_Surface* surface) {
             }
         }
     }
+    p->pixels_ = std::move(bitmap);
+    p->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p->width, p->height, p->pixels_.data(), p->width * 4);
+    if (!p->image) return nullptr;
     p->opaque = opaque;
     p->coverage = white && !opaque;
     p->id = nextPictureId++;

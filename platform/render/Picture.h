@@ -1,14 +1,15 @@
-// A picture ready to composite: premultiplied 32-bit ARGB pixels in a pixman image. Made from an SDL surface
-// (a rasterised sprite, a block of text) and owned by the cache that made it. Every picture gets an id that
-// is never given again, so that a frame can tell a new picture from the one it drew last time even when the
-// memory is reused. Main thread only.
+// A picture ready to composite: premultiplied 32-bit ARGB pixels in a pixman image. Made from a bitmap
+// (a rasterised sprite, a block of text), whose pixels it keeps, and owned by the cache that made it. Every picture
+// gets an id that is never given again, so that a frame can tell a new picture from the one it drew last time even when
+// the memory is reused. Main thread only.
 #pragma once
 
-#include <SDL.h>
 #include <pixman.h>
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/render/Pixels.h"
 
 namespace lumeko {
 
@@ -24,8 +25,11 @@ struct Picture {
     Picture& operator=(const Picture&) = delete;
     ~Picture();
 
-    /// A copy of `surface` (any format, straight alpha). nullptr when the surface cannot be converted.
-    static std::unique_ptr<Picture> FromSurface(SDL_Surface* surface);
+    /// The picture of `bitmap` (straight alpha), premultiplied in place. nullptr for an empty bitmap.
+    static std::unique_ptr<Picture> FromBitmap(Bitmap bitmap);
+
+private:
+    Bitmap pixels_;  // the image's pixels
 };
 
 }  // namespace lumeko

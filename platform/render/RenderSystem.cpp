@@ -38,7 +38,7 @@ void RenderSystem::Input() { Screen::SetArea(area()); }
 void RenderSystem::Collect(GameObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
-        auto* r = dynamic_cast<Renderer*>(c.get());
+        auto* r = ComponentCast<Renderer>(c.get());
         if (!r) continue;
         if (!r->isActiveAndEnabled()) {
             r->visible_ = false;
@@ -70,7 +70,7 @@ void RenderSystem::Render() {
     });
 
     for (Camera* camera : Camera::allCameras()) {
-        if (camera->clearFlags == CameraClearFlags::SolidColor) compositor_.Clear(ToSdlColor(camera->backgroundColor));
+        if (camera->clearFlags == CameraClearFlags::SolidColor) compositor_.Clear(ToRgba8(camera->backgroundColor));
         Bounds view = camera->ViewBounds();
         for (Item* it : sorted_) {
             if (!it->renderer->bounds().Intersects(view)) continue;
@@ -81,7 +81,7 @@ void RenderSystem::Render() {
     }
     for (auto& overlay : overlays_) overlay(ctx);
     compositor_.SetClip(nullptr);
-    const std::vector<SDL_Rect>& changed = compositor_.End();
+    const std::vector<PixelRect>& changed = compositor_.End();
     stats_.repainted = compositor_.lastFrame().repainted;
     if (present_) display_->Present(changed);
     ++framesDrawn_;

@@ -1,10 +1,12 @@
 #include "platform/render/Sprite.h"
 #include "platform/engine/ContentHints.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -14,6 +16,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/SdlPixels.h"
 
 namespace lumeko {
 
@@ -93,7 +96,8 @@ std::vector<float> Numbers(const std::string& text) {
         if (!*p) break;
         char* end = nullptr;
         float v = std::strtof(p, &end);
-        if (end == p) break;
+        // "nan" and "inf" read as numbers too, and no size, scale or pivot can be one: the list ends there.
+        if (end == p || !std::isfinite(v)) break;
         out.push_back(v);
         p = end;
     }
@@ -105,7 +109,7 @@ std::optional<float> Length(const std::string* text) {
     if (!text) return std::nullopt;
     char* end = nullptr;
     float v = std::strtof(text->c_str(), &end);
-    if (end == text->c_str()) return std::nullopt;
+    if (end == text->c_str() || !std::isfinite(v)) return std::nullopt;
     std::string unit(end);
     if (!unit.empty() && unit != "px") return std::nullopt;
     return v;
@@ -204,11 +208,11 @@ Sprite Sprite::Find(std::string_view name) {
     return s;
 }
 
-SDL_Surface* RasterizeSprite(const SpriteData& sprite, int width, int height, std::string& error) {
+Bitmap RasterizeSprite(const SpriteData& sprite, int width, int height, std::string& error) {
     auto root = FindRoot(sprite.svg);
     if (!root || width < 1 || height < 1) {
         error = "sprite \"" + sprite.name + "\": cannot rasterise";
-        return nullptr;
+        return {};
     }
     // The rasteriser keeps the aspect of the requested size only through the root element: restate the
     // size there, with a view box and no aspect preservation, so that any width and height draw exactly.
@@ -228,8 +232,14 @@ SDL_Surface* RasterizeSprite(const SpriteData& sprite, int width, int height, st
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!s) error = "sprite \"" + sprite.name + "\": " + IMG_GetError();
-    return s;
+    if (!s) {
+        error = "sprite \"" + sprite.name + "\": " + IMG_GetError();
+        return {};
+    }
+    Bitmap bitmap = sdl::ToBitmap(s);
+    SDL_FreeSurface(s);
+    if (!bitmap) error = "sprite \"" + sprite.name + "\": cannot convert its pixels";
+    return bitmap;
 }
 
 std::optional<std::string> FieldTraits<SpriteRef>::FromJson(const Json& j, SpriteRef& out, LoadContext& ctx) {

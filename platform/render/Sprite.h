@@ -16,10 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include <SDL.h>
-
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/Pixels.h"
 
 namespace lumeko {
 
@@ -81,9 +80,9 @@ private:
 /// Fields hold sprites by value; the name says what content writes: the sprite's name.
 using SpriteRef = Sprite;
 
-/// Draws the picture at exactly `width` x `height` pixels (stretched when the aspect differs). The caller
-/// frees the surface. nullptr with `error` set on failure.
-SDL_Surface* RasterizeSprite(const SpriteData& sprite, int width, int height, std::string& error);
+/// Draws the picture at exactly `width` x `height` pixels (stretched when the aspect differs). Empty with
+/// `error` set on failure.
+Bitmap RasterizeSprite(const SpriteData& sprite, int width, int height, std::string& error);
 
 /// Content writes a sprite as its name: "Star"; null or "" for none. A name that content/sprites lacks is
 /// an error at load.

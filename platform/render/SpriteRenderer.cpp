@@ -49,14 +49,14 @@ void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     float px = mirrorX ? 1 - pivot.x : pivot.x;
     float py = mirrorY ? 1 - pivot.y : pivot.y;
     Vec3 screen = camera.WorldToScreenPoint(t.position());
-    SDL_FPoint at = ctx.ToSdl(screen.xy());
-    // SDL's origin is the top-left corner and its y goes down: the pivot is (px, 1 - py) of the rectangle.
-    SDL_FRect dst{at.x - px * pw, at.y - (1 - py) * ph, pw, ph};
-    SDL_FPoint centre{px * pw, (1 - py) * ph};
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    Vec2 at = ctx.ToTopLeft(screen.xy());
+    // The compositor's origin is the top-left corner and its y goes down: the pivot is (px, 1 - py) of the rectangle.
+    PixelRectF dst{at.x - px * pw, at.y - (1 - py) * ph, pw, ph};
+    Vec2 centre{px * pw, (1 - py) * ph};
+    int flip = (mirrorX ? kFlipHorizontal : 0) | (mirrorY ? kFlipVertical : 0);
     double angle = -static_cast<double>(t.eulerAngles().z);
 
-    ctx.out->DrawPicture(*pic, dst, ToSdlColor(tint), material.blend, sprite.filterMode() == FilterMode::Point, angle,
+    ctx.out->DrawPicture(*pic, dst, ToRgba8(tint), material.blend, sprite.filterMode() == FilterMode::Point, angle,
                          &centre, flip);
 }
 

@@ -1,9 +1,13 @@
 #include "platform/render/TextRenderer.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/SdlPixels.h"
 
 namespace lumeko {
 
@@ -24,8 +28,8 @@ int Width(TTF_Font* font, std::string_view s) {
     return w;
 }
 
-// Greedy breaking at spaces; a word wider than the line is broken between characters.
-void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std::string>& out) {
+// Greedy breaking at spaces; a word wider than the line is broken between characters (and `broke` says so).
+void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std::string>& out, bool& broke) {
     if (width <= 0 || Width(font, paragraph) <= width) {
         out.emplace_back(paragraph);
         return;
@@ -48,6 +52,7 @@ void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std
                 size_t next = NextCodepoint(word, c);
                 std::string longer = piece + std::string(word.substr(c, next - c));
                 if (!piece.empty() && Width(font, longer) > width) {
+                    broke = true;
                     out.push_back(std::move(piece));
                     piece = std::string(word.substr(c, next - c));
                 } else {
@@ -63,17 +68,27 @@ void Wrap(TTF_Font* font, std::string_view paragraph, int width, std::vector<std
 }
 }  // namespace
 
+struct TextRenderer::OpenFont {
+    TTF_Font* ttf = nullptr;
+    explicit OpenFont(TTF_Font* f) : ttf(f) {}
+    OpenFont(const OpenFont&) = delete;
+    OpenFont& operator=(const OpenFont&) = delete;
+    ~OpenFont() {
+        if (ttf) TTF_CloseFont(ttf);
+    }
+};
+
 TextRenderer::TextRenderer(bool pictures) : pictures_(pictures) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("fonts: cannot start the font library: ") + TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();  // closed before the library stops
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* TextRenderer::Font(std::string_view family, FontStyle style, int pixelSize) {
+TextRenderer::OpenFont* TextRenderer::Font(std::string_view family, FontStyle style, int pixelSize) {
     if (!ttfReady_) return nullptr;
     std::string fileKey = std::string(family) + "|" + std::to_string(static_cast<int>(style));
     auto f = files_.find(fileKey);
@@ -84,26 +99,29 @@ TTF_Font* TextRenderer::Font(std::string_view family, FontStyle style, int pixel
     }
     if (f->second.empty()) return nullptr;
     std::string key = f->second + "|" + std::to_string(pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second->ttf ? it->second.get() : nullptr;
     // At the library's 72 dpi a point is a pixel.
     TTF_Font* font = TTF_OpenFont(f->second.c_str(), pixelSize);
     if (!font) Log::Error("fonts: cannot open " + f->second + ": " + TTF_GetError());
-    fonts_.emplace(key, font);
-    return font;
+    OpenFont* open = fonts_.emplace(key, std::make_unique<OpenFont>(font)).first->second.get();
+    return font ? open : nullptr;
 }
 
-std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, int& height) {
+std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, int& height, bool* brokeWord) {
     std::vector<std::string> lines;
     width = height = 0;
-    TTF_Font* font = Font(r.family, r.style, std::clamp(r.pixelSize, 1, 1024));
-    if (!font || r.text.empty()) return lines;
+    bool broke = false;
+    if (brokeWord) *brokeWord = false;
+    OpenFont* open = Font(r.family, r.style, std::clamp(r.pixelSize, 1, 1024));
+    if (!open || r.text.empty()) return lines;
+    TTF_Font* font = open->ttf;
     size_t start = 0;
     while (true) {
         size_t nl = r.text.find('\n', start);
         std::string_view para =
             r.text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-        Wrap(font, para, r.wrapWidth, lines);
+        Wrap(font, para, r.wrapWidth, lines, broke);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
@@ -116,7 +134,25 @@ std::vector<std::string> TextRenderer::Layout(const TextRequest& r, int& width, 
     }
     for (const auto& l : lines) width = std::max(width, Width(font, l));
     height = lines.empty() ? 0 : static_cast<int>(lines.size() - 1) * skip + fontHeight;
+    if (brokeWord) *brokeWord = broke;
     return lines;
+}
+
+int TextRenderer::FitPixelSize(const TextRequest& r, int boxWidth, int boxHeight, int minPixelSize) {
+    const int largest = std::clamp(r.pixelSize, 1, 1024);
+    const int smallest = std::clamp(minPixelSize, 1, largest);
+    TextRequest probe = r;
+    probe.maxHeight = 0;  // measure every line, not only those that would be kept
+    for (int px = largest;; px -= std::max(1, px / 24)) {
+        px = std::max(px, smallest);
+        probe.pixelSize = px;
+        int w = 0, h = 0;
+        bool broke = false;
+        Layout(probe, w, h, &broke);
+        const bool fits =
+            !broke && (boxWidth <= 0 || r.wrapWidth > 0 || w <= boxWidth) && (boxHeight <= 0 || h <= boxHeight);
+        if (fits || px == smallest) return px;
+    }
 }
 
 TextImage TextRenderer::Render(const TextRequest& r) {
@@ -133,12 +169,15 @@ TextImage TextRenderer::Render(const TextRequest& r) {
     TextImage image;
     int w = 0, h = 0;
     std::vector<std::string> lines = Layout(r, w, h);
-    TTF_Font* font = Font(r.family, r.style, std::clamp(r.pixelSize, 1, 1024));
+    OpenFont* open = Font(r.family, r.style, std::clamp(r.pixelSize, 1, 1024));
+    TTF_Font* font = open ? open->ttf : nullptr;
     std::unique_ptr<Picture> picture;
     if (pictures_ && font && w > 0 && h > 0) {
-        SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        Bitmap pixels(w, h);
+        // White everywhere, transparent until a glyph is copied in.
+        std::fill(pixels.data(), pixels.data() + static_cast<size_t>(w) * static_cast<size_t>(h), 0x00ffffffu);
+        SDL_Surface* block = sdl::Wrap(pixels);
         if (block) {
-            SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
             int skip = static_cast<int>(std::lround(TTF_FontLineSkip(font) * r.lineSpacing));
             for (size_t i = 0; i < lines.size(); ++i) {
                 if (lines[i].empty()) continue;
@@ -151,8 +190,8 @@ TextImage TextRenderer::Render(const TextRequest& r) {
                 SDL_BlitSurface(line, nullptr, block, &at);
                 SDL_FreeSurface(line);
             }
-            picture = Picture::FromSurface(block);
             SDL_FreeSurface(block);
+            picture = Picture::FromBitmap(std::move(pixels));
             // Text is white through and through; a block with no glyph pixel at all is drawn as a mask too.
             if (picture) picture->coverage = true;
             image.picture = picture.get();

@@ -2,14 +2,11 @@
 // says otherwise), laid out in lines and rendered into cached textures.
 //
 // Text is UTF-8; "\n" breaks a line; with a wrap width, lines break between words (and inside a word that
-// is wider than the whole line). A line's height is the font's line skip times `lineSpacing`. Textures are
-// white with the glyphs' coverage as alpha, so a colour (and fading) is applied when drawing and costs no
-// new texture. A family name from content only ever selects among the fonts installed on the system.
-// Owned by the RenderSystem; main thread only.
+// is wider than the whole line: FitPixelSize finds the size at which that never happens). A line's height
+// is the font's line skip times `lineSpacing`. Textures are white with the glyphs' coverage as alpha, so a
+// colour (and fading) is applied when drawing and costs no new texture. A family name from content only
+// ever selects among the fonts installed on the system. Owned by the RenderSystem; main thread only.
 #pragma once
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
@@ -52,8 +49,12 @@ public:
 
     /// The text's picture (white, its alpha the glyphs' coverage), kept while it is drawn every frame.
     TextImage Render(const TextRequest& request);
-    /// The lines the text breaks into and the block's size, without rendering.
-    std::vector<std::string> Layout(const TextRequest& request, int& width, int& height);
+    /// The lines the text breaks into and the block's size, without rendering; `brokeWord`, when given,
+    /// says whether a word wider than the wrap width had to be cut inside.
+    std::vector<std::string> Layout(const TextRequest& request, int& width, int& height, bool* brokeWord = nullptr);
+    /// The largest pixel size from `request.pixelSize` down to `minPixelSize` at which no word is cut and
+    /// the block fits `boxWidth` (unless it wraps) and `boxHeight` (0: no limit); `minPixelSize` when none.
+    int FitPixelSize(const TextRequest& request, int boxWidth, int boxHeight, int minPixelSize);
 
     /// The font file fontconfig picks for a family and style ("" when none at all).
     static std::string FindFontFile(std::string_view family, FontStyle style);
@@ -67,12 +68,14 @@ private:
         std::unique_ptr<Picture> picture;
         std::uint64_t lastUsed = 0;
     };
-    TTF_Font* Font(std::string_view family, FontStyle style, int pixelSize);
+    struct OpenFont;  // a font file open at one size; its type is known to TextRenderer.cpp alone
+    /// nullptr when the family has no font or its file cannot be opened.
+    OpenFont* Font(std::string_view family, FontStyle style, int pixelSize);
 
     bool pictures_;
     bool ttfReady_ = false;
-    std::map<std::string, TTF_Font*, std::less<>> fonts_;    // "file|size"
-    std::map<std::string, std::string, std::less<>> files_;  // "family|style" -> file
+    std::map<std::string, std::unique_ptr<OpenFont>, std::less<>> fonts_;  // "file|size"
+    std::map<std::string, std::string, std::less<>> files_;                // "family|style" -> file
     std::map<std::string, Entry, std::less<>> cache_;
     std::uint64_t frame_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/SdlPixels.h"
 
 namespace lumeko {
 
@@ -50,17 +51,16 @@ const Picture* TextureCache::Get(const Sprite& sprite, int width, int height) {
     }
     ++churn_[d->id].count;
     std::string error;
-    SDL_Surface* surface = RasterizeSprite(*d, width, height, error);
-    if (!surface) {
+    Bitmap bitmap = RasterizeSprite(*d, width, height, error);
+    if (!bitmap) {
         if (failed_.insert(d->id).second) Log::Error(error);
         return nullptr;
     }
-    return Keep(*d, {d->id, width, height, 0}, surface);
+    return Keep(*d, {d->id, width, height, 0}, std::move(bitmap));
 }
 
-const Picture* TextureCache::Keep(const SpriteData& d, const Key& key, SDL_Surface* surface) {
-    std::unique_ptr<Picture> picture = Picture::FromSurface(surface);
-    SDL_FreeSurface(surface);
+const Picture* TextureCache::Keep(const SpriteData& d, const Key& key, Bitmap bitmap) {
+    std::unique_ptr<Picture> picture = Picture::FromBitmap(std::move(bitmap));
     if (!picture) {
         if (failed_.insert(d.id).second) Log::Error("sprite \"" + d.name + "\": cannot make its picture");
         return nullptr;
@@ -113,14 +113,17 @@ const Picture* TextureCache::GetSliced(const Sprite& sprite, int width, int heig
     int tw = std::max(1, static_cast<int>(std::lround(d->width * scale)));
     int th = std::max(1, static_cast<int>(std::lround(d->height * scale)));
     std::string error;
-    SDL_Surface* src = RasterizeSprite(*d, tw, th, error);
-    if (!src) {
+    Bitmap from = RasterizeSprite(*d, tw, th, error);
+    if (!from) {
         if (failed_.insert(d->id).second) Log::Error(error);
         return nullptr;
     }
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, src->format->format);
-    if (!dst) {
+    Bitmap to(width, height);
+    SDL_Surface* src = sdl::Wrap(from);
+    SDL_Surface* dst = sdl::Wrap(to);
+    if (!src || !dst) {
         SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
         return nullptr;
     }
     // Borders in picture pixels (left, bottom, right, top), shrunk in proportion when the target is smaller.
@@ -140,7 +143,8 @@ const Picture* TextureCache::GetSliced(const Sprite& sprite, int width, int heig
             SDL_SoftStretchLinear(src, &s, dst, &t);
         }
     SDL_FreeSurface(src);
-    return Keep(*d, key, dst);
+    SDL_FreeSurface(dst);
+    return Keep(*d, key, std::move(to));
 }
 
 void TextureCache::EndFrame() {

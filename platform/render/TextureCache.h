@@ -10,8 +10,6 @@
 // Owned by the RenderSystem; main thread only.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,7 +64,7 @@ private:
 
     /// Whether the sprite asks for new sizes so often that its sizes go in steps (see above).
     bool Stepped(std::uint64_t id);
-    const Picture* Keep(const SpriteData& d, const Key& key, SDL_Surface* surface);
+    const Picture* Keep(const SpriteData& d, const Key& key, Bitmap bitmap);
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
 };

@@ -52,12 +52,22 @@ void EventJournal::Append(const std::string& service, const std::string& name,
             OpenFile();
         }
     }
+    if (logged_.size() < kMemoryNames) logged_.emplace(entry.service, entry.name);
     entries_.push_back(std::move(entry));
+    if (entries_.size() > kMemoryEntries) entries_.pop_front();
 }
 
 std::vector<JournalEntry> EventJournal::Entries() const {
     std::lock_guard lock(mutex_);
-    return entries_;
+    return {entries_.begin(), entries_.end()};
+}
+
+bool EventJournal::HasLogged(const std::string& service, const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    if (logged_.count({service, name})) return true;
+    for (const JournalEntry& e : entries_)
+        if (e.service == service && e.name == name) return true;
+    return false;
 }
 
 std::string EventJournal::ToLine(const JournalEntry& entry) {

@@ -6,17 +6,21 @@
 //   {"service":"attribution","name":"af_login","parameters":null}
 //
 // "parameters" keeps the caller's order as [name, value] pairs; an absent value is null, an absent map is
-// null. The entries of this run are also kept in memory for tests and automation.
+// null. The newest kMemoryEntries entries of this run are also kept in memory for tests and automation, and
+// which service and event names were logged at all (a long session stays within a few megabytes).
 // Threads: any thread; lines are written whole and in the order of the calls.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/EventValues.h"
@@ -39,14 +43,19 @@ public:
 
     void Append(const std::string& service, const std::string& name, const std::optional<EventValueMap>& parameters);
 
-    /// This run's entries, oldest first.
+    /// This run's newest entries (at most kMemoryEntries), oldest first.
     std::vector<JournalEntry> Entries() const;
+    /// Whether an entry of `service` and `name` was appended in this run, however long ago (the first
+    /// kMemoryNames distinct pairs are remembered; later new pairs only while among the newest entries).
+    bool HasLogged(const std::string& service, const std::string& name) const;
     /// The journal line of an entry, as written to the file.
     static std::string ToLine(const JournalEntry& entry);
     /// An entry from a journal line; nothing when the line is not one.
     static std::optional<JournalEntry> FromLine(const std::string& line);
 
     static constexpr std::uintmax_t kRotateBytes = 1u << 20;
+    static constexpr std::size_t kMemoryEntries = 4096;
+    static constexpr std::size_t kMemoryNames = 4096;
 
 private:
     EventJournal() = default;
@@ -57,7 +66,8 @@ private:
     std::ofstream file_;
     std::uintmax_t size_ = 0;
     bool toFile_ = false;
-    std::vector<JournalEntry> entries_;
+    std::deque<JournalEntry> entries_;
+    std::set<std::pair<std::string, std::string>> logged_;  // service and name of every entry, bounded
 };
 
 }  // namespace lumeko

@@ -155,7 +155,8 @@ void OverlayWidgets::BuildAchievements(GameObject& root, ServiceOverlays& overla
     const float pad = 0.006f;
     for (size_t i = 0; i < list.size(); ++i) {
         const AchievementEntry& a = list[i];
-        float col = static_cast<float>(i % columns), row = static_cast<float>(i / columns);
+        const size_t column = i % columns, line = i / columns;  // whole cells
+        float col = static_cast<float>(column), row = static_cast<float>(line);
         float w = 1.0f / columns, h = 1.0f / static_cast<float>(rows);
         Vec2 min{col * w + pad, 1 - (row + 1) * h + pad}, max{(col + 1) * w - pad, 1 - row * h - pad};
         std::string name = "Item " + std::to_string(i + 1);

@@ -20,6 +20,11 @@ public:
     void Animate(float) override {
         if (auto o = overlays_.lock()) o->Advance(engine_.unscaledDeltaTime());
     }
+    // A video counts down on screen.
+    double IdleSeconds() const override {
+        auto o = overlays_.lock();
+        return o && o->video() ? 0 : kIdleForever;
+    }
 
 private:
     Engine& engine_;  // owns this subsystem

@@ -34,6 +34,13 @@ public:
     void EndFrame() override {
         if (auto w = worker_.lock()) w->RunDue(engine_.time());
     }
+    double IdleSeconds() const override {
+        auto w = worker_.lock();
+        std::optional<double> due = w ? w->NextDue() : std::nullopt;
+        if (!due) return kIdleForever;
+        // Game time stands still while stopped: nothing falls due until it moves again.
+        return engine_.timeStopped() ? kIdleForever : std::max(0.0, *due - engine_.time());
+    }
 
 private:
     Engine& engine_;
@@ -104,6 +111,12 @@ void GameTimeWorker::Stop() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
     items_.clear();
+}
+
+std::optional<double> GameTimeWorker::NextDue() {
+    std::lock_guard lock(mutex_);
+    if (stopped_ || items_.empty()) return std::nullopt;
+    return items_.front().due;
 }
 
 void GameTimeWorker::RunDue(double now) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
     /// Runs everything due at game time `now` (work that comes due while it runs included). The engine's
     /// end-of-frame step calls it; tests may too.
     void RunDue(double now);
+    /// The game time of the earliest work, or nothing when none waits.
+    std::optional<double> NextDue();
 
 private:
     GameTimeWorker() = default;

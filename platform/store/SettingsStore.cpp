@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/store/StoreFault.h"
 
 namespace lumeko {
 
@@ -201,10 +202,11 @@ std::optional<OpenFailure> CheckSchemaReadOnly(sqlite3* db) {
 // Opens and checks one file. On failure db is closed and null.
 std::optional<OpenFailure> OpenFile(const std::filesystem::path& file, sqlite3*& db, Access access) {
     db = nullptr;
+    const char* vfs = StoreFault::VfsName();
     int rc = access == Access::ReadWrite
-                 ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs)
                  : sqlite3_open_v2(FileUri(file, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
     auto fail = [&](OpenFailure failure) {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -324,9 +326,15 @@ std::string Explained(const std::filesystem::path& file, std::string reason) {
         if (std::string why = Inaccessible(file); !why.empty()) found.push_back(file.filename().string() + why);
     if (access(file.parent_path().c_str(), W_OK) != 0)
         found.push_back("the folder cannot be written (" + std::string(std::strerror(errno)) + ")");
+    // A pseudo file system (/proc, /sys) has no blocks at all, so none free: it is not a disk, let alone a
+    // full one.
     struct statvfs disk {};
-    if (found.empty() && statvfs(file.parent_path().c_str(), &disk) == 0 && disk.f_bavail == 0)
-        found.push_back("the disk is full");
+    if (found.empty() && statvfs(file.parent_path().c_str(), &disk) == 0) {
+        if (disk.f_blocks == 0)
+            found.push_back("the folder is not on a disk (a system folder such as /proc)");
+        else if (disk.f_bavail == 0)
+            found.push_back("the disk is full");
+    }
     for (const std::string& f : found) reason.append(": ").append(f);
     return reason;
 }
@@ -585,6 +593,19 @@ std::vector<SettingsStore::Entry> SettingsStore::Entries(bool* ok) {
 
 bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
     const bool unsaved = Unsaved();
+    if (depth_ > 0) {
+        // Inside a transaction the outcome is the commit's: a success here is only on its way.
+        if (rc == SQLITE_DONE) {
+            if (unsaved && key.empty()) {
+                pendingClearAll_ = true;
+                pending_.clear();
+            } else if (unsaved) {
+                pending_.emplace(key);
+            }
+            return true;
+        }
+        failed_ = true;
+    }
     if (unsaved && rc == SQLITE_DONE) {
         if (key.empty()) {  // DeleteAll
             clearedAll_ = true;
@@ -605,6 +626,9 @@ bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
     if (!key.empty()) line.append(" \"").append(key).append("\"");
     if (rc == SQLITE_DONE) {
         line.append(": the file still cannot be written (").append(problem_).append("); kept for this run only");
+    } else if (depth_ > 0) {
+        line.append(": ").append(file_.empty() ? sqlite3_errmsg(db_) : Explained(file_, sqlite3_errmsg(db_)));
+        line.append("; nothing of its transaction is saved");
     } else {
         line.append(": ").append(file_.empty() ? sqlite3_errmsg(db_) : Explained(file_, sqlite3_errmsg(db_)));
     }
@@ -614,30 +638,116 @@ bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
-    Retry();
+    if (!BeforeWrite()) return false;
     Use use(statements_->setInt);
     return Write("write", key, use.Text(1, key).Int(2, value).Step());
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-    Retry();
+    if (!BeforeWrite()) return false;
     Use use(statements_->setString);
     return Write("write", key, use.Text(1, key).Text(2, value).Step());
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    Retry();
+    if (!BeforeWrite()) return false;
     Use use(statements_->deleteKey);
     return Write("delete", key, use.Text(1, key).Step());
 }
 
 bool SettingsStore::DeleteAll() {
-    Retry();
+    if (!BeforeWrite()) return false;
     Use use(statements_->deleteAll);
     return Write("delete all entries", {}, use.Step());
 }
 
+bool SettingsStore::BeforeWrite() {
+    if (depth_ == 0) {
+        Retry();
+        return true;
+    }
+    // After a failed write SQLite may have rolled the transaction back already: a later write would then
+    // commit on its own, half a purchase.
+    return !failed_;
+}
+
+void SettingsStore::Begin() {
+    if (depth_ > 0) {
+        ++depth_;
+        return;
+    }
+    Retry();  // before the transaction: it may move this run's entries into the file, each on its own
+    depth_ = 1;
+    failed_ = false;
+    pending_.clear();
+    pendingClearAll_ = false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    failed_ = true;
+    const std::string reason = file_.empty() ? sqlite3_errmsg(db_) : Explained(file_, sqlite3_errmsg(db_));
+    Log::Error("settings store " + (file_.empty() ? std::string("(in memory)") : file_.string()) +
+               ": cannot begin a transaction: " + reason + "; nothing of it is saved");
+    Problem(reason);
+}
+
+bool SettingsStore::End(bool commit) {
+    if (depth_ > 1) {
+        --depth_;
+        if (!commit) failed_ = true;  // all or none: an inner part given up gives up the whole
+        return !failed_;
+    }
+    depth_ = 0;
+    const std::string where = "settings store " + (file_.empty() ? std::string("(in memory)") : file_.string());
+    const auto rollBack = [this] {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        pending_.clear();
+        pendingClearAll_ = false;
+    };
+    if (!commit || failed_) {
+        rollBack();  // a failure has been logged and told where it happened
+        return false;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string reason = file_.empty() ? sqlite3_errmsg(db_) : Explained(file_, sqlite3_errmsg(db_));
+        rollBack();
+        Log::Error(where + ": cannot commit a transaction: " + reason + "; none of its writes are saved");
+        Problem(reason);
+        return false;
+    }
+    if (Unsaved()) {
+        if (pendingClearAll_) {
+            clearedAll_ = true;
+            changed_.clear();
+        }
+        const size_t entries = pending_.size();
+        changed_.merge(pending_);
+        pending_.clear();
+        pendingClearAll_ = false;
+        Log::Error(where + ": cannot save " + std::to_string(entries) +
+                   " entries together: the file still cannot be written (" + problem_ + "); kept for this run only");
+        Problem(problem_);
+        return false;
+    }
+    problem_.clear();
+    if (onCommitted_ && !file_.empty()) onCommitted_();
+    return true;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(&store) { store_->Begin(); }
+
+SettingsStore::Transaction::Transaction() : Transaction(SettingsStore::Main()) {}
+
+SettingsStore::Transaction::~Transaction() {
+    if (!ended_) store_->End(false);
+}
+
+bool SettingsStore::Transaction::Commit() {
+    if (ended_) return false;
+    ended_ = true;
+    return store_->End(true);
+}
+
 bool SettingsStore::Flush() {
+    if (depth_ > 0) return true;  // nothing can be folded while a commit is pending
     if (Unsaved()) return false;  // nothing of this run is in the file to fold
     if (file_.empty()) return true;
     int logFrames = 0, checkpointed = 0;

@@ -2,7 +2,8 @@
 //
 // Durability: every Set and Delete is one committed transaction (WAL, synchronous=FULL) before it returns, so
 // neither a killed process nor a power cut loses a write that has returned. Flush only folds the log into the
-// main file; it adds no durability.
+// main file; it adds no durability. Writes that belong together (a purchase: the gems spent and what they
+// bought) go in one Transaction: committed together, or not at all.
 // An int entry and a string entry share the key space: setting either replaces whatever the key held.
 // Failure: reading never fails (a missing key or an entry of the other kind gives the default); a write
 // that cannot be committed (disk full, I/O error) logs an error and returns false, leaving the old value.
@@ -30,6 +31,37 @@ class SettingsStore {
 public:
     /// What an entry holds. The numbers are the `kind` column of the file: never renumber.
     enum class Kind : int { Int = 0, String = 1 };
+
+    /// Several writes saved as one. While one is open on a store, every Set and Delete made through that store
+    /// joins it, and Commit() saves them all in one SQLite transaction (one sync): a killed process or a
+    /// power cut leaves all of them or none. Reads through the same store see the open transaction's writes;
+    /// any other reader of the file (another store on it, the support tool) sees none of them until the
+    /// commit, then all of them.
+    /// Transactions nest: an inner one joins the outermost, and only the outermost commits. A write that
+    /// fails inside it, or an inner transaction ended without Commit, fails the whole of it.
+    /// Failure: Commit() returns false and logs an error, and every entry is as it was before the outermost
+    /// began (the store's OnCannotSave handler is told, as for a failed single write). Ending the outermost
+    /// without Commit undoes its writes silently.
+    /// Threads: the store's thread; the transaction must end before the store does. Not copyable.
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore& store);
+        /// On the main store.
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        /// Saves the writes (the outermost) or hands them to the outermost (an inner one). True when they
+        /// are saved, or for an inner one, still on their way; false when the transaction has failed.
+        bool Commit();
+
+    private:
+        SettingsStore* store_;
+        bool ended_ = false;
+    };
+    /// Whether a transaction is open on this store.
+    bool InTransaction() const { return depth_ > 0; }
 
     /// One entry as stored, for tools.
     struct Entry {
@@ -64,7 +96,8 @@ public:
     /// Calls handler once in the life of the store, the first time progress cannot be saved (at once when
     /// it already cannot), with the reason. The game tells the player from there.
     void OnCannotSave(std::function<void(const std::string& reason)> handler);
-    /// Calls handler after each write that the file committed (none while the store lives in memory only).
+    /// Calls handler after each write that the file committed, and once for a whole transaction at its
+    /// commit (none while the store lives in memory only).
     /// Where the file system needs telling to keep a file (a browser's storage), the program does it there.
     void OnCommitted(std::function<void()> handler);
     /// What the layer under the file says of the writes it was asked to keep: when it could not (a
@@ -93,7 +126,8 @@ public:
 
     /// Copies the write-ahead log into the main file and empties it. Costs a few milliseconds: call it at
     /// quiet moments, not after each write. False (and an error in the log) on failure, for instance while
-    /// another process reads the file.
+    /// another process reads the file. Inside a transaction it does nothing and returns true: the log
+    /// cannot be folded while a commit is pending, and SQLite folds it on its own later.
     bool Flush();
 
     /// The process-wide store that game code uses. Aborts with a message when none has been set.
@@ -118,6 +152,10 @@ private:
     bool Unsaved() const { return !target_.empty(); }
     bool Write(const char* what, std::string_view key, int rc);
     void Problem(std::string reason);
+    // The start of a write: false when it must not run (its transaction has already failed).
+    bool BeforeWrite();
+    void Begin();
+    bool End(bool commit);
 
     sqlite3* db_;
     std::filesystem::path file_;
@@ -130,6 +168,12 @@ private:
     std::function<void(const std::string&)> onCannotSave_;
     std::function<void()> onCommitted_;
     bool told_ = false;
+    // The open transaction: how deep, whether it has failed, and while the file cannot be written, what it
+    // changed in memory (merged into changed_ when it commits).
+    int depth_ = 0;
+    bool failed_ = false;
+    std::set<std::string, std::less<>> pending_;
+    bool pendingClearAll_ = false;
 };
 
 }  // namespace lumeko

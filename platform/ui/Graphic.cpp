@@ -30,7 +30,7 @@ UiQuad QuadOf(const Component& element, DrawContext& ctx) {
     q.scaleX = std::fabs(scale.x);
     q.scaleY = std::fabs(scale.y);
     Vec2 centre = t.TransformPoint({r.center().x, r.center().y, 0}).xy();
-    SDL_FPoint c = ctx.ToSdl(centre);
+    Vec2 c = ctx.ToTopLeft(centre);
     float w = r.width * q.scaleX, h = r.height * q.scaleY;
     q.angle = -static_cast<double>(t.eulerAngles().z);
     if (std::fmod(q.angle, 360.0) == 0) {
@@ -47,7 +47,7 @@ UiQuad QuadOf(const Component& element, DrawContext& ctx) {
 
 namespace {
 
-void FillQuad(DrawContext& ctx, const UiQuad& q, SDL_Color c) {
+void FillQuad(DrawContext& ctx, const UiQuad& q, Rgba8 c) {
     if (q.angle == 0) {
         ctx.out->Fill(q.dst, c);
         return;
@@ -55,14 +55,14 @@ void FillQuad(DrawContext& ctx, const UiQuad& q, SDL_Color c) {
     float cx = q.dst.x + q.dst.w * 0.5f, cy = q.dst.y + q.dst.h * 0.5f;
     double a = q.angle * static_cast<double>(Mathf::Deg2Rad);
     float cs = static_cast<float>(std::cos(a)), sn = static_cast<float>(std::sin(a));
-    SDL_Vertex v[4];
+    PixelVertex v[4];
     const float hx = q.dst.w * 0.5f, hy = q.dst.h * 0.5f;
     const float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
     for (int i = 0; i < 4; ++i) {
         float x = corners[i][0], y = corners[i][1];
         v[i].position = {cx + x * cs - y * sn, cy + x * sn + y * cs};
         v[i].color = c;
-        v[i].tex_coord = {0, 0};
+        v[i].texCoord = {0, 0};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     ctx.out->Triangles(v, 4, idx, 6, BlendMode::Alpha);
@@ -75,7 +75,7 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
     if (color.a <= 0) return;
     UiQuad q = QuadOf(*this, ctx);
     if (q.dst.w < 0.5f || q.dst.h < 0.5f) return;
-    SDL_Color c = ToSdlColor(color);
+    Rgba8 c = ToRgba8(color);
     if (!sprite) {
         FillQuad(ctx, q, c);
         return;
@@ -87,7 +87,7 @@ void Image::DrawUi(DrawContext& ctx, float alpha) {
         if (pic) ctx.out->DrawPicture(*pic, q.dst, c, BlendMode::Alpha, sprite.filterMode() == FilterMode::Point);
         return;
     }
-    SDL_FRect dst = q.dst;
+    PixelRectF dst = q.dst;
     if (preserveAspect) {
         Vec2 size = sprite.pixelSize();
         if (size.x > 0 && size.y > 0) {

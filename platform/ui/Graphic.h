@@ -62,9 +62,9 @@ enum class TextAnchor {
 };
 
 /// How an element fills a rectangle with something drawn: the screen rectangle, its angle, and whether it
-/// turns (SDL's top-left pixels). Shared by the UI's drawing code.
+/// turns (top-left pixels). Shared by the UI's drawing code.
 struct UiQuad {
-    SDL_FRect dst{};
+    PixelRectF dst{};
     double angle = 0;              // degrees clockwise on screen
     float scaleX = 1, scaleY = 1;  // world scale of the element (canvas scale included)
 };

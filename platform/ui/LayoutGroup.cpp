@@ -11,7 +11,8 @@ namespace {
 // The fractions of free space left of and above the block, from a TextAnchor.
 Vec2 AlignmentFractions(TextAnchor a) {
     int i = static_cast<int>(a);
-    return {0.5f * static_cast<float>(i % 3), 0.5f * static_cast<float>(i / 3)};
+    const int column = i % 3, row = i / 3;  // the anchors form a 3 x 3 grid
+    return {0.5f * static_cast<float>(column), 0.5f * static_cast<float>(row)};
 }
 }  // namespace
 

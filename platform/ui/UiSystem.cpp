@@ -162,7 +162,7 @@ void UiSystem::Draw(DrawContext& ctx) {
     UiLayout::Run();
     for (Canvas* c : RootCanvases(true)) {
         Tints(c->gameObject());
-        DrawNode(ctx, c->gameObject(), 1, SDL_Rect{}, false);
+        DrawNode(ctx, c->gameObject(), 1, PixelRect{}, false);
     }
     ctx.out->SetClip(nullptr);
 }
@@ -170,16 +170,16 @@ void UiSystem::Draw(DrawContext& ctx) {
 void UiSystem::Tints(GameObject& g) {
     if (!g.activeInHierarchy()) return;
     for (const auto& c : g.components())
-        if (auto* s = dynamic_cast<Selectable*>(c.get())) s->UpdateTint();
+        if (auto* s = ComponentCast<Selectable>(c.get())) s->UpdateTint();
     for (const auto& child : g.children()) Tints(*child);
 }
 
-void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect clip, bool clipped) {
+void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, PixelRect clip, bool clipped) {
     if (!g.activeInHierarchy()) return;
     if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= Mathf::Clamp01(group->alpha);
     if (alpha <= 0) return;
     for (size_t i = 0; i < g.components().size(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(g.components()[i].get());
+        auto* graphic = ComponentCast<Graphic>(g.components()[i].get());
         if (graphic && graphic->enabled()) graphic->DrawUi(ctx, alpha);
     }
     if (g.children().empty()) return;
@@ -188,9 +188,8 @@ void UiSystem::DrawNode(DrawContext& ctx, GameObject& g, float alpha, SDL_Rect c
         int x0 = static_cast<int>(std::floor(b.min.x)), x1 = static_cast<int>(std::ceil(b.max.x));
         int y0 = ctx.height - static_cast<int>(std::ceil(b.max.y)),
             y1 = ctx.height - static_cast<int>(std::floor(b.min.y));
-        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_Rect inter = r;
-        if (clipped && !SDL_IntersectRect(&clip, &r, &inter)) return;
+        PixelRect r{x0, y0, x1 - x0, y1 - y0};
+        PixelRect inter = clipped ? Intersection(clip, r) : r;
         if (inter.w <= 0 || inter.h <= 0) return;
         ctx.out->SetClip(&inter);
         for (size_t i = 0; i < g.children().size(); ++i) DrawNode(ctx, *g.children()[i], alpha, inter, true);
@@ -209,7 +208,7 @@ void UiSystem::CollectNode(GameObject& g, Bounds clip, bool clipped, bool blocks
     if (!g.activeInHierarchy()) return;
     if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) return;
     for (const auto& c : g.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = ComponentCast<Graphic>(c.get());
         if (graphic && graphic->enabled() && graphic->raycastTarget) hits_.push_back({graphic, clip, clipped});
     }
     if (auto* mask = g.GetComponent<RectMask2D>(); mask && mask->enabled()) {
@@ -242,7 +241,7 @@ void Handlers(Graphic* hit, Selectable*& selectable, ScrollRect*& scroll) {
     for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
         if (!selectableFound)
             for (const auto& c : o->components())
-                if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) {
+                if (auto* s = ComponentCast<Selectable>(c.get()); s && s->enabled()) {
                     selectable = s;
                     selectableFound = true;
                     break;
@@ -334,6 +333,14 @@ void UiSystem::UiEvents() {
     float dt = Time::deltaTime();
     for (Canvas* c : RootCanvases(true))
         for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>()) s->Glide(dt);
+}
+
+double UiSystem::IdleSeconds() const {
+    if (!pointers_.empty()) return 0;
+    for (Canvas* c : RootCanvases(true))
+        for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>())
+            if (s->velocity().x != 0 || s->velocity().y != 0) return 0;
+    return kIdleForever;
 }
 
 namespace EventSystem {

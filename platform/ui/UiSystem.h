@@ -64,6 +64,8 @@ public:
     explicit UiSystem(RenderSystem* render);
 
     void UiEvents() override;
+    /// Busy while a finger presses an element or a scroll view glides.
+    double IdleSeconds() const override;
     void SceneUnloading() override;
 
     /// Runs the layout pass now.
@@ -90,13 +92,13 @@ private:
         bool dragging = false;
     };
     struct Hit {
-        Graphic* graphic;
+        Graphic* graphic = nullptr;
         Bounds clip;
-        bool clipped;
+        bool clipped = false;
     };
     void CollectHits();
     void CollectNode(GameObject& object, Bounds clip, bool clipped, bool blocks);
-    void DrawNode(DrawContext& ctx, GameObject& object, float alpha, SDL_Rect clip, bool clipped);
+    void DrawNode(DrawContext& ctx, GameObject& object, float alpha, PixelRect clip, bool clipped);
     void Press(int id, Vec2 at);
     void Move(int id, Vec2 at);
     void Release(int id, Vec2 at, bool cancelled);

@@ -37,7 +37,7 @@ EM_JS(void, lumeko_mount, (const char* folder), {
     try {
         FS.mkdirTree(path);
         // Without IndexedDB (a private window, a user's setting) IDBFS would abort the module.
-        var idb = typeof indexedDB !== "undefined" ? indexedDB : undefined;
+        var idb = typeof indexedDB != "undefined" ? indexedDB : undefined;
         if (!idb) throw "this browser keeps no saved data for the page (no IndexedDB)";
         FS.mount(IDBFS, {}, path);
     } catch (e) {
@@ -45,15 +45,17 @@ EM_JS(void, lumeko_mount, (const char* folder), {
         Module.ccall("lumeko_web_mounted", null, ["string"], [web.broken]);
         return;
     }
-    FS.syncfs(true, function(err) {
-        if (err) web.broken = "the browser's storage cannot be read: " + (err.message || err.name || err);
-        Module.ccall("lumeko_web_mounted", null, ["string"], [web.broken || ""]);
-    });
+    FS.syncfs(
+        true, function(err) {
+            if (err) web.broken = "the browser's storage cannot be read: " + (err.message || err.name || err);
+            Module.ccall("lumeko_web_mounted", null, ["string"], [web.broken || ""]);
+        });
     var hide = function() { Module.ccall("lumeko_web_persist", null, [], []); };
     window.addEventListener("pagehide", hide);
-    document.addEventListener("visibilitychange", function() {
-        if (document.visibilityState === "hidden") hide();
-    });
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.visibilityState == "hidden") hide();
+        });
 });
 
 EM_JS(void, lumeko_sync, (), {
@@ -69,7 +71,7 @@ EM_JS(void, lumeko_sync, (), {
             reason = web.broken;
         else if (err)
             reason = "the browser did not keep the saved data: " + (err.message || err.name || err);
-        Module.ccall("lumeko_web_persisted", null, ["number", "string"], [reason ? 0 : 1, reason]);
+        Module.ccall("lumeko_web_persisted", null, [ "number", "string" ], [ reason ? 0 : 1, reason ]);
     };
     if (web.broken) {
         report(null);
@@ -77,14 +79,15 @@ EM_JS(void, lumeko_sync, (), {
     }
     web.busy = true;
     try {
-        FS.syncfs(false, function(err) {
-            web.busy = false;
-            report(err);
-            if (web.again) {
-                web.again = false;
-                _lumeko_web_persist();
-            }
-        });
+        FS.syncfs(
+            false, function(err) {
+                web.busy = false;
+                report(err);
+                if (web.again) {
+                    web.again = false;
+                    _lumeko_web_persist();
+                }
+            });
     } catch (e) {
         web.busy = false;
         report(e);
@@ -96,10 +99,11 @@ EM_JS(void, lumeko_sync, (), {
 EM_JS(void, lumeko_watch_back, (), {
     if (!window.history || !history.pushState) return;
     history.pushState({lumeko : 1}, "");
-    window.addEventListener("popstate", function() {
-        history.pushState({lumeko : 1}, "");
-        Module.ccall("lumeko_web_back", null, [], []);
-    });
+    window.addEventListener(
+        "popstate", function() {
+            history.pushState({lumeko : 1}, "");
+            Module.ccall("lumeko_web_back", null, [], []);
+        });
 });
 
 EM_JS(void, lumeko_mark, (const char* name), {
@@ -111,7 +115,7 @@ EM_JS(char*, lumeko_page_arguments, (), {
     var params = new URLSearchParams(window.location.search);
     params.forEach(function(value, key) {
         out.push("--" + key);
-        if (value !== "") out.push(value);
+        if (value != "") out.push(value);
     });
     var text = out.join("\n");
     var size = lengthBytesUTF8(text) + 1;

@@ -11,6 +11,7 @@
 #include "app/ContentCheck.h"
 #include "app/GameTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneBuilder.h"
 
 namespace lumeko::test {
 namespace {
@@ -58,12 +59,19 @@ TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
         {"content/scenes/Broken.json", 12, 8, "World", "template", "Prefabs/Spring", "no resource \"Prefabs/Sprng\""},
         // Set through an override of a template copy: the copy's path, the override's place.
         {"content/scenes/Broken.json", 13, 102, "World/Spring/Coil", "BoxCollider2D.size", "", "must be above 0"},
+        // Loads, then plays at a crawl; the count is in the message.
+        {"content/scenes/Crowd.json", 1, 2, "", "objects", "", "501 physics bodies; a scene may have at most 500"},
         {"content/scenes/Malformed.json", 4, 5, "", "", "", "not valid JSON: unexpected '{'"},
         {"content/scenes/Missing.json", 0, 0, "", "", "", "cannot read the file"},
+        {"content/scenes/TwelveSpots.json", 0, 0, "", "HintSpotController", "",
+         "12 hint spots; a level may have at most 10"},
         {"content/sounds/Buzz.json", 2, 15, "", "voices[0].wave", "square", "expected \"sine\""},
         {"content/sprites/Blank.svg", 0, 0, "", "", "", "needs a width and height"},
         // "none" dashes nothing; the second outline's dashes are refused.
         {"content/sprites/Dashed.svg", 3, 95, "", "", "", "stroke-dasharray draws a path's last dash"},
+        // Read as numbers by the standard library, and drawn as nothing.
+        {"content/sprites/InfScale.svg", 0, 0, "", "", "", "data-ppu must be one positive number"},
+        {"content/sprites/NanScale.svg", 0, 0, "", "", "", "data-ppu must be one positive number"},
     };
     ASSERT_EQ(errors.size(), expected.size()) << FormatContentErrors(errors);
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -86,12 +94,33 @@ TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
         << table;
 }
 
+TEST(ContentCheck, TheLoaderRefusesASceneOverTheBodyLimitWithItsCount) {
+    RegisterAllTypes();
+    Engine engine;
+    // Bodies anywhere in the tree count: half of them as children of a holder without a body of its own.
+    const auto scene = [](size_t bodies) {
+        const std::string body = R"({"name": "B", "components": [{"type": "CircleCollider2D", "radius": 0.5}]})";
+        std::string top, nested;
+        for (size_t i = 0; i < bodies; ++i) (i % 2 ? nested : top) += (i < 2 ? "" : ", ") + body;
+        return R"({"objects": [{"name": "Holder", "children": [)" + nested + "]}, " + top + "]}";
+    };
+    const size_t limit = SceneBuilder::kMaxSceneBodies;
+    EXPECT_FALSE(SceneBuilder::BuildSceneText(engine, scene(limit), "full.json").error);
+    auto over = SceneBuilder::BuildSceneText(engine, scene(limit + 1), "over.json");
+    ASSERT_TRUE(over.error);
+    EXPECT_TRUE(over.roots.empty()) << "nothing of a refused scene is built";
+    EXPECT_EQ(over.error->message.find(std::to_string(limit + 1) + " physics bodies; a scene may have at most " +
+                                       std::to_string(limit)),
+              0u)
+        << over.error->message;
+}
+
 TEST(ContentCheck, TheProgramPrintsTheTableAndFailsOnBrokenContentAndPassesOnTheShippedContent) {
     int code = -1;
     std::string out =
         Capture(std::string(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '") + kBroken + "' 2>&1", code);
     EXPECT_EQ(code, 1) << out;
-    EXPECT_NE(out.find("lumeko: 21 errors in"), std::string::npos) << out;
+    EXPECT_NE(out.find("lumeko: 25 errors in"), std::string::npos) << out;
     EXPECT_NE(out.find("CircleColider2D"), std::string::npos) << out;
 
     out = Capture(LUMEKO_BINARY_DIR "/app/lumeko --validate --content '" LUMEKO_CONTENT_DIR "' 2>&1", code);

@@ -23,9 +23,12 @@ std::string Read(const fs::path& file) {
     return ss.str();
 }
 
-// Saves the way editors do: a whole new text in place.
+// Saves as the docs advise editors to: the whole new text to a file beside it, renamed over the old one, so
+// that the watch never sees it half-written.
 void Save(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const fs::path part = file.string() + ".part";
+    std::ofstream(part, std::ios::binary | std::ios::trunc) << text;
+    fs::rename(part, file);
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

@@ -3,7 +3,10 @@
 #include "core/PlayMode.h"
 #include "level/ButtonAddController.h"
 #include "level/ItemPrice.h"
+#include "level/ResultStars.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/level/LevelFixture.h"
 #include "ui/AlertDialog.h"
@@ -106,6 +109,8 @@ TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
         auto keys = Keys();
         auto boxes = Boxes();
         if (k.last == TimeUp) {
+            // Without gravity the world is settled from the start: the timer alone is under test here.
+            GameControl::settledEnd = false;
             PlayMode::SetInPlayMode(true);
             Run(2.9);
             EXPECT_FALSE(c._LevelEnded()) << k.name;
@@ -113,6 +118,7 @@ TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
             EXPECT_TRUE(c.resultsShown()) << k.name;
             EXPECT_EQ(c.timerAnimator->GetInteger("remainTime"), 100);
             PlayMode::SetInPlayMode(false);
+            GameControl::settledEnd = true;
             continue;
         }
         Run(3);  // well after the controller's start
@@ -191,6 +197,43 @@ TEST_F(LevelControl, GemsRewardTheFirstWinAndEveryKeyBeyondTheBest) {
         << caption;
 }
 
+// The card comes in, the keys fill as stars one after another and the gems count up where the player
+// sees them; the figures the game writes stay as they are from the first frame.
+TEST_F(LevelControl, TheResultsCardComesInFillsItsStarsInTurnAndCountsTheGemsUp) {
+    Start(1);
+    Complete(2);
+    Control().ShowGameover();
+    ASSERT_EQ(Control().earned(), 4);
+    auto* stars = engine->FindPath("Level/Canvas/Results/Card/Stars")->GetComponent<ResultStars>();
+    Text* shown = engine->FindPath("Level/Canvas/Results/Card/Earned/Shown")->GetComponent<Text>();
+    const GameObject* card = engine->FindPath("Level/Canvas/Results/Card");
+    ASSERT_TRUE(stars && shown && card);
+    std::vector<int> fills;  // the frames at which each star filled
+    int lastFilled = 0;
+    long lastCount = 0;
+    for (int frame = 1; frame <= 90; ++frame) {
+        engine->Frame(1.0 / 60);
+        EXPECT_EQ(Shown(Control().gameoverEarnedText), "4") << "frame " << frame;
+        EXPECT_EQ(Shown(Control().gameOverStars), "2") << "frame " << frame;
+        if (frame == 2) {
+            EXPECT_LT(card->transform().localScale().x, 1.f) << "the card is still coming in";
+        }
+        if (frame == 30) {
+            EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.f) << "in after 0.3 s";
+        }
+        ASSERT_LE(stars->filled() - lastFilled, 1) << "two stars at once, frame " << frame;
+        if (stars->filled() > lastFilled) fills.push_back(frame);
+        lastFilled = stars->filled();
+        const long count = shown->text.empty() ? 0 : std::stol(shown->text);
+        EXPECT_GE(count, lastCount) << "the count went back at frame " << frame;
+        lastCount = count;
+    }
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_GE(fills[1] - fills[0], 10) << "the second star right after the first";
+    EXPECT_EQ(shown->text, "4");
+    EXPECT_FALSE(Control().gameoverEarnedText->enabled()) << "the figure drawn under its count";
+}
+
 TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     Start(4);
     Complete(2, false);
@@ -208,22 +251,39 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
 }
 
-TEST_F(LevelControl, ADestroyedBoxLosesTheLevelAndADestroyedKeyIsNotGotten) {
+TEST_F(LevelControl, AnObjectiveDestroyedCountsAsItWasWhenItWentAway) {
     const struct {
         const char* destroyed;
-        const char* caption;
+        bool completedFirst;
+        const char* caption;  // "": a win of either kind
         const char* keys;
-    } cases[] = {{"Treasure Box", "You Lose", "2"}, {"Key 2", "", "1"}};
+    } cases[] = {
+        {"Treasure Box", false, "You Lose", "2"},  // a box gone unfreed is lost
+        {"Treasure Box", true, "", "2"},           // freed, then blown away: still freed
+        {"Key 2", false, "", "1"},
+        {"Key 2", true, "", "2"},
+    };
     for (const auto& c : cases) {
         Start(2);
-        Complete(2);
-        GameObject::Destroy(GameObject::Find(c.destroyed));
+        Collider2D& ball = *GameObject::Find("Ball")->GetComponent<Collider2D>();
+        GameObject* doomed = GameObject::Find(c.destroyed);
+        // As a contact reports it, through the objective's own trigger.
+        auto touch = [&](GameObject& objective) {
+            if (auto* key = objective.GetComponent<Key>()) ComponentHooks::TriggerEnter2D(*key, ball);
+            if (auto* box = objective.GetComponent<TreasureBox>()) ComponentHooks::TriggerEnter2D(*box, ball);
+        };
+        if (c.completedFirst) touch(*doomed);
+        GameObject::Destroy(doomed);
         engine->Frame(1.0 / 60);
+        for (Key* k : Keys()) touch(k->gameObject());
+        for (TreasureBox* b : Boxes()) touch(b->gameObject());
         Control().ShowGameover();
-        if (*c.caption) {
-            EXPECT_EQ(Shown(Control().gameOverText), c.caption) << c.destroyed;
-        }
-        EXPECT_EQ(Shown(Control().gameOverStars), c.keys) << c.destroyed;
+        const std::string label = std::string(c.destroyed) + (c.completedFirst ? " completed first" : " untouched");
+        if (*c.caption)
+            EXPECT_EQ(Shown(Control().gameOverText), c.caption) << label;
+        else
+            EXPECT_NE(Shown(Control().gameOverText), "You Lose") << label;
+        EXPECT_EQ(Shown(Control().gameOverStars), c.keys) << label;
     }
 }
 
@@ -288,21 +348,27 @@ TEST_F(LevelControl, NextAfterAWinPlaysTheFollowingLevelOrExplainsTheLock) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
 }
 
-TEST_F(LevelControl, PlacedItemsAreCountedOncePerAttempt) {
+TEST_F(LevelControl, PlacedItemsAreCountedOnceAnAttemptWhenPlayStarts) {
     Start();
     EventLog log;
     log.Watch(PlayerStatus::Instance().placedItemsNumbersIsChanged, "placed");
     GameControl& c = Control();
-    c.ItemPlaced();
-    c.ItemPlaced();
-    c.ItemRemoved();
-    c.ItemRemoved();
+    Button& play = *GameObject::Find("Play")->GetComponent<Button>();
     c.ItemRemoved();  // never below 0
     EXPECT_EQ(c.placedItems(), 0);
+    // Level 1's one slot is necessary: Play refuses while it is empty, and that press counts nothing.
+    play.Press();
+    EXPECT_FALSE(PlayMode::inPlayMode());
+    EXPECT_TRUE(log.lines.empty()) << "a refused press";
     c.ItemPlaced();
-    c.SavePlacedItems();
-    c.SavePlacedItems();  // Play pressed twice
-    EXPECT_EQ(log.lines, std::vector<std::string>{"placed 1"});
+    c.ItemPlaced();
+    c.ItemRemoved();
+    ASSERT_EQ(GameObject::Find("Slot")->GetComponent<ButtonAddController>()->selectElement(1), 1);
+    play.Press();
+    ASSERT_TRUE(PlayMode::inPlayMode());
+    play.Press();  // Play pressed twice
+    EXPECT_EQ(log.lines, std::vector<std::string>{"placed 2"});
+    PlayMode::SetInPlayMode(false);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // sides, and the banner that opens a level leaves the level itself in sight in every level of the content.
 #include "core/PlayerStatus.h"
 #include "level/ButtonAddController.h"
+#include "level/SelectElement.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -113,18 +114,26 @@ TEST_F(LevelScreensTest, TheBannerCoversNothingOfAnyLevelOnAnyShape) {
     }
 }
 
-TEST_F(LevelScreensTest, EveryPaletteButtonOfEverySlotLiesWholeOnItsSheet) {
+// The palette opened on each slot in turn: the slot stays in sight above the sheet (the camera slides when
+// the sheet would cover it, and comes back when it closes), and every button lies whole on the sheet.
+TEST_F(LevelScreensTest, EverySlotStaysAboveItsOpenPaletteWhoseButtonsLieWholeOnTheSheet) {
     for (const std::string& scene : LevelScenes()) {
         for (const Shape& s : {kShapes[0], kShapes[3], kShapes[4]}) {
             Open(s, scene);
             const std::string at = scene + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
             GameObject* sheet = engine->FindPath("Level/Canvas/Palette/Sheet");
             ASSERT_TRUE(sheet) << at;
+            const Camera& camera = *Camera::main();
+            const Vec3 home = camera.transform().position();
             for (ButtonAddController* slot :
                  GameObject::Find("World")->GetComponentsInChildren<ButtonAddController>()) {
+                const std::string where = at + ", " + slot->gameObject().name();
                 slot->ShowSelectElement();
-                Frames();
+                Frames(30);  // the camera's slide has settled
                 const Bounds area = sheet->GetComponent<RectTransform>()->ScreenBounds();
+                const Bounds marker = OnScreen(camera, slot->markerBounds());
+                EXPECT_GE(marker.min.y, area.max.y) << where << ": the sheet covers the slot";
+                EXPECT_LE(marker.max.y, static_cast<float>(s.h)) << where << ": the slot ran off the top";
                 GameObject* buttons = engine->FindPath("Level/Canvas/Palette/Sheet/Buttons");
                 int shown = 0;
                 for (const auto& button : buttons->children()) {
@@ -133,11 +142,13 @@ TEST_F(LevelScreensTest, EveryPaletteButtonOfEverySlotLiesWholeOnItsSheet) {
                     const Bounds b = button->GetComponent<RectTransform>()->ScreenBounds();
                     EXPECT_TRUE(area.min.x <= b.min.x && b.max.x <= area.max.x && area.min.y <= b.min.y &&
                                 b.max.y <= area.max.y)
-                        << at << ", " << slot->gameObject().name() << ": " << button->name() << " runs off the sheet";
+                        << where << ": " << button->name() << " runs off the sheet";
                 }
-                EXPECT_GE(shown, 2) << at << ", " << slot->gameObject().name() << ": no items offered";
+                EXPECT_GE(shown, 2) << where << ": no items offered";
                 slot->selectElement(0);
+                sheet->GetComponent<SelectElement>()->_selectElement(0);
                 Frames();
+                EXPECT_EQ(camera.transform().position().y, home.y) << where << ": the camera did not come back";
             }
         }
     }

@@ -306,11 +306,12 @@ TEST_F(Offers, WithoutALevelTheHintButtonHidesAndThePurchasesNameNoLevel) {
     Complete(0);
     Control().ShowGameover();
     GameObject::Find("Level")->FindChild("Canvas/Results/Card/Earned/Double")->GetComponent<ProgressBar>()->ViewVideo();
-    EXPECT_EQ(Events("tryToDoubleEarnedGems").back(),
-              "tryToDoubleEarnedGems level=null by=video gameGems=0 userGems=0");
+    EXPECT_EQ(Events("tryToDoubleEarnedGems"),
+              std::vector<std::string>{"tryToDoubleEarnedGems level=null by=video gameGems=0 userGems=0"});
     Answer(Answer::Reward);
     Skip().UseGemToSkipLevel();
-    EXPECT_EQ(Events("tryLevelSkip").back(), "tryLevelSkip chapter=null level=null by=gem userGems=0");
+    EXPECT_EQ(Events("tryLevelSkip"),
+              std::vector<std::string>{"tryLevelSkip chapter=null level=null by=gem userGems=0"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "level/TapHandler.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/level/LevelFixture.h"
 #include "ui/AlertDialog.h"
 
@@ -52,7 +53,34 @@ protected:
         for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) engine->Frame(1.0 / 60);
     }
     void TapSlot() { TapHandler::Instance().TapHappen({-6, 3}); }
+    /// The palette's button for an item (buttons of an earlier opening linger, inactive, to the frame's end).
+    SelectElementButton* Button(const std::string& name) {
+        for (const auto& child : Palette().content->children())
+            if (child->activeSelf() && child->name() == name) return child->GetComponent<SelectElementButton>();
+        ADD_FAILURE() << "no button " << name;
+        return nullptr;
+    }
 };
+
+// A window skips the frames of a level at rest: before Play once its panels are in, again soon after a
+// coin change has flashed, and once the attempt is over; never while the bodies move.
+TEST_F(SlotsAndPlay, TheLevelComesToRestBeforePlayAfterASpendAndAtTheEnd) {
+    const auto resting = [&] { return engine->IdleSeconds() > 0; };
+    StartEven();
+    Run(3);
+    EXPECT_TRUE(resting()) << "before Play";
+    ASSERT_EQ(Slot().selectElement(1), 1);
+    Run(1);
+    EXPECT_TRUE(resting()) << "the coin counter's flash ends";
+    EXPECT_EQ(Control().CoinsAnimator->currentState(), "Idle");
+    GameObject::Find("Play")->GetComponent<StartControl>()->play();
+    ASSERT_TRUE(PlayMode::inPlayMode());
+    Run(0.5);
+    EXPECT_FALSE(resting()) << "during play";
+    Control().ShowGameover();
+    Run(8);
+    EXPECT_TRUE(resting()) << "on the results card";
+}
 
 TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
     StartEven();
@@ -82,6 +110,58 @@ TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
     Slot().ShowSelectElement();
     engine->Frame(1.0 / 60);
     EXPECT_FALSE(button(1)->showInfoButton->activeSelf());
+}
+
+// Level 1's ramp costs 100 and its cup 200. What the budget can pay counts the refund of the item in the
+// slot, as a swap does; the tile says so before any tap.
+TEST_F(SlotsAndPlay, ThePaletteShowsBeforeATapWhichItemsTheBudgetCanPay) {
+    Start();
+    const struct {
+        int coins;
+        bool rampPlaced;
+        bool cupAffordable;
+    } cases[] = {{150, false, false}, {199, false, false}, {200, false, true}, {99, true, false}, {100, true, true}};
+    for (const auto& c : cases) {
+        Slot().selectElement(-1);
+        if (c.rampPlaced) {
+            ASSERT_EQ(Slot().selectElement(1), 1);
+        }
+        Control().levelCoin = c.coins;
+        Slot().ShowSelectElement();
+        const std::string at = std::to_string(c.coins) + (c.rampPlaced ? " with the ramp in" : "");
+        SelectElementButton* cup = Button("Cup");
+        SelectElementButton* ramp = Button("Ramp");
+        EXPECT_TRUE(ramp->affordable()) << at;
+        EXPECT_EQ(cup->affordable(), c.cupAffordable) << at;
+        const Color price = cup->ButtonText->color();
+        EXPECT_EQ(price == SelectElementButton::kUnaffordablePrice, !c.cupAffordable) << at << ": the price's colour";
+        EXPECT_EQ(cup->Image->color().a < 1, !c.cupAffordable) << at << ": the picture dimmed";
+        Palette()._selectElement(0);
+        Run(0.4);
+    }
+}
+
+TEST_F(SlotsAndPlay, OneInfoBubbleShowsAtATimeInsideTheSheet) {
+    Start();
+    Slot().ShowSelectElement();
+    engine->Frame(1.0 / 60);
+    auto button = [&](const char* name) { return Button(name); };
+    button("Ramp")->SowInfoPanel();
+    button("Cup")->SowInfoPanel();
+    engine->Frame(1.0 / 60);
+    int shown = 0;
+    for (auto* t : Palette().gameObject().GetComponentsInChildren<Text>())
+        if (t->gameObject().activeInHierarchy() && t->text == button("Cup")->infoTextString) ++shown;
+    for (auto* t : Palette().gameObject().GetComponentsInChildren<Text>())
+        EXPECT_FALSE(t->gameObject().activeInHierarchy() && t->text == button("Ramp")->infoTextString)
+            << "the first bubble is still open";
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(Palette().infoPanel);
+    const Bounds sheet = Palette().GetComponent<RectTransform>()->ScreenBounds();
+    const Bounds bubble = Palette().infoPanel->GetComponent<RectTransform>()->ScreenBounds();
+    EXPECT_TRUE(sheet.Contains(bubble.min) && sheet.Contains(bubble.max)) << "the bubble runs off the sheet";
+    Palette()._selectElement(0);
+    EXPECT_FALSE(Palette().infoPanel->activeSelf()) << "closing the palette closes its bubble";
 }
 
 TEST_F(SlotsAndPlay, ChoicesBuySwapAndRefundThroughTheBudget) {
@@ -207,7 +287,7 @@ TEST_F(SlotsAndPlay, PlayNeedsTheNecessarySlotThenSwitchesGravityAndMode) {
     EXPECT_TRUE(PlayMode::inPlayMode());
     EXPECT_EQ(Physics2D::gravity(), (Vec2{0, -50}));
     EXPECT_EQ(started, 1);
-    EXPECT_FLOAT_EQ(GameObject::Find("Play")->GetComponent<Image>()->color().a, 0.3f);
+    EXPECT_EQ(play.label->text, "Stop") << "Play has become Stop";
     EXPECT_FLOAT_EQ(GameObject::Find("Slot")->GetComponent<SpriteRenderer>()->color().a, 0.3f) << "faint marker";
     const float before = Control().GameTime;
     Run(1);
@@ -260,6 +340,9 @@ TEST_F(SlotsAndPlay, ObjectivesReportOnceAndOnlyToTheirController) {
     EXPECT_EQ(Control().stars[0]->GetComponent<Image>()->sprite.name(), "Star");
     EXPECT_EQ(Control().stars[1]->GetComponent<Image>()->sprite.name(), "StarEmpty");
 
+    ComponentHooks::TriggerEnter2D(box, still);
+    EXPECT_FALSE(box.isCompleted()) << "a box opens to movable bodies only";
+    EXPECT_TRUE(box.GetComponent<BoxCollider2D>()->enabled());
     ComponentHooks::TriggerEnter2D(box, movable);
     EXPECT_TRUE(box.isCompleted());
     EXPECT_FALSE(box.GetComponent<BoxCollider2D>()->enabled()) << "a box reports at most once";

@@ -8,6 +8,7 @@
 #include "objects/BorderEffect.h"
 #include "objects/CanDestroy.h"
 #include "objects/Cannon.h"
+#include "objects/Portal.h"
 #include "objects/Spring.h"
 #include "platform/render/ParticleSystem.h"
 #include "tests/objects/ObjectsFixture.h"
@@ -74,12 +75,22 @@ Probe BuildElement(const std::string& element, GameObject& ball) {
         Ref<GameObject> piece = &g;
         return [piece] { return !piece || piece->destroyRequested(); };
     }
+    if (element == "Portal") {
+        auto mouth = [](const char* name, Vec2 at) -> Portal& {
+            GameObject& g = MakeObject(name, at);
+            g.AddComponent<BoxCollider2D>().SetSize({2, 0.5f});
+            g.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+            return g.AddComponent<Portal>();
+        };
+        mouth("Mouth", {0, 0}).exit = &mouth("Exit", {20, 20});
+        return [&ball] { return ball.transform().position().x > 10; };
+    }
     ADD_FAILURE() << "no such element " << element;
     return [] { return false; };
 }
 
 TEST_F(ElementsTest, OnlyABodyTaggedExactlyMovableSetsAnElementOff) {
-    const char* elements[] = {"Spring", "Bomb", "CannonTriger", "BorderEffect", "Accelerator", "CanDestroy"};
+    const char* elements[] = {"Spring", "Bomb", "CannonTriger", "BorderEffect", "Accelerator", "CanDestroy", "Portal"};
     const struct {
         const char* tag;
         bool acts;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,12 +24,13 @@ namespace {
 
 class GalleryTest : public ObjectsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { Load("Gallery"); }
+    void Load(const char* scene) {
         RegisterAllTypes();  // what the program knows: the items carry their prices, the gallery its labels
         engine.reset();
         engine = std::make_unique<Engine>(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_DEVCONTENT_DIR});
         ASSERT_FALSE(engine->contentError());
-        auto error = engine->LoadSceneNow("Gallery");
+        auto error = engine->LoadSceneNow(scene);
         ASSERT_FALSE(error) << error->file << ": " << error->objectPath << ": " << error->field << ": "
                             << error->message;
     }
@@ -92,6 +94,36 @@ TEST_F(GalleryTest, EveryItemActsAsAPlayerWouldExpect) {
     EXPECT_FALSE(glass);
     EXPECT_EQ(hookedCrate.GetComponent<Rigidbody2D>()->bodyType(), BodyType2D::Static);
     EXPECT_NEAR(hookedCrate.transform().position().y, -5.75f + 0.7f, 0.1f);
+}
+
+// The fixed pieces' gallery: the crate rides the upper belt right, drops onto the lower one and rides it
+// back left; the ball dropped into the floor mouth flies out of the wall mouth across the room as fast as
+// it fell.
+class PieceGalleryTest : public GalleryTest {
+protected:
+    void SetUp() override { Load("PieceGallery"); }
+};
+
+TEST_F(PieceGalleryTest, TheBeltsCarryTheCrateBothWaysAndTheMouthsPassTheBall) {
+    GameObject& crate = At("Conveyor Station/Crate");
+    GameObject& ball = At("Portal Station/Ball");
+    const float wallMouthX = At("Portal Station/Wall Mouth").transform().position().x;
+    float crateRight = -100, crateBack = 0, fallSpeed = 0, exitSpeed = 0;
+    for (int step = 0; step < 200; ++step) {
+        const Vec2 before = Velocity(ball);
+        Steps(*engine, 1);
+        const Vec2 crateAt = crate.transform().position().xy();
+        crateRight = std::max(crateRight, crateAt.x);
+        if (crateAt.y > 2.5f && crateAt.y < 4) crateBack = std::min(crateBack, Velocity(crate).x);
+        if (exitSpeed == 0 && ball.transform().position().x > wallMouthX - 3) {
+            fallSpeed = -before.y;
+            exitSpeed = -Velocity(ball).x;
+        }
+    }
+    EXPECT_GT(crateRight, 3.f) << "carried off the right end of the upper belt";
+    EXPECT_LT(crateBack, -5.f) << "and back left along the lower one";
+    EXPECT_GT(fallSpeed, 20.f);
+    EXPECT_NEAR(exitSpeed, fallSpeed, 1.5f) << "out of the wall mouth as fast as it went into the floor mouth";
 }
 
 namespace fs = std::filesystem;

@@ -335,6 +335,28 @@ std::vector<Case> Cases() {
                  nullptr,
                  1,
                  {"nowhere", "does not exist"}});
+    c.push_back({"StoreToolSecureSetNegativeGems",
+                 Case::StoreTool,
+                 {},
+                 {"--data-dir", "{data}", "secure-set", "GemNumbers", "-5"},
+                 nullptr,
+                 1,
+                 {"GemNumbers", "\"-5\" is not a whole number"}});
+    c.push_back({"EmptyDataDir",
+                 Case::Game,
+                 {},
+                 {"--headless", "--frames", "3", "--data-dir", "", "--content", "{content}"},
+                 nullptr,
+                 2,
+                 {"--data-dir names no folder"}});
+    // A full disk: the picture is not reported as taken, and no truncated file stands for it.
+    c.push_back({"ScreenshotToAFullDisk",
+                 Case::Game,
+                 {},
+                 GameArgs({"--screenshot", "/dev/full"}),
+                 nullptr,
+                 1,
+                 {"screenshot: cannot write /dev/full", "No space left on device"}});
     c.push_back({"StoreToolBadInt",
                  Case::StoreTool,
                  {},
@@ -362,9 +384,10 @@ std::vector<Case> Cases() {
                  Case::Game,
                  {},
                  GameArgs({"--script", "{root}/s.txt"}),
-                 script("# wait a while\n\nwait soon\n"),
+                 // Comments, with or without a space after the mark, whatever they hold, are skipped.
+                 script("# wait a while\n#then \"soon\n  #indented\n\nwait soon\n"),
                  2,
-                 {"s.txt:3", "expected a number of seconds", "soon"}});
+                 {"s.txt:5", "expected a number of seconds", "soon"}});
     c.push_back({"ScriptWrongArity",
                  Case::Game,
                  {},
@@ -387,6 +410,13 @@ std::vector<Case> Cases() {
                  [](const Paths& p) { WriteAll(p.root / "s.txt", "wait " + std::string(1 << 20, '7') + "x\n"); },
                  2,
                  {"s.txt:1", "expected a number of seconds", "777..."}});
+    c.push_back({"ScriptScreenshotToAFullDisk",
+                 Case::Game,
+                 {},
+                 GameArgs({"--script", "{root}/s.txt"}),
+                 script("frames 1\nscreenshot /dev/full\n"),
+                 1,
+                 {"s.txt:2", "cannot write /dev/full"}});
     c.push_back({"ScriptFailedExpectation",
                  Case::Game,
                  {},

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layering check on a small tree: each upward include is reported naming both files; the rest pass."""
+"""The layering check on a small tree: each upward include or CMake link is reported naming both ends; the
+rest pass."""
 import pathlib
 import subprocess
 import sys
@@ -20,7 +21,30 @@ CASES = [
     ("core/PlayerStatus.cpp", "app/App.h", "core/PlayerStatus.cpp:1: includes app/App.h"),
     ("ui/AlertDialog.cpp", "tests/support/TempDir.h", "ui/AlertDialog.cpp:1: includes tests/support/TempDir.h"),
     ("app/App.cpp", "ui/AlertDialog.h", None),
-    ("progress/PlayController.cpp", "ui/AlertDialog.h", None),  # the one listed exception
+    ("progress/PlayController.cpp", "ui/AlertDialog.h",
+     "progress/PlayController.cpp:1: includes ui/AlertDialog.h: progress/ sits below ui/"),
+]
+
+# CMakeLists.txt of the small tree, and the link reports expected (a line of each, by its start).
+CMAKE = {
+    "platform/engine/CMakeLists.txt": "lumeko_library(lumeko_platform_engine SOURCES Log.cpp DEPS Threads::Threads)\n"
+                                      "add_library(lumeko_engine ALIAS lumeko_platform_engine)\n",
+    "core/CMakeLists.txt": "lumeko_library(lumeko_core\n  SOURCES PlayerStatus.cpp\n  DEPS\n"
+                           "    lumeko_platform_engine  # below: fine\n    lumeko_game_ui)\n",
+    "progress/CMakeLists.txt": "lumeko_library(lumeko_progress SOURCES A.cpp DEPS lumeko_core\n"
+                               "  PRIVATE_DEPS $<LINK_ONLY:x> lumeko_level)\n",
+    "level/CMakeLists.txt": "lumeko_library(lumeko_level SOURCES GameControl.cpp DEPS lumeko_progress lumeko_core)\n",
+    "ui/CMakeLists.txt": "lumeko_library(lumeko_game_ui SOURCES AlertDialog.cpp DEPS lumeko_level)\n"
+                         "add_executable(tool main.cpp)\ntarget_link_libraries(tool PRIVATE lumeko_game_ui lumeko_app)\n",
+    "app/CMakeLists.txt": "lumeko_library(lumeko_app SOURCES App.cpp DEPS lumeko_game_ui lumeko_test_support)\n",
+    "tests/CMakeLists.txt": "lumeko_library(lumeko_test_support SOURCES S.cpp DEPS lumeko_app)\n",
+}
+LINK_REPORTS = [
+    "platform/engine/CMakeLists.txt:2: lumeko_engine is an alias of lumeko_platform_engine",
+    "core/CMakeLists.txt:1: lumeko_core links lumeko_game_ui (of ui/): core/ sits below ui/",
+    "progress/CMakeLists.txt:1: lumeko_progress links lumeko_level (of level/): progress/ sits below level/",
+    "ui/CMakeLists.txt:3: tool links lumeko_app (of app/): ui/ sits below app/",
+    "app/CMakeLists.txt:1: lumeko_app links lumeko_test_support (of tests/): app/ may not reach tests/",
 ]
 
 
@@ -31,6 +55,9 @@ def main():
             path = root / file
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(f'#include "{target}"\n#include <vector>\n')
+        for file, text in CMAKE.items():
+            (root / file).parent.mkdir(parents=True, exist_ok=True)
+            (root / file).write_text(text)
         run = subprocess.run([sys.executable, str(CHECK), tmp], capture_output=True, text=True)
     failures = []
     if run.returncode != 1:
@@ -42,6 +69,12 @@ def main():
             failures.append(f"{file} -> {target}: allowed, but reported: {lines}")
         if expected is not None and not any(line.startswith(expected) for line in lines):
             failures.append(f"{file} -> {target}: expected \"{expected}...\", saw {lines}")
+    links = [line for line in run.stderr.splitlines() if "CMakeLists.txt:" in line]
+    for expected in LINK_REPORTS:
+        if not any(line.startswith(expected) for line in links):
+            failures.append(f"expected \"{expected}...\", saw {links}")
+    if len(links) != len(LINK_REPORTS):
+        failures.append(f"{len(links)} link reports, expected {len(LINK_REPORTS)}: {links}")
     for f in failures:
         print(f, file=sys.stderr)
     if failures:

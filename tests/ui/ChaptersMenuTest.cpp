@@ -94,6 +94,34 @@ TEST_F(ChaptersMenuTest, TheListScrollsToTheChapterOfTheLastOpenedLevel) {
     }
 }
 
+TEST_F(ChaptersMenuTest, ALockedChapterAtTheTopShowsBothOffersWholeAboveTheFooter) {
+    // 9:21 and 3:4 bound the game area's shape; the others are common phones.
+    const struct { int w, h; } shapes[] = {{1080, 2520}, {1080, 2400}, {720, 1280}, {540, 960}, {1536, 2048}};
+    for (const auto& s : shapes) {
+        const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        Restart(s.w, s.h);
+        WinLevels(15);  // level 16 opened last: the list starts at chapter 2, still locked
+        LoadHome();
+        Frames(2);
+        ASSERT_TRUE(ChapterItem(2).gameObject().FindChild("Lock")->activeInHierarchy()) << at;
+        const Bounds view = At("Canvas/Menu/Viewport").GetComponent<RectTransform>()->ScreenBounds();
+        for (const char* offer : {"UseGems", "WatchVideo"}) {
+            const Bounds b = ChapterItem(2)
+                                 .gameObject()
+                                 .FindChild(std::string("Lock/") + offer)
+                                 ->GetComponent<RectTransform>()
+                                 ->ScreenBounds();
+            EXPECT_TRUE(view.min.y <= b.min.y && b.max.y <= view.max.y)
+                << at << ": " << offer << " runs out of the list";
+            for (const char* button : {"Share", "Rate", "OtherGames"}) {
+                const Bounds footer =
+                    At(std::string("Canvas/Footer/") + button).GetComponent<RectTransform>()->ScreenBounds();
+                EXPECT_FALSE(footer.Intersects(b)) << at << ": " << button << " covers " << offer;
+            }
+        }
+    }
+}
+
 TEST_F(ChaptersMenuTest, KeyIconsShowTheLevelsKeysAndTheCollectedOnes) {
     Catalogue().SetLevelKeysNumber(1, 3);
     Catalogue().SetLevelReceivedKeysNumber(1, 1);

@@ -70,14 +70,30 @@ TEST_F(NavigationTest, OnHomeTwoQuickPressesShowTheExitDialogAndAThirdKeepsIt) {
     EXPECT_TRUE(engine->quitRequested());
 }
 
-TEST_F(NavigationTest, AfterAResetAPressCountsAsAFirstPress) {
-    DoubleBack back;
-    back.Begin(10);
-    EXPECT_FALSE(back.Release(12.0));
-    back.Reset();
-    EXPECT_FALSE(back.Release(12.2)) << "0.2 s after the previous press, but reset in between";
-    EXPECT_TRUE(back.Release(12.9));
-    EXPECT_FALSE(back.Release(13.9)) << "exactly a second later is no longer a pair";
+TEST_F(NavigationTest, EveryReleaseIsRememberedAndAResetMakesTheNextOneAFirstPress) {
+    // Releases after a start at 0; a negative time stands for a reset at that moment.
+    const struct {
+        const char* name;
+        std::vector<double> releases;
+        std::vector<bool> doubles;  // one for each release
+    } cases[] = {
+        {"the press that completes a pair starts the next one", {2.0, 2.6, 3.3}, {false, true, true}},
+        {"within a second of the start", {0.5}, {true}},
+        {"exactly a second later is no longer a pair", {2.0, 3.0}, {false, false}},
+        {"a reset between two quick presses", {2.0, -2.1, 2.2, 2.9}, {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        DoubleBack back;
+        back.Begin(0);
+        std::vector<bool> seen;
+        for (double t : c.releases) {
+            if (t < 0)
+                back.Reset();
+            else
+                seen.push_back(back.Release(t));
+        }
+        EXPECT_EQ(seen, c.doubles) << c.name;
+    }
 }
 
 TEST_F(NavigationTest, TheStayButtonClosesTheDialogAndTheRetryButtonOpensThePracticeLevel) {

@@ -82,6 +82,28 @@ TEST_F(AnimatorTest, EachParameterKindDrivesItsTransitions) {
     }
 }
 
+// At rest is what lets an idle window skip frames: only when more steps could change nothing.
+TEST_F(AnimatorTest, ItRestsOnlyWhenMoreStepsCouldChangeNothing) {
+    Animator& a = Make();
+    EXPECT_FALSE(a.Resting()) << "the entry state starts on the first step";
+    Frames(1);
+    EXPECT_TRUE(a.Resting()) << "a state whose clip has ended";
+    a.SetBool("open", true);
+    EXPECT_FALSE(a.Resting()) << "a transition holds";
+    a.SetBool("open", false);
+    a.SetTrigger("close");
+    Frames(10);
+    ASSERT_EQ(a.currentState(), "Closing");
+    EXPECT_FALSE(a.Resting()) << "its clip plays";
+    Frames(25);
+    EXPECT_EQ(a.currentState(), "Idle") << "left at its exit time";
+    EXPECT_TRUE(a.Resting());
+    a.SetInteger("level", 42);
+    Frames(2);
+    ASSERT_EQ(a.currentState(), "Slide");
+    EXPECT_FALSE(a.Resting()) << "a looping clip never ends";
+}
+
 TEST_F(AnimatorTest, ParametersReadBackAndMistakesAreLogged) {
     Animator& a = Make();
     a.SetBool("open", true);

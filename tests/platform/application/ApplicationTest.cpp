@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <filesystem>
@@ -28,6 +31,7 @@ protected:
             return true;
         };
         hooks.minimise = [this] { return ++minimised, true; };
+        hooks.now = [this] { return clock; };
         Application::Configure(false, hooks);
     }
     void TearDown() override { Application::Configure(true, {}); }
@@ -37,6 +41,7 @@ protected:
     std::optional<std::string> spawnError;
     std::string clipboard;
     int minimised = 0;
+    std::chrono::steady_clock::time_point clock{};
 };
 
 TEST_F(ApplicationTest, VersionComesFromTheBuild) { EXPECT_EQ(Application::version(), LUMEKO_EXPECTED_VERSION); }
@@ -66,6 +71,7 @@ TEST_F(ApplicationTest, OpenUrlPassesTheAddressAsOneArgumentOfTheOpener) {
     };
     for (const Case& c : cases) {
         spawned.clear();
+        clock += std::chrono::seconds(3);  // each its own press, after the last opener started
         EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
         if (c.opens)
             EXPECT_EQ(spawned, (std::vector<Args>{{"xdg-open", c.url}})) << c.url;
@@ -74,7 +80,28 @@ TEST_F(ApplicationTest, OpenUrlPassesTheAddressAsOneArgumentOfTheOpener) {
     }
     EXPECT_FALSE(Application::OpenURL("https://example.org/" + std::string(2100, 'a'))) << "too long";
     spawnError = "cannot start xdg-open: No such file or directory";
+    clock += std::chrono::seconds(3);
     EXPECT_FALSE(Application::OpenURL("https://example.org")) << "the opener could not start";
+}
+
+TEST_F(ApplicationTest, PressesWhileTheLastOpenerIsStartingOpenNothingMore) {
+    for (int press = 0; press < 100; ++press) {
+        EXPECT_TRUE(Application::OpenURL("https://store.example/dev")) << press;
+        clock += std::chrono::milliseconds(15);
+    }
+    EXPECT_EQ(spawned.size(), 1u) << "one browser for a burst of presses";
+    Application::OpenURL("https://store.example/other");
+    EXPECT_EQ(spawned.size(), 1u) << "another address waits as well";
+    clock += std::chrono::seconds(1);
+    Application::OpenURL("https://store.example/dev");
+    EXPECT_EQ(spawned.size(), 2u) << "two seconds after the last opener, a press opens again";
+    // An opener that could not start is not waited for.
+    clock += std::chrono::seconds(3);
+    spawnError = "cannot start xdg-open: No such file or directory";
+    EXPECT_FALSE(Application::OpenURL("https://store.example/dev"));
+    spawnError.reset();
+    EXPECT_TRUE(Application::OpenURL("https://store.example/dev"));
+    EXPECT_EQ(spawned.size(), 4u);
 }
 
 TEST_F(ApplicationTest, HeadlessRecordsAddressesInsteadOfOpeningThem) {
@@ -137,6 +164,21 @@ TEST(SpawnTest, ArgumentsReachTheProgramUntouchedByAnyShell) {
     EXPECT_TRUE(SpawnDetached({"lumeko-no-such-program"}));
     EXPECT_TRUE(SpawnDetached({}));
     std::filesystem::remove_all(dir);
+}
+
+TEST(SpawnTest, AChildIsReapedAsItEndsWithoutAnotherSpawn) {
+    ASSERT_FALSE(SpawnDetached({"true"}));
+    // WNOWAIT looks without reaping, so the test never takes the child from the game.
+    bool zombie = true;
+    for (int i = 0; i < 500 && zombie; ++i) {
+        siginfo_t info{};
+        const int rc = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT);
+        zombie = rc == 0 && info.si_pid != 0;
+        if (rc == 0 && info.si_pid == 0) zombie = true;  // still running: look again
+        if (rc == -1 && errno == ECHILD) break;          // gone: reaped
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(zombie) << "a finished child is left unreaped";
 }
 
 }  // namespace

@@ -12,10 +12,10 @@ namespace {
 // The portable forms stand in for the standard library's where it lacks them: they must take, refuse and
 // write exactly what std::from_chars and std::to_chars do.
 TEST(NumberTextTest, PortableParseAcceptsAndRefusesWhatFromCharsDoes) {
-    const char* texts[] = {"0",     "-0",   "1",     "-2.5",  ".5",     "5.",    "1e3",   "1E-3",  "123.456e+7",
-                           "0.1",   "1e308", "1e309", "-1e309", "4.9e-324", "1e-400", "inf",   "-INF",  "nan",
-                           "Infinity", "",    " 1",    "1 ",    "+1",    "0x10",  "-0x1p3", "1e",    "e5",
-                           "--1",   "1..2", "-",     ".",     "12abc", "1,5",    "\t2"};
+    const char* texts[] = {"0",        "-0",    "1",     "-2.5",   ".5",       "5.",     "1e3",    "1E-3", "123.456e+7",
+                           "0.1",      "1e308", "1e309", "-1e309", "4.9e-324", "1e-400", "inf",    "-INF", "nan",
+                           "Infinity", "",      " 1",    "1 ",     "+1",       "0x10",   "-0x1p3", "1e",   "e5",
+                           "--1",      "1..2",  "-",     ".",      "12abc",    "1,5",    "\t2"};
     for (const char* text : texts) {
         const std::string_view t(text);
         double expected = -7, got = -7;
@@ -30,9 +30,11 @@ TEST(NumberTextTest, PortableParseAcceptsAndRefusesWhatFromCharsDoes) {
 }
 
 TEST(NumberTextTest, PortableFormatWritesWhatToCharsDoes) {
-    const double values[] = {0.0,    -0.0,   1.0,    -3.0,    0.5,     0.1,      1.0 / 3,  2.0 / 3,   10,
-                             100,    1000,   10000,  100000,  1e15,    1e16,     1e20,     1e22,      123456789,
-                             1.5e-7, 1e-5,   0.001,  2.5e-3,  1e300,   4.9e-324, std::numeric_limits<double>::max(),
+    const double values[] = {0.0,    -0.0,    1.0,         -3.0,     0.5,
+                             0.1,    1.0 / 3, 2.0 / 3,     10,       100,
+                             1000,   10000,   100000,      1e15,     1e16,
+                             1e20,   1e22,    123456789,   1.5e-7,   1e-5,
+                             0.001,  2.5e-3,  1e300,       4.9e-324, std::numeric_limits<double>::max(),
                              -1e-10, 3.14159, 299792458.0, 7.0e10};
     for (double v : values) {
         char text[64];

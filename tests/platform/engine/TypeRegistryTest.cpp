@@ -169,3 +169,39 @@ TEST(FieldChannelsTest, AnimatingAFieldGivesWhatItsJsonRoundTripGives) {
 
 }  // namespace
 }  // namespace lumeko::test
+
+namespace lumeko::test {
+namespace {
+
+// An interface beside Component: its part of a component does not start where the Component does.
+class Side {
+public:
+    virtual ~Side() = default;
+    int side = 7;
+};
+class Both : public Component, public Side {};
+class MoreOfBoth : public Both {};
+class Other : public Component {};
+
+TEST(ComponentCastTest, FindsBasesAndSideInterfacesAsACastWouldEveryTime) {
+    Engine engine;
+    GameObject& g = GameObject::Create("G");
+    Other& other = g.AddComponent<Other>();
+    MoreOfBoth& more = g.AddComponent<MoreOfBoth>();
+    Both& both = GameObject::Create("H").AddComponent<Both>();
+    for (int round = 0; round < 2; ++round) {  // the first asks the cast, the second the table
+        SCOPED_TRACE(round == 0 ? "first" : "again");
+        EXPECT_EQ(g.GetComponent<Side>(), static_cast<Side*>(&more));
+        EXPECT_EQ(g.GetComponent<Side>()->side, 7);
+        EXPECT_EQ(g.GetComponent<Both>(), &more);
+        EXPECT_EQ(g.GetComponent<Other>(), &other);
+        EXPECT_EQ(g.GetComponents<Side>().size(), 1u);
+        EXPECT_EQ(both.gameObject().GetComponent<MoreOfBoth>(), nullptr);
+        EXPECT_EQ(both.gameObject().GetComponent<Side>(), static_cast<Side*>(&both));
+        EXPECT_EQ(ComponentCast<Other>(static_cast<Component*>(&more)), nullptr);
+        EXPECT_EQ(ComponentCast<Both>(static_cast<Component*>(nullptr)), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace lumeko::test

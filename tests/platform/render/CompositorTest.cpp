@@ -16,17 +16,16 @@ namespace {
 constexpr int kW = 120, kH = 160;
 
 // A picture with soft alpha and colour across it, so that filtering and blending both show.
-std::unique_ptr<Picture> Gradient(int w, int h, Uint8 red) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+std::unique_ptr<Picture> Gradient(int w, int h, std::uint8_t red) {
+    Bitmap s(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
-            Uint32 a = static_cast<Uint32>(80 + 175 * x / std::max(1, w - 1));
-            *px = a << 24 | Uint32{red} << 16 | static_cast<Uint32>(255 * y / std::max(1, h - 1)) << 8 | 0x40;
+            auto* px = s.Row(y) + x;
+            std::uint32_t a = static_cast<std::uint32_t>(80 + 175 * x / std::max(1, w - 1));
+            *px = a << 24 | std::uint32_t{red} << 16 | static_cast<std::uint32_t>(255 * y / std::max(1, h - 1)) << 8 |
+                  0x40;
         }
-    auto p = Picture::FromSurface(s);
-    SDL_FreeSurface(s);
-    return p;
+    return Picture::FromBitmap(std::move(s));
 }
 
 struct Scene {
@@ -35,8 +34,9 @@ struct Scene {
 using Frame = std::function<void(Compositor&, const Scene&)>;
 
 // The frame every case starts from: a sky, two overlapping pictures, a turned one, a fill, triangles, a clip.
-void Base(Compositor& c, const Scene& s, float moveX = 0, double turn = 30, SDL_Color tint = {255, 255, 255, 255},
-          bool swap = false, int clipW = 50, Uint8 fillAlpha = 120, float triangleX = 0, bool secondPicture = true) {
+void Base(Compositor& c, const Scene& s, float moveX = 0, double turn = 30, Rgba8 tint = {255, 255, 255, 255},
+          bool swap = false, int clipW = 50, std::uint8_t fillAlpha = 120, float triangleX = 0,
+          bool secondPicture = true) {
     c.Clear({10, 20, 40, 255});
     c.DrawPicture(*s.sky, {0, 0, kW, kH}, {255, 255, 255, 255}, BlendMode::Alpha, false);
     const Picture& first = swap ? *s.b : *s.a;
@@ -44,40 +44,37 @@ void Base(Compositor& c, const Scene& s, float moveX = 0, double turn = 30, SDL_
     c.DrawPicture(first, {10 + moveX, 10, 40, 30}, tint, BlendMode::Alpha, false);
     if (secondPicture) c.DrawPicture(second, {30, 20, 32, 24}, {255, 255, 255, 255}, BlendMode::Alpha, false);
     c.DrawPicture(*s.a, {50, 60, 48, 36}, {255, 255, 255, 200}, BlendMode::Alpha, false, turn, nullptr,
-                  SDL_FLIP_HORIZONTAL);
+                  kFlipHorizontal);
     c.DrawPicture(*s.b, {20, 90, 30, 30}, {255, 200, 120, 255}, BlendMode::Additive, false, turn * 2);
     c.Fill({5, 100, 60, 20}, {200, 30, 30, fillAlpha});
-    SDL_Vertex v[3] = {{{70 + triangleX, 110}, {255, 0, 0, 255}, {0, 0}},
-                       {{110 + triangleX, 150}, {0, 255, 0, 200}, {0, 0}},
-                       {{60 + triangleX, 155}, {0, 0, 255, 120}, {0, 0}}};
+    PixelVertex v[3] = {{{70 + triangleX, 110}, {255, 0, 0, 255}, {0, 0}},
+                        {{110 + triangleX, 150}, {0, 255, 0, 200}, {0, 0}},
+                        {{60 + triangleX, 155}, {0, 0, 255, 120}, {0, 0}}};
     const int idx[3] = {0, 1, 2};
     c.Triangles(v, 3, idx, 3, BlendMode::Alpha);
-    SDL_Rect clip{10, 120, clipW, 30};
+    PixelRect clip{10, 120, clipW, 30};
     c.SetClip(&clip);
     c.DrawPicture(*s.a, {0, 115, 90, 40}, {255, 255, 255, 255}, BlendMode::Alpha, true);
     c.SetClip(nullptr);
 }
 
 struct Canvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW + 40, kH, 32, SDL_PIXELFORMAT_RGB888);
+    Bitmap surface{kW + 40, kH};
     Compositor compositor;
-    ~Canvas() { SDL_FreeSurface(surface); }
     const Compositor::Stats& Draw(const Scene& s, const Frame& f) {
-        compositor.Begin(surface, {20, 0, kW, kH});
+        compositor.Begin({reinterpret_cast<std::uint8_t*>(surface.data()), surface.width(), surface.height(),
+                          surface.width() * 4, this},
+                         {20, 0, kW, kH});
         f(compositor, s);
         compositor.End();
         return compositor.lastFrame();
     }
 };
 
-int DifferingPixels(SDL_Surface* a, SDL_Surface* b) {
+int DifferingPixels(const Bitmap& a, const Bitmap& b) {
     int n = 0;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x) {
-            Uint32 pa = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch)[x];
-            Uint32 pb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch)[x];
-            n += (pa & 0xFFFFFF) != (pb & 0xFFFFFF);
-        }
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += (a.Row(y)[x] & 0xFFFFFF) != (b.Row(y)[x] & 0xFFFFFF);
     return n;
 }
 

@@ -36,15 +36,12 @@ Sprite Square(const char* fill) {
     return s ? *s : Sprite();
 }
 
-SDL_Color PixelAt(RenderSystem& render, int x, int y) {
+Rgba8 PixelAt(RenderSystem& render, int x, int y) {
     std::string error;
-    SDL_Surface* shot = render.display().ReadPixels(error);
+    Bitmap shot = render.display().ReadPixels(error);
     EXPECT_TRUE(shot) << error;
     if (!shot) return {};
-    const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 3;
-    SDL_Color c{p[0], p[1], p[2], 255};
-    SDL_FreeSurface(shot);
-    return c;
+    return shot.At(x, y);
 }
 
 class Watcher : public Component {
@@ -127,12 +124,12 @@ TEST_F(RenderTest, LayersThenOrderThenHierarchyDecideWhatIsOnTop) {
             sr.sortingOrder = c.order;
         }
         Frames();
-        SDL_Color p = PixelAt(*render, 100, 200);
+        Rgba8 p = PixelAt(*render, 100, 200);
         for (auto& [c, fill] : squares) GameObject::Destroy(GameObject::Find(fill));
         Frames();
         return p;
     };
-    SDL_Color p = draw({{{"Foreground", 0}, "#FF0000"}, {{"Default", 9}, "#00FF00"}});
+    Rgba8 p = draw({{{"Foreground", 0}, "#FF0000"}, {{"Default", 9}, "#00FF00"}});
     EXPECT_EQ(p.r, 255) << "a later layer wins over a higher order";
     p = draw({{{"Default", 2}, "#FF0000"}, {{"Default", 1}, "#00FF00"}});
     EXPECT_EQ(p.r, 255);
@@ -308,17 +305,17 @@ TEST_F(RenderTest, AHeadlessFrameMatchesTheStoredPicture) {
 
     SDL_Surface* want = IMG_Load(golden.c_str());
     ASSERT_TRUE(want) << "no stored picture " << golden << " (run once with LUMEKO_UPDATE_GOLDEN=1)";
-    SDL_Surface* got = render->display().ReadPixels(error);
+    Bitmap got = render->display().ReadPixels(error);
     ASSERT_TRUE(got) << error;
     SDL_Surface* wantRgb = SDL_ConvertSurfaceFormat(want, SDL_PIXELFORMAT_RGB24, 0);
-    ASSERT_EQ(wantRgb->w, got->w);
-    ASSERT_EQ(wantRgb->h, got->h);
+    ASSERT_EQ(wantRgb->w, got.width());
+    ASSERT_EQ(wantRgb->h, got.height());
     int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < got->h; ++y)
-        for (int x = 0; x < got->w; ++x) {
-            const Uint8* a = static_cast<const Uint8*>(got->pixels) + y * got->pitch + x * 3;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const Rgba8 a = got.At(x, y);
             const Uint8* b = static_cast<const Uint8*>(wantRgb->pixels) + y * wantRgb->pitch + x * 3;
-            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+            if (a.r != b[0] || a.g != b[1] || a.b != b[2]) {
                 if (differing++ == 0) firstX = x, firstY = y;
             }
         }
@@ -326,7 +323,6 @@ TEST_F(RenderTest, AHeadlessFrameMatchesTheStoredPicture) {
                             << "); this frame is in " << actual;
     SDL_FreeSurface(wantRgb);
     SDL_FreeSurface(want);
-    SDL_FreeSurface(got);
 }
 
 }  // namespace

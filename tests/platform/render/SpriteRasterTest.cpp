@@ -36,18 +36,11 @@ void FillFreeMemory(unsigned char byte) {
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 }
 
-std::vector<unsigned char> Pixels(const SpriteData& sprite, int w, int h) {
+std::vector<std::uint32_t> Pixels(const SpriteData& sprite, int w, int h) {
     std::string error;
-    SDL_Surface* s = RasterizeSprite(sprite, w, h, error);
+    Bitmap s = RasterizeSprite(sprite, w, h, error);
     EXPECT_TRUE(s) << error;
-    if (!s) return {};
-    std::vector<unsigned char> out;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const unsigned char*>(s->pixels) + y * s->pitch;
-        out.insert(out.end(), row, row + s->w * s->format->BytesPerPixel);
-    }
-    SDL_FreeSurface(s);
-    return out;
+    return std::vector<std::uint32_t>(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
 }
 
 TEST(SpriteRaster, EverySpriteOfTheContentDrawsTheSamePixelsWhateverTheFreeMemoryHeld) {

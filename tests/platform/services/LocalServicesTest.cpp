@@ -326,6 +326,21 @@ TEST(EventJournalTest, LinesKeepOrderAbsentValuesAndAbsentMaps) {
     EXPECT_EQ(back->parameters, e.parameters);
 }
 
+TEST(EventJournalTest, MemoryKeepsTheNewestEntriesAndEveryNameLoggedInALongRun) {
+    auto journal = EventJournal::InMemory();
+    journal->Append("attribution", "af_login", std::nullopt);
+    const size_t n = 3 * EventJournal::kMemoryEntries;
+    for (size_t i = 0; i < n; ++i)
+        journal->Append("analytics", "levelOpened", EventValueMap{{"level", std::to_string(i)}});
+    const auto entries = journal->Entries();
+    ASSERT_EQ(entries.size(), EventJournal::kMemoryEntries);
+    EXPECT_EQ(entries.front().parameters->front().second, std::to_string(n - EventJournal::kMemoryEntries));
+    EXPECT_EQ(entries.back().parameters->front().second, std::to_string(n - 1));
+    EXPECT_TRUE(journal->HasLogged("attribution", "af_login")) << "long out of the newest entries";
+    EXPECT_TRUE(journal->HasLogged("analytics", "levelOpened"));
+    EXPECT_FALSE(journal->HasLogged("analytics", "af_login"));
+}
+
 TEST(MainThreadRelayTest, WorkFromAnotherThreadRunsOnTheMainThreadInOrder) {
     std::vector<int> order;
     std::thread::id ranOn;

@@ -348,6 +348,19 @@ TEST(SettingsStore, CommittedWritesAreAnnouncedAndALowerLayersRefusalCountsAsUns
     EXPECT_TRUE(store->DeleteKey("a"));
     EXPECT_TRUE(store->DeleteAll());
     EXPECT_EQ(committed, 4);
+    {
+        SettingsStore::Transaction t(*store);
+        EXPECT_TRUE(store->SetInt("x", 1));
+        EXPECT_TRUE(store->SetInt("y", 2));
+        EXPECT_EQ(committed, 4) << "nothing is kept before the commit";
+        EXPECT_TRUE(t.Commit());
+    }
+    EXPECT_EQ(committed, 5) << "a transaction is announced once, at its commit";
+    {
+        SettingsStore::Transaction undone(*store);
+        EXPECT_TRUE(store->SetInt("z", 3));
+    }
+    EXPECT_EQ(committed, 5) << "an undone transaction has nothing to keep";
 
     LogCapture log;
     store->ReportKept(false, "storage full");
@@ -357,13 +370,13 @@ TEST(SettingsStore, CommittedWritesAreAnnouncedAndALowerLayersRefusalCountsAsUns
     EXPECT_TRUE(store->SetInt("c", 3)) << "the file itself still takes writes";
     store->ReportKept(true, "");
     EXPECT_TRUE(store->SaveProblem().empty());
-    EXPECT_EQ(committed, 5);
+    EXPECT_EQ(committed, 6);
 
     // A store that only lives in memory has nothing for a lower layer to keep.
     auto memory = SettingsStore::OpenInMemory();
     memory->OnCommitted([&] { ++committed; });
     EXPECT_TRUE(memory->SetInt("a", 1));
-    EXPECT_EQ(committed, 5);
+    EXPECT_EQ(committed, 6);
 }
 
 TEST(SettingsStore, AFileThatCannotBeWrittenIsNotAnnouncedNorClearedByTheLowerLayer) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -182,6 +183,53 @@ TEST_F(StoreToolTest, BadUseFailsClearlyAndCreatesNothing) {
     const Result noSettings = RunTool({"--data-dir", data.path().string(), "--config", missingDir, "secure-get", "x"});
     EXPECT_EQ(noSettings.exitCode, 1);
     EXPECT_NE(noSettings.err.find("settings.json"), std::string::npos) << noSettings.err;
+}
+
+TEST_F(StoreToolTest, ReadingAFolderWithoutAStoreCreatesNone) {
+    const std::vector<std::vector<std::string>> reads = {{"list"}, {"get", "music"}, {"secure-get", "GemNumbers"}};
+    for (const auto& read : reads) {
+        const Result r = Run(read);
+        EXPECT_EQ(r.out, "") << read[0];
+        EXPECT_NE(r.err.find("holds no settings.sqlite3: nothing is saved there"), std::string::npos) << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(data.path())) << read[0] << " left files behind";
+    }
+    EXPECT_EQ(Run({"list"}).exitCode, 0) << "an empty listing is the truth";
+}
+
+TEST_F(StoreToolTest, SecureSetRefusesValuesTheGameWouldMisread) {
+    const struct {
+        const char* key;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"GemNumbers", "-5", false},      {"GemNumbers", "12x", false},      {"GemNumbers", "99999999999", false},
+        {"GemNumbers", "0", true},        {"LevelKeysNumber3", "-1", false}, {"LevelReceivedKeysNumber3", "2", true},
+        {"IsUserWinLevel3", "2", false},  {"IsChapterUnlooked2", "1", true}, {"HintSpotUnlocked12", "yes", false},
+        {"placedItems", "0,3;1,2", true}, {"customKey", "-5", true},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run({"secure-set", c.key, c.value});
+        EXPECT_EQ(r.exitCode, c.accepted ? 0 : 1) << c.key << " " << c.value << ": " << r.err;
+        if (!c.accepted) {
+            EXPECT_NE(r.err.find(c.value), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(Run({"secure-get", "GemNumbers"}).out, "0\n") << "only the accepted value was written";
+}
+
+TEST_F(StoreToolTest, ListKeepsEveryEntryOnOneLine) {
+    ASSERT_EQ(Run({"set", "two\nlines", "tab\there\\"}).exitCode, 0);
+    ASSERT_EQ(Run({"set", "music", "1", "--int"}).exitCode, 0);
+    const Result list = Run({"list"});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "music\tint\t1\ntwo\\nlines\tstring\ttab\\there\\\\\n");
+}
+
+TEST_F(StoreToolTest, APseudoFileSystemIsNotCalledAFullDisk) {
+    const Result r = RunTool({"--data-dir", "/proc", "set", "music", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find("full"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("/proc/settings.sqlite3"));
 }
 
 }  // namespace
