@@ -14,6 +14,12 @@ jobs="${LUMEKO_WEB_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}"
 start=$SECONDS
 
 prefix="$(bash scripts/web/build-libs.sh | tail -1)"
+# The game's objects are cached too (ccache around emscripten's compiler, paths taken relative to the
+# checkout), so that a fresh clone, as CI has, compiles only what changed.
+if command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$LUMEKO_WEB_CACHE/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-2G}"
+fi
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=ON \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$out.configure.log" 2>&1 ||
   { cat "$out.configure.log" >&2; exit 1; }
