@@ -179,6 +179,12 @@ EMSCRIPTEN_KEEPALIVE const char* lumeko_secure(const char* key) {
     return Keep(lumeko::SecurePrefs::GetString(key, "", pass));
 }
 
+/// An int entry of the saved data (`fallback` when absent).
+EMSCRIPTEN_KEEPALIVE int lumeko_int(const char* key, int fallback) {
+    if (!key || !lumeko::SettingsStore::HasMain()) return fallback;
+    return lumeko::SettingsStore::Main().GetInt(key, fallback);
+}
+
 /// A PNG of the screen at `file` in the module's memory file system (under /tmp); 1 when written.
 EMSCRIPTEN_KEEPALIVE int lumeko_screenshot(const char* file) {
     const std::string name = file ? file : "";

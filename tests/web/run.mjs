@@ -101,6 +101,7 @@ function game(page) {
     text: (p) => call("lumeko_text", "string", ["string"], [p]),
     active: async (p) => (await call("lumeko_active", "number", ["string"], [p])) === 1,
     secure: (key) => call("lumeko_secure", "string", ["string"], [key]),
+    int: (key) => call("lumeko_int", "number", ["string", "number"], [key, -1]),
     locate: (p) => floats("lumeko_locate", p, 2),
     rect: (p) => floats("lumeko_rect", p, 4),
     async screenshot(file) {
@@ -239,8 +240,13 @@ async function playRoad(page, g, url, name, device, strict) {
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(out, `${name}-home-tutorial.png`) });
 
+  // Sound waits for the player's first touch where the browser requires it (headless Chromium lets it
+  // start at once) and runs from then on.
+  note(`sound before the first touch: ${JSON.stringify(await page.evaluate(() => window.lumekoAudioStates()))}`);
   // The tutorial, paged by touch, and its hand that starts Level 1.
   await tap(page, g, "Canvas/Tutor/Next");
+  await until("the first touch starts the sound", () =>
+    page.evaluate(() => window.lumekoAudioStates().length > 0 && window.lumekoAudioStates().every((s) => s === "running")), 5);
   await until("Next shows the tutorial's second page", () => g.active("Canvas/Tutor/Page2"));
   await tap(page, g, "Canvas/Tutor/Prev");
   await until("Back shows the first page again", () => g.active("Canvas/Tutor/Page1"));
@@ -315,6 +321,16 @@ async function playerRun() {
       check(!(await g.active("Canvas/Tutor")), "the tutorial shows once per installation");
       note(`start-up to the first Home frame reloaded: ${warm?.toFixed(0)} ms`);
       await page.screenshot({ path: path.join(out, "phone-home-after-win.png") });
+
+      // The settings' sound and music toggles, by touch, saved as the desktop saves them.
+      const sfx = await g.int("sfx"), music = await g.int("music");
+      await tap(page, g, "Canvas/Header/Settings");
+      await until("the gear opens the settings", () => g.active("Canvas/Settingd"));
+      await tap(page, g, "Canvas/Settingd/Window/SoundRow/Sound");
+      await until("the sound toggle switches the sound", async () => (await g.int("sfx")) === (sfx === 0 ? 1 : 0), 5);
+      await tap(page, g, "Canvas/Settingd/Window/MusicRow/Music");
+      await until("the music toggle switches the music", async () => (await g.int("music")) !== music && (await g.int("music")) !== -1, 5);
+      await page.screenshot({ path: path.join(out, "phone-settings.png") });
     }
 
     // The tablet's look, while the server is still up (a browser of its own).
