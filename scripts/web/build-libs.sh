@@ -4,9 +4,10 @@
 # sources (the same versions as the desktop build's -dev packages), the toolchain's version and this
 # script, so a second run finds it and takes a moment.
 #
-# The sources come through `apt-get source` with a deb-src entry of our own: it lives in a private apt
-# folder under the cache (its own lists, its own state), so the machine's apt configuration and lists are
-# never touched, and it is gone once the sources are unpacked.
+# The sources come through `apt-get source` with deb-src entries for the machine's own Debian archives
+# (scripts/web/deb_src_entries.py): they live in a private apt folder under the cache (its own lists, its
+# own state), so the machine's apt configuration and lists are never touched, and they are gone once the
+# sources are unpacked.
 #
 # LUMEKO_WEB_CACHE picks the cache (default ${XDG_CACHE_HOME:-$HOME/.cache}/lumeko-web); LUMEKO_WEB_JOBS
 # the parallel jobs (default: the machine's cores, at most 6).
@@ -61,15 +62,13 @@ log="$work/build.log"
 echo "build-libs: building into $prefix (log: $log)" >&2
 start=$SECONDS
 
-# --- sources: a private apt with only a deb-src entry, removed when done -------------------------------
+# --- sources: a private apt with only deb-src entries, removed when done -------------------------------
 fetch_sources() {
   local apt="$work/apt"
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/etc/preferences.d"
-  cat >"$apt/etc/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
-EOF
+  # The machine's own Debian archives, as deb-src entries: the same mirrors and suites as its packages.
+  python3 "$here/deb_src_entries.py" >"$apt/etc/sources.list"
+  [ -s "$apt/etc/sources.list" ] || { echo "build-libs: no Debian archive in the machine's apt sources" >&2; return 1; }
   local opts=(-o "Dir::Etc::SourceList=$apt/etc/sources.list" -o "Dir::Etc::SourceParts=-"
     -o "Dir::Etc::PreferencesParts=$apt/etc/preferences.d" -o "Dir::State::Lists=$apt/lists"
     -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1" -o "APT::Sandbox::User=root")
