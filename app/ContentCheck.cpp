@@ -1,6 +1,10 @@
 #include "app/ContentCheck.h"
 
+#include <array>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -8,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/ButtonAddController.h"
+#include "objects/CanDestroy.h"
 #include "platform/anim/AnimationAssets.h"
 #include "platform/audio/SoundAssets.h"
 #include "platform/engine/ContentHints.h"
@@ -16,6 +22,8 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/store/SettingsStore.h"
 
 namespace lumeko {
 
@@ -273,6 +281,146 @@ void CheckDashes(const std::string& svg, const std::string& display, std::vector
     out.push_back(std::move(e));
 }
 
+// A rectangle item's fitted box may differ from its slot's outline by this share in either axis.
+constexpr float kMisfit = 0.15f;
+
+std::string Units(Vec2 size) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f x %.2f", static_cast<double>(size.x), static_cast<double>(size.y));
+    return text;
+}
+
+// A slot's outline as drawn: its corners in the world.
+std::array<Vec2, 4> OutlineCorners(const ButtonAddController& slot, const SpriteRenderer& marker) {
+    const Vec3 scale = slot.transform().lossyScale();
+    const Vec2 half{marker.sprite.size().x * std::abs(scale.x) * 0.5f,
+                    marker.sprite.size().y * std::abs(scale.y) * 0.5f};
+    std::array<Vec2, 4> out;
+    const Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 w = slot.transform().TransformPoint({local[i].x / scale.x, local[i].y / scale.y, 0});
+        out[static_cast<size_t>(i)] = {w.x, w.y};
+    }
+    return out;
+}
+
+std::array<Vec2, 4> BoxCorners(const Bounds& b) {
+    return {Vec2{b.min.x, b.min.y}, Vec2{b.max.x, b.min.y}, Vec2{b.max.x, b.max.y}, Vec2{b.min.x, b.max.y}};
+}
+
+// Two convex quadrilaterals overlap unless an edge of one separates them (touching edges do not overlap).
+bool Overlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+    for (const auto* shape : {&a, &b})
+        for (size_t i = 0; i < 4; ++i) {
+            const Vec2 p = (*shape)[i], q = (*shape)[(i + 1) % 4];
+            const Vec2 axis{-(q.y - p.y), q.x - p.x};
+            float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+            for (const Vec2& v : a) {
+                const float d = v.x * axis.x + v.y * axis.y;
+                amin = std::min(amin, d);
+                amax = std::max(amax, d);
+            }
+            for (const Vec2& v : b) {
+                const float d = v.x * axis.x + v.y * axis.y;
+                bmin = std::min(bmin, d);
+                bmax = std::max(bmax, d);
+            }
+            if (amax <= bmin || bmax <= amin) return false;
+        }
+    return true;
+}
+
+// A slot drawn over another slot, a key or a treasure box hides what the player must see, and a tap on
+// the spot could mean either.
+void CheckSlotOverlaps(const std::vector<ButtonAddController*>& slots, const std::string& display,
+                       std::vector<ContentError>& out) {
+    std::vector<std::pair<const ButtonAddController*, std::array<Vec2, 4>>> outlines;
+    for (const ButtonAddController* slot : slots)
+        if (const auto* marker = slot->GetComponent<SpriteRenderer>(); marker && marker->sprite)
+            outlines.emplace_back(slot, OutlineCorners(*slot, *marker));
+    for (size_t i = 0; i < outlines.size(); ++i)
+        for (size_t j = i + 1; j < outlines.size(); ++j)
+            if (Overlap(outlines[i].second, outlines[j].second))
+                out.push_back(ContentError{display, outlines[i].first->gameObject().Path(), "",
+                                           "its outline overlaps the slot \"" + outlines[j].first->gameObject().Path() +
+                                               "\": move them apart"});
+    for (const char* tag : {"key", "treasureBox"})
+        for (GameObject* piece : GameObject::FindGameObjectsWithTag(tag)) {
+            const auto* picture = piece->GetComponent<SpriteRenderer>();
+            if (!picture) continue;
+            const auto box = BoxCorners(picture->bounds());
+            for (const auto& [slot, outline] : outlines)
+                if (Overlap(outline, box))
+                    out.push_back(ContentError{display, slot->gameObject().Path(), "",
+                                               std::string("its outline overlaps the ") +
+                                                   (std::string(tag) == "key" ? "key" : "treasure box") + " \"" +
+                                                   piece->Path() + "\": move the slot off it"});
+        }
+}
+
+// What the player reads from a level's picture: each slot's outline is the shape its rectangle items take
+// (they keep their proportions and take the outline's height), and a hooked body far from what holds it is
+// shown tied to it. Checked on the built scene, since both are geometry.
+void CheckLevelLayout(Engine& engine, const std::string& scene, const std::string& display,
+                      std::vector<ContentError>& out, std::vector<ContentError>* notes) {
+    // A level's components wake as in the game; whatever they save goes to a store of the check's own.
+    if (!SettingsStore::HasMain()) SettingsStore::SetMain(SettingsStore::OpenInMemory());
+    if (engine.LoadSceneNow(scene)) return;  // its errors are reported with its file
+    std::vector<ButtonAddController*> slots;
+    std::vector<CanDestroy*> holders;
+    for (const auto& root : engine.roots()) {
+        for (ButtonAddController* slot : root->GetComponentsInChildren<ButtonAddController>(true))
+            slots.push_back(slot);
+        for (CanDestroy* holder : root->GetComponentsInChildren<CanDestroy>(true)) holders.push_back(holder);
+    }
+    for (ButtonAddController* slot : slots) {
+        const SpriteRenderer* marker = slot->GetComponent<SpriteRenderer>();
+        if (!marker || !marker->sprite) continue;
+        const Vec3 slotScale = slot->transform().lossyScale();
+        const Vec2 outline{marker->sprite.size().x * slotScale.x, marker->sprite.size().y * slotScale.y};
+        for (const Ref<GameObject>& element : slot->elements) {
+            if (!element || !element->name().starts_with("rectangle")) continue;
+            // Placed as the slot places it, then fitted by the slot's own rule.
+            GameObject& copy = GameObject::Instantiate(*element);
+            const Quat q = copy.transform().rotation();
+            copy.SetParent(&slot->gameObject(), true);
+            copy.transform().SetRotation(slot->transform().rotation() * q);
+            copy.transform().SetPosition(slot->transform().position());
+            const std::optional<Vec3> scale = ButtonAddController::FittedScale(copy, *marker);
+            const SpriteRenderer* picture = copy.GetComponent<SpriteRenderer>();
+            const Vec2 size = picture ? picture->sprite.size() : Vec2{};
+            GameObject::Destroy(copy);
+            if (!scale) continue;
+            const Vec2 fitted{size.x * scale->x * slotScale.x, size.y * scale->y * slotScale.y};
+            const float wide = fitted.x / outline.x, high = fitted.y / outline.y;
+            if (std::abs(wide - 1) <= kMisfit && std::abs(high - 1) <= kMisfit) continue;
+            out.push_back(ContentError{
+                display, slot->gameObject().Path(), "ButtonAddController.elements",
+                "\"" + element->name() + "\" comes out " + Units(fitted) + " in an outline of " + Units(outline) +
+                    " (" + std::to_string(static_cast<int>(std::lround(wide * 100))) +
+                    "% of its width): make the outline the shape of its rectangle items (a slot cannot fit two of "
+                    "different proportions)"});
+        }
+    }
+    if (notes) CheckSlotOverlaps(slots, display, *notes);
+    for (CanDestroy* holder : holders) {
+        if (holder->linkSprite) continue;
+        const Vec3 at = holder->transform().position();
+        for (const Ref<Rigidbody2D>& hooked : holder->hookeds) {
+            if (!hooked) continue;
+            const Vec3 body = hooked->transform().position();
+            const float far = Vec2::Distance({at.x, at.y}, {body.x, body.y});
+            if (far <= CanDestroy::kNearHook) continue;
+            char distance[16];
+            std::snprintf(distance, sizeof distance, "%.1f", static_cast<double>(far));
+            out.push_back(ContentError{display, holder->gameObject().Path(), "CanDestroy.hookeds",
+                                       "\"" + hooked->gameObject().Path() + "\" hangs " + distance +
+                                           " units from what holds it with nothing drawn between them: put it "
+                                           "near, or give the holder a linkSprite"});
+        }
+    }
+}
+
 // Moves a " (did you mean "x"?)" that a reader wrote into its message into the suggestion.
 void SplitSuggestion(ContentError& e) {
     static const std::regex kHint(R"re( \(did you mean "([^"]*)"\?\))re");
@@ -284,12 +432,14 @@ void SplitSuggestion(ContentError& e) {
 
 }  // namespace
 
-std::vector<ContentError> ValidateContent(Engine& engine) {
+std::vector<ContentError> ValidateContent(Engine& engine, std::vector<ContentError>* notes) {
     std::vector<ContentError> out;
     const Content& content = engine.content();
     for (const std::string& scene : content.SceneNames()) {
         auto file = content.ScenePath(scene);
+        const size_t before = out.size();
         CheckObjectFile(engine, *file, true, out);
+        if (out.size() == before) CheckLevelLayout(engine, scene, content.Display(*file), out, notes);
     }
     for (const std::string& name : content.Names("resources"))
         if (auto file = content.Find("resources", name); file && file->extension() == ".json")

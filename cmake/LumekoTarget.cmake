@@ -8,6 +8,10 @@ target_compile_options(lumeko_flags INTERFACE
 if(LUMEKO_WERROR)
   target_compile_options(lumeko_flags INTERFACE -Werror)
 endif()
+# The sanitizer and fuzz builds keep LUMEKO_ASSERT on whatever their build type (platform/engine/Assert.h).
+if(LUMEKO_SANITIZE OR LUMEKO_FUZZ)
+  target_compile_definitions(lumeko_flags INTERFACE LUMEKO_ASSERTS)
+endif()
 if(LUMEKO_SANITIZE)
   target_compile_options(lumeko_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(lumeko_flags INTERFACE -fsanitize=address,undefined)

@@ -21,6 +21,9 @@ std::function<std::time_t()>& Clock() {
 
 SettingsStore& Store() { return SettingsStore::Main(); }
 
+// A stored counter plus one: an edited one below 0 counts from 0, one at the largest int stays there.
+int Incremented(const char* key) { return AddCounts(SavedCount(Store().GetInt(key), key), 1); }
+
 }  // namespace
 
 int PlayerStatus::DayOfYear(std::time_t when) {
@@ -73,26 +76,27 @@ std::string PlayerStatus::GetSecurePrefsPass() const {
 void PlayerStatus::AddPlacedItemsNumbers(int placedItems) {
     if (placedItems < 0) return;
     std::string pass = GetSecurePrefsPass();
-    int total = ParseIntOrZero(SecurePrefs::GetString("placedItems", "0", pass)) + placedItems;
+    int total = AddCounts(SavedCount(ParseIntOrZero(SecurePrefs::GetString("placedItems", "0", pass)), "placedItems"),
+                          placedItems);
     placedItemsNumbersIsChanged.Raise(this, total);
     SecurePrefs::SetString("placedItems", std::to_string(total), pass);
 }
 
 void PlayerStatus::AddSkipsNumbers() {
-    int total = Store().HasKey("SkipsNumbers") ? Store().GetInt("SkipsNumbers") + 1 : 1;
+    int total = Store().HasKey("SkipsNumbers") ? Incremented("SkipsNumbers") : 1;
     skipsNumbersIsChanged.Raise(this, total);
     Store().SetInt("SkipsNumbers", total);
 }
 
 void PlayerStatus::WinHappend(const LevelRef&) {
-    int streak = Store().HasKey("winWithoutLoos") ? Store().GetInt("winWithoutLoos") + 1 : 1;
+    int streak = Store().HasKey("winWithoutLoos") ? Incremented("winWithoutLoos") : 1;
     winWithoutLoosIsChanged.Raise(this, streak);
     Store().SetInt("winWithoutLoos", streak);
 
     int day = Store().HasKey("todayDate") ? Store().GetInt("todayDate") : -1;
     int today = DayOfYear(Clock()());
     if (day == today) {
-        int n = Store().HasKey("todayWin") ? Store().GetInt("todayWin") + 1 : 1;
+        int n = Store().HasKey("todayWin") ? Incremented("todayWin") : 1;
         todayWinIsChanged.Raise(this, n);
         Store().SetInt("todayWin", n);
     } else {

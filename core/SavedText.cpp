@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
+
+#include "platform/engine/Log.h"
 
 namespace lumeko {
 
@@ -15,6 +18,13 @@ int ParseIntOrZero(std::string_view text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return 0;
     return value;
+}
+
+int InSavedRange(int value, int low, int high, std::string_view key) {
+    if (value >= low && value <= high) return value;
+    const int nearest = value < low ? low : high;
+    Log::Info("saved entry \"" + std::string(key) + "\" is out of range; read as " + std::to_string(nearest));
+    return nearest;
 }
 
 }  // namespace lumeko

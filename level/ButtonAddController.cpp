@@ -115,16 +115,20 @@ int ButtonAddController::selectElement(int elementId) {
 }
 
 void ButtonAddController::newScale(GameObject& child) {
+    if (!_image) return;
+    if (auto scale = FittedScale(child, *_image)) child.transform().SetLocalScale(*scale);
+}
+
+std::optional<Vec3> ButtonAddController::FittedScale(const GameObject& child, const SpriteRenderer& marker) {
     const SpriteRenderer* picture = PictureOf(child);
-    if (!picture || !_image) return;
+    if (!picture) return std::nullopt;
     const Vec2 c = picture->bounds().size();
-    const Vec2 m = _image->bounds().size();
-    if (c.x <= 0 || c.y <= 0) return;
-    Transform& t = child.transform();
-    const Vec3 s = t.localScale();
+    const Vec2 m = marker.bounds().size();
+    if (c.x <= 0 || c.y <= 0) return std::nullopt;
+    const Vec3 s = child.transform().localScale();
     const float sy = m.y * s.y / c.y;
     const float sx = StartsWith(child.name(), "rectangle") ? sy : m.x * s.x / c.x;
-    t.SetLocalScale({sx, sy, s.z});
+    return Vec3{sx, sy, s.z};
 }
 
 void ButtonAddController::MarkServed(float glow) {

@@ -6,6 +6,7 @@
 // The slot finds the level controller as the scene object "GameControl"; without one it changes nothing.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "level/GameControl.h"
@@ -35,6 +36,10 @@ public:
     int selectElement(int elementId);
     /// Fits a placed copy to the marker's size.
     void newScale(GameObject& child);
+    /// The local scale that fits `child`, as it stands in a slot, to `marker`'s box: its height takes the
+    /// marker's, and its width too unless it is a "rectangle" item, which keeps its proportions. Nothing
+    /// when either has no picture or no area.
+    static std::optional<Vec3> FittedScale(const GameObject& child, const SpriteRenderer& marker);
 
     /// Marks the slot as the one the palette is filling: its marker shows (over an item too) and glows,
     /// `glow` from 0 (as drawn) to 1 (brightest). Unmark puts the marker back as the slot's state has it.

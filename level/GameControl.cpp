@@ -122,7 +122,7 @@ void GameControl::Update() {
     RecordTrail();
     // Nothing can change the outcome any more: the rest of the time runs out on screen, quickly, and the
     // level ends as the time-up ends it.
-    if (!runningOut_ && settledEnd && IsSettled(Engine::Current())) {
+    if (!runningOut_ && settledEnd && settle_.Settled(Engine::Current())) {
         runningOut_ = true;
         runOutSpeed_ = std::max(1.f, GameTime / kRunOutSeconds);
     }
@@ -219,7 +219,7 @@ void GameControl::RecordTrail() {
 }
 
 void GameControl::RememberAttempt() {
-    if (attempt_.scene.empty()) {
+    if (!playStarted_) {
         // Not played yet: what the slots hold now.
         attempt_.scene = SceneManager::ActiveSceneName();
         for (ButtonAddController* slot : Slots()) attempt_.codes.push_back(slot->placedCode());
@@ -430,9 +430,15 @@ void GameControl::Next() {
         Home();
         return;
     }
+    const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+    const auto index = static_cast<size_t>(next->chapterNumber - 1);
+    if (index < chapters.size() && chapters[index]->isComingSoon) {
+        // An announced chapter cannot be unlocked: telling the player to unlock it would send them looking.
+        ShowGameAlert(kMoreLevelsComingMessage);
+        GoHome(GoHomeCause::ChapterIsLocked);
+        return;
+    }
     if (next->isUnlook) {
-        const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
-        const auto index = static_cast<size_t>(next->chapterNumber - 1);
         if (index < chapters.size() && chapters[index]->isUnlook) {
             PlayController::Instance().PlayLevel(next);
         } else {

@@ -17,6 +17,7 @@
 #include "core/Level.h"
 #include "level/LastAttempt.h"
 #include "level/Objective.h"
+#include "level/Settle.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
@@ -74,6 +75,9 @@ public:
     static constexpr const char* kChooseObjectMessage = "Choose an object for the starting point.";
     static constexpr const char* kLevelLockedMessage = "Win previous levels to unlock this one.";
     static constexpr const char* kChapterLockedMessage = "For playing next level, first unlock the chapter ";
+    /// What Next says after the last level released, when the next chapter is only announced.
+    static constexpr const char* kMoreLevelsComingMessage =
+        "You have played every level there is. More levels are coming soon!";
 
     const LevelRef& _level() const { return level_; }
     bool _LevelEnded() const { return levelEnded_; }
@@ -173,6 +177,7 @@ private:
     bool levelEnded_ = false;
     bool resultsShown_ = false;
     int earned_ = 0;
+    SettleWatch settle_;
     bool runningOut_ = false;
     float runOutSpeed_ = 1;
     std::optional<LastAttempt::Record> retry_;  // what this load puts back, until its first frame of play

@@ -21,7 +21,8 @@ struct Record {
     std::vector<std::vector<Vec2>> paths;
 };
 
-/// The next load of `record.scene` is a retry of this attempt.
+/// The next load of `record.scene` is a retry of this attempt (a scene without a name is never loaded again:
+/// nothing is remembered).
 void Remember(Record record);
 /// The record when `scene` is the one remembered; the record is forgotten in any case.
 std::optional<Record> Take(const std::string& scene);

@@ -7,7 +7,6 @@
 #include "level/HintAnswer.h"
 #include "level/ItemPrice.h"
 #include "level/Key.h"
-#include "level/LevelBackKey.h"
 #include "level/LevelName.h"
 #include "level/LevelSkip.h"
 #include "level/PieceInfo.h"
@@ -126,7 +125,9 @@ void RegisterLevelTypes() {
         .Field("slots", &HintAnswer::slots)
         .Field("items", &HintAnswer::items)
         .Field("labels", &HintAnswer::labels)
-        .Field("texts", &HintAnswer::texts);
+        .Field("texts", &HintAnswer::texts)
+        .Field("spots", &HintAnswer::spots)
+        .Field("card", &HintAnswer::card);
     r.Add<ResultStars>("ResultStars")
         .Field("gameControl", &ResultStars::gameControl)
         .Field("stars", &ResultStars::stars)
@@ -172,7 +173,6 @@ void RegisterLevelTypes() {
         .Method("UseGemToEarnExtraCoins", &GetExtraCoins::UseGemToEarnExtraCoins)
         .Method("ViewVideoToEarnExtraCoins", &GetExtraCoins::ViewVideoToEarnExtraCoins)
         .Method("Close", &GetExtraCoins::Close);
-    r.Add<LevelBackKey>("LevelBackKey").Field("gameControl", &LevelBackKey::gameControl);
 }
 
 }  // namespace lumeko

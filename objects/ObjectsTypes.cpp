@@ -45,7 +45,12 @@ void RegisterObjectsTypes() {
     r.Add<CannonLauncher>("CannonLauncher")
         .Field("speed", &CannonLauncher::speed)
         .Field("audioSource", &CannonLauncher::audioSource);
-    r.Add<CanDestroy>("CanDestroy").Field("destroyBys", &CanDestroy::destroyBys).Field("hookeds", &CanDestroy::hookeds);
+    r.Add<CanDestroy>("CanDestroy")
+        .Field("destroyBys", &CanDestroy::destroyBys)
+        .Field("hookeds", &CanDestroy::hookeds)
+        .Field("breakEffect", &CanDestroy::breakEffect)
+        .Field("linkSprite", &CanDestroy::linkSprite)
+        .Field("linkSpacing", &CanDestroy::linkSpacing);
     r.Add<BorderEffect>("BorderEffect");
     r.Add<Conveyor>("Conveyor").Field("speed", &Conveyor::speed);
     r.Add<Portal>("Portal").Field("exit", &Portal::exit).Field("audioSource", &Portal::audioSource);

@@ -11,7 +11,8 @@
 namespace lumeko {
 
 int GemController::GetGemNumbers() const {
-    return ParseIntOrZero(SecurePrefs::GetString("GemNumbers", "0", PlayerStatus::Instance().GetSecurePrefsPass()));
+    const std::string text = SecurePrefs::GetString("GemNumbers", "0", PlayerStatus::Instance().GetSecurePrefsPass());
+    return SavedCount(ParseIntOrZero(text), "GemNumbers");
 }
 
 int GemController::SetGemNumbers(int gemNumbers) {
@@ -34,7 +35,7 @@ bool GemController::EarnGems(int earned) {
     if (earned < 0) return false;
     int a = GetGemNumbers();
     // The balance is a 32-bit count; a credit that would wrap it stops at the largest value instead.
-    int balance = a > INT_MAX - earned ? INT_MAX : a + earned;
+    int balance = AddCounts(a, earned);
     // The lifetime total is the achievements' record of these gems: both are saved, or neither.
     SettingsStore::Transaction saved;
     SetGemNumbers(balance);
@@ -46,8 +47,7 @@ bool GemController::EarnGems(int earned) {
 
 void GemController::SetCumulativeNumberOfGems(int earned) {
     SettingsStore& store = SettingsStore::Main();
-    int stored = store.GetInt("CumulativeNumberOfGems", 0);
-    int total = stored > INT_MAX - earned ? INT_MAX : stored + earned;
+    int total = AddCounts(SavedCount(store.GetInt("CumulativeNumberOfGems", 0), "CumulativeNumberOfGems"), earned);
     CumulativeNumberOfGemsIsChanged.Raise(this, total);
     store.SetInt("CumulativeNumberOfGems", total);
 }

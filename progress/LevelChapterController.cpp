@@ -61,12 +61,14 @@ bool LevelChapterController::IsChapterUnlooked(int c) const {
 
 int LevelChapterController::LevelKeysNumber(int n) const {
     if (n <= 0) return 0;
-    return ParseIntOrZero(Read("LevelKeysNumber" + std::to_string(n)));
+    const std::string key = "LevelKeysNumber" + std::to_string(n);
+    return InSavedRange(ParseIntOrZero(Read(key)), 0, kMostKeysInALevel, key);
 }
 
 int LevelChapterController::LevelReceivedKeysNumber(int n) const {
     if (n <= 0) return 0;
-    return ParseIntOrZero(Read("LevelReceivedKeysNumber" + std::to_string(n)));
+    const std::string key = "LevelReceivedKeysNumber" + std::to_string(n);
+    return InSavedRange(ParseIntOrZero(Read(key)), 0, kMostKeysInALevel, key);
 }
 
 bool LevelChapterController::SetIsUserWinLevel(int n, bool v) {

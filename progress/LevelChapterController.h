@@ -24,6 +24,11 @@ public:
     Event<int> starsChanged;             // the new total of stars
     Event<int> allChapterStarsIsGotten;  // a chapter number
 
+    /// The most keys a level's saved counts may hold. No scene comes near it; an edited or damaged count
+    /// beyond it (or below 0) reads as the nearest bound, so that no forged best pays a win in millions of
+    /// gems and the totals of 150 levels never overflow.
+    static constexpr int kMostKeysInALevel = 1000;
+
     int chaptersLevelsNumbers() const { return chaptersLevelsNumbers_; }
     int stars() const { return stars_; }
     int LastOpenedLevelNumber() const { return lastOpenedLevelNumber_; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerStatus.h"
+#include "core/SavedText.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "services/EventHandler.h"
@@ -27,7 +28,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
         Invoke(&PlayController::GoHome, 2.0f);
         return;
     }
-    int n = GetTryNumbers() + 1;
+    int n = AddCounts(GetTryNumbers(), 1);
     tryNumbers = n;
     SetTryNumbers(n);
     saved.Commit();
@@ -37,7 +38,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
 void PlayController::HandelLevelTrys() {
     SettingsStore& store = SettingsStore::Main();
     int last = store.GetInt("lastTryLevelNumber", 0);
-    int n = store.HasKey("tryInLevel") ? store.GetInt("tryInLevel") + 1 : 1;
+    int n = store.HasKey("tryInLevel") ? AddCounts(SavedCount(store.GetInt("tryInLevel"), "tryInLevel"), 1) : 1;
     int current = PlayerStatus::Instance().currentLevel()->levelNumber;
     if (last != current) {
         store.SetInt("lastTryLevelNumber", current);
@@ -47,7 +48,9 @@ void PlayController::HandelLevelTrys() {
     store.SetInt("tryInLevel", n);
 }
 
-int PlayController::GetTryNumbers() const { return SettingsStore::Main().GetInt("tryNumbers", 0); }
+int PlayController::GetTryNumbers() const {
+    return SavedCount(SettingsStore::Main().GetInt("tryNumbers", 0), "tryNumbers");
+}
 
 void PlayController::SetTryNumbers(int t) {
     tryNumbersIsChanged.Raise(this, t);

@@ -9,6 +9,8 @@ above and the Play button below). A level's hint is the solver's best placement:
 
     python3 scripts/levels.py          # rewrite every level
     python3 scripts/levels.py 4 5      # only these
+    python3 scripts/levels.py --out DIR    # write DIR/scenes/ and DIR/manifest.json instead (the check
+                                           # that the committed scenes are what this writes does so)
 """
 import json
 import math
@@ -55,16 +57,31 @@ ITEMS = {"spring": "Spring", "accelerator": "Accelerator", "bomb": "Bomb", "cann
          "block": "rectangleBlock", "plank": "rectanglePlank", "wedge": "RampBlock", "ramp": "Ramp", "cup": "Cup"}
 
 
+# A rectangle item keeps its proportions and takes its slot's height: a slot that offers one is outlined in
+# that item's proportions (an outline picture of its shape, scaled alike both ways), so that the outline is
+# exactly the box the item fills, at any turn. A slot cannot fit two rectangles of different proportions.
+RECTANGLES = {"block": ("SlotBlock", 2), "plank": ("SlotPlank", 8)}
+
+
 def slot(name, x, y, items, rot=0, size=(4, 1), necessary=False):
-    """A slot whose marker is size (the items put in it take that size; springs keep their own)."""
+    """A slot whose marker is size (the items put in it take that size; springs keep their own). A slot that
+    offers a rectangle item is as high as size and as wide as that item comes out."""
+    shapes = {RECTANGLES[i] for i in items if i in RECTANGLES}
+    if len(shapes) > 1:
+        raise ValueError("%s: two rectangle items of different proportions cannot both fit one outline" % name)
+    marker, width, scale = "Slot", 4, [round(size[0] / 4, 4), round(size[1], 4)]
+    if shapes:
+        marker, width = shapes.pop()
+        scale = [round(size[1], 4), round(size[1], 4)]
     o = {"name": name, "position": [x, y],
          "components": [
-             {"type": "SpriteRenderer", "sprite": "Slot", "sortingOrder": 2},
-             {"type": "BoxCollider2D", "isTrigger": true_, "size": [4.6, 1 + 1.2 / size[1]]},
+             {"type": "SpriteRenderer", "sprite": marker, "sortingOrder": 2},
+             {"type": "BoxCollider2D", "isTrigger": true_,
+              "size": [round(width + 0.6 / scale[0], 4), round(1 + 1.2 / scale[1], 4)]},
              {"type": "ButtonAddController", "isNecessary": necessary,
               "elements": [{"template": "Prefabs/Items/" + ITEMS[i]} for i in items]}]}
-    if tuple(size) != (4, 1):
-        o["scale"] = [round(size[0] / 4, 4), round(size[1], 4)]
+    if scale != [1, 1]:
+        o["scale"] = scale
     if rot:
         o["rotation"] = rot
     return o
@@ -131,23 +148,28 @@ def frame(ceiling=True):
 
 
 def hint_panel(answer):
-    """The hint panel's overrides: one spot over each answer line, the lines filled by HintAnswer."""
+    """The hint panel's overrides: one spot a row on the card, and the answers, which HintAnswer draws on the
+    level itself (the item in its slot, its name beside it) once their spots are uncovered."""
     n = len(answer)
     spots, lines = [], []
     for i in range(n):
-        rect = {"type": "RectTransform", "anchorMin": [i / n, 0], "anchorMax": [(i + 1) / n, 1],
-                "sizeDelta": [-6, -6]}
+        rect = {"type": "RectTransform", "anchorMin": [0, 1 - (i + 1) / 3], "anchorMax": [1, 1 - i / 3],
+                "sizeDelta": [0, -8]}
         spots.append({"template": "Prefabs/HintSpot", "name": "Spot%d" % i, "components": [rect]})
-        lines.append({"name": "Answer%d" % i, "components": [
-            dict(rect),
-            {"type": "Text", "text": "", "fontSize": 30, "fontStyle": "Bold", "alignment": "MiddleCenter",
-             "color": "#FFE98A", "raycastTarget": False}]})
+        lines.append({"name": "Answer%d" % i, "active": False, "components": [
+            {"type": "RectTransform", "sizeDelta": [150, 36]},
+            {"type": "Image", "sprite": "UiPill", "imageType": "Sliced", "color": "#0B0A24", "raycastTarget": False}],
+            "children": [{"name": "Label", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-16, 0]},
+                {"type": "Text", "text": "", "fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter",
+                 "color": "#FFE98A", "raycastTarget": False}]}]})
     fill = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
     answers = {"name": "Answers", "children": lines, "components": [fill, {
         "type": "HintAnswer", "slots": ["World/" + s for s, _ in answer], "items": [ITEMS[i] for _, i in answer],
         "labels": [LABELS.get(i, "") for _, i in answer],
-        "texts": ["Level/Canvas/HintPanel/Card/Picture/Answers/Answer%d:Text" % i for i in range(n)]}]}
-    return {"Canvas/HintPanel/Card/Picture": {"children": [answers]},
+        "texts": ["Level/Canvas/HintPanel/Answers/Answer%d/Label:Text" % i for i in range(n)],
+        "spots": "Level/Canvas/HintPanel/Card/Picture/Spots", "card": "Level/Canvas/HintPanel/Card:RectTransform"}]}
+    return {"Canvas/HintPanel": {"children": [answers]},
             "Canvas/HintPanel/Card/Picture/Spots": {"children": spots}}
 
 
@@ -169,11 +191,14 @@ def dump(data):
         ",\n".join("    " + json.dumps(o) for o in world))
 
 
-def write_manifest(numbers):
-    """Lists the levels in order right after Level 1, one scene a line as the manifest is kept."""
+def write_manifest(numbers, out=None):
+    """Lists the levels in order right after Level 1, one scene a line as the manifest is kept; into
+    `out`/manifest.json when given, else over the content's own."""
     path = os.path.join(ROOT, "content", "manifest.json")
     with open(path) as f:
         scenes = json.load(f)["scenes"]
+    if out:
+        path = os.path.join(out, "manifest.json")
     names = [s["name"] for s in scenes]
     at = names.index("Level 1")
     for n in sorted(numbers):
@@ -255,7 +280,7 @@ def plank_teach():
         ramp("Slide", -10.5, 7, -3, 2),
         ledge("Left Road", -2.5, 1.6, 2),
         ledge("Right Road", 7.5, 1.6, 6),
-        slot("Gap Slot", 0.5, 1.6, ["block", "wedge", "plank"], size=(4, 0.7), necessary=True),
+        slot("Gap Slot", 0.5, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
         box(9, 3.2)]}
@@ -272,7 +297,7 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["block", "plank", "spring"], rot=-15, necessary=True),
+        slot("Gap Slot", -2.2, -3.6, ["block", "spring"], rot=-17, necessary=True),
         ball("Ball", -9, 10),
         key("Key 1", -1.65, 1), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
@@ -301,9 +326,9 @@ def cannon_which_slot():
     return {"time": 15, "coins": 350, "hint": [("Upper Slot", "cannon"), ("Lower Slot", "accelerator")],
             "world": frame() + [
         ramp("Slope", -10.5, 0.5, -1, -4),
-        quad("Divider Low", 6.5, -3.7, 0.7, 13.6), quad("Divider High", 6.5, 8.4, 0.7, 7.8),
+        quad("Divider Low", 6.5, -3.95, 0.7, 13.1), quad("Divider High", 6.5, 8.7, 0.7, 7.2),
         piece("BreakableGlass", "Glass", 7.9, 4.6),
-        slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-6, size=(2.6, 1.8)),
         slot("Lower Slot", 4.6, -9.6, ["accelerator", "cannon"], rot=180, size=(2.6, 1.8)),
         ball("Ball", -7.8, 11.2),
         key("Key 1", -8.2, -9.3), key("Key 2", 8.85, -2),
@@ -322,10 +347,10 @@ def two_gaps_one_plank():
     return {"time": 20, "coins": 230, "hint": [("Narrow Gap", "block"), ("Hop Slot", "spring"), ("Wide Gap", "plank")],
             "world": frame() + [
         ramp("Road 1", -10.5, road(-10.5), -6, road(-6)),
-        slot("Narrow Gap", -4.5, road(-4.5), ["block", "plank"], rot=-5.7, size=(2, 0.7)),
+        slot("Narrow Gap", -4.5, road(-4.5), ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
         ramp("Road 2", -3, road(-3), -1, road(-1)),
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
-        slot("Wide Gap", 2, road(2), ["block", "plank"], rot=-5.7, size=(4, 0.7)),
+        slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
         key("Key 1", -4.5, road(-4.5) + 2.7), key("Key 2", -2.3, 9.6),
@@ -340,10 +365,10 @@ def bridge_then_boost():
     return {"time": 15, "coins": 230, "hint": [("Gap Slot", "plank"), ("End Slot", "accelerator")],
             "world": frame() + [
         ramp("Road 1", -10.5, 5.6, -4.5, 5.3),
-        slot("Gap Slot", -1.5, 5.15, ["block", "plank"], rot=-2.9, size=(4, 0.8)),
+        slot("Gap Slot", -1.5, 5.15, ["wedge", "plank"], rot=-2.9, size=(4, 0.8)),
         ramp("Road 2", 1.5, 5.0, 4, 4.875),
         slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
-        slot("Chasm Slot", 6, 3, ["block", "plank"], rot=-15, size=(4, 0.7)),
+        slot("Chasm Slot", 6, 3, ["wedge", "plank"], rot=-15, size=(4, 0.7)),
         ledge("Box Shelf", 9.25, 1, 2.5),
         ball("Ball", -9.5, 7.2),
         key("Key 1", -1.5, 7.8), key("Key 2", 9.4, 6.6),
@@ -358,7 +383,7 @@ def blast_and_spring():
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.4, -8.0, ["bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", 9.6, -8.0, ["bomb", "spring"], size=(1.8, 1.9)),
         slot("Drop Slot", 5.5, 0, ["block", "ramp"], rot=30),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
@@ -444,7 +469,7 @@ def a_blast_apart():
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.4, 2.6, ["block", "plank"], rot=-10, size=(4, 0.6)),
+        slot("Air Slot", -2.4, 2.6, ["wedge", "plank"], rot=-10, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
@@ -517,16 +542,20 @@ def a_one_shot_two_boxes():
 
 # Chapter 2, levels 21 to 25: chain reactions.
 @level(21)
-def b_glass_gives_way():
-    """Chain: whatever hits the glass frees the crate, and the crate drops into the well the ball cannot enter.
-    The cannon's shot does it, as before; the ball itself, sent along the shelf, does it for less."""
-    return {"time": 15, "coins": 200, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(4) + [
-        ledge("Shelf", -5.5, 1, 10),
-        slot("Shelf Slot", -8, 2.25, ["block", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
-        piece("BreakableGlass", "Glass", 3.05, 2.3),
-        ball("Ball", -7.8, 9),
-        key("Key 1", -3, 2.3), key("Key 2", 0.8, -3),
-        box(4, -9.25)]}
+def b_the_belt_climbs():
+    """The belt as a lift: it runs up its slope, and a ball that reaches its foot rides up, through the key on the
+    way, to the shelf and rolls into the box. Dropped on the floor the ball goes nowhere: a wedge rolls it to the
+    foot of the belt (an accelerator too, for more). A spring at the top of the lift throws the arriving ball
+    up through the box and back down through the high key; the budget has no room for it after an
+    accelerator."""
+    return {"time": 15, "coins": 230, "hint": [("Drop Slot", "wedge"), ("Shelf Slot", "spring")], "world": frame() + [
+        slot("Drop Slot", -8, -9.6, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        conveyor("Lift", -0.5, -7.55, length=11.4, speed=8, rot=30),
+        ledge("Box Shelf", 7.6, -4.9, 5.8),
+        slot("Shelf Slot", 6.4, -3.85, ["block", "spring", "wedge"], rot=-25),
+        ball("Ball", -8, 8),
+        key("Key 1", 0.5, -5.9), key("Key 2", 7, -1.5),
+        box(9.2, -3.3)]}
 
 
 @level(22)
@@ -540,7 +569,7 @@ def b_crate_on_the_button():
         slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 1.55, 7.3),
         ledge("Low Shelf", 2.95, 0, 8.9),
-        slot("Button Slot", 2.2, 1.25, ["spring", "block", "cannon"], size=(2.6, 1.8)),
+        slot("Button Slot", 2.2, 1.25, ["spring", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
         ball("Ball", -7.8, 11),
         key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
@@ -554,7 +583,7 @@ def b_blast_into_glass():
     return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb")],
             "world": frame() + well(1.95) + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
-        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb"], size=(1.8, 1.9)),
         slot("Ledge Slot", -5.5, 0, ["block", "cannon"], rot=-30, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 1, -5.2),
         ball("Ball", -5.5, 6),
@@ -571,13 +600,13 @@ def b_not_too_soon():
     return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -5.5, 5, 10),
-        slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-6, size=(2.6, 1.8), necessary=True),
+        slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-8, size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 4.1, 6.3),
         ledge("Low Shelf", 2.45, 0, 5.9),
         ramp("Chute", 4, -3, 7.1, -5.6),
         quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
         quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
-        slot("Low Slot", 1, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        slot("Low Slot", 0.8, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
         box(9.3, -9.25)]}
@@ -629,7 +658,7 @@ def c_one_dear_or_two_cheap():
             "world": frame() + [
         ramp("Top Shelf", -10.5, 7.5, -6.5, 6.8),
         slot("Shelf Slot", -8.5, 8.15, ["block", "accelerator"], rot=-10, size=(3, 1.6)),
-        slot("Catch Slot", -3.8, -3, ["block", "plank"], rot=-10, size=(4, 0.7)),
+        slot("Catch Slot", -3.8, -3, ["wedge", "plank"], rot=-10, size=(4, 0.7)),
         piece("FreezeBorder", "Ice", -2, -10.25),
         slot("Floor Slot", 4.5, -9.6, ["block", "spring"], rot=-12),
         ledge("Box Shelf", 9.5, -1.85, 2), ledge("Shelf Lip", 8.7, -1.15, 0.4),
@@ -647,7 +676,7 @@ def c_no_bridge_needed():
         ledge("Top Shelf", -7.75, 4, 5.5),
         slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         ramp("Road 1", -6, 0.6, -2, 0.4),
-        slot("Gap Slot", 0.6, 0.3, ["block", "plank"], rot=-3, size=(4, 0.75)),
+        slot("Gap Slot", 0.6, 0.3, ["wedge", "plank"], rot=-3, size=(4, 0.75)),
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
         ball("Ball", -8, 9),
         key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
@@ -721,7 +750,7 @@ def c3a_accelerators_turned():
     """The accelerator turned around: shot across the room, the ball flies over the box; an accelerator pointing
     down stops it in mid-air and drives it in. The perfect way turns it back off the far wall first and catches
     it lower down, on its way home past the second key."""
-    return {"time": 15, "coins": 300, "hint": [("Wall Slot", "accelerator"), ("Low Slot", "accelerator")],
+    return {"time": 15, "coins": 350, "hint": [("Wall Slot", "accelerator"), ("Low Slot", "accelerator")],
             "world": frame() + [
         ledge("Launch Shelf", -7.25, 4, 6.5),
         item("accelerator", "Launcher", -8, 5.15),
@@ -803,7 +832,7 @@ def c3b_crate_first():
         piece("BreakableGlass", "Glass", 0, 5.3),
         quad("Pit Left", 3.1, 0.75, 0.4, 1.5), quad("Pit Right", 5.7, 0.75, 0.4, 1.5),
         quad("Pit Floor", 4.4, -0.1, 3, 0.4),
-        slot("Pit Slot", 4.4, 1.6, ["block", "plank"], size=(4, 0.5)),
+        slot("Pit Slot", 4.4, 1.6, ["wedge", "plank"], size=(4, 0.5)),
         ledge("Box Road", 8.2, 1.15, 4.6),
         slot("Box Slot", 7.5, 2.1, ["block", "spring"], rot=-20),
         ball("Ball", -8.5, 10.5),
@@ -812,25 +841,23 @@ def c3b_crate_first():
 
 
 @level(37)
-def c3b_who_goes_first():
-    """Who goes first: the crate, fallen into the pit, makes a bridge for the ball; the ball, fallen in first,
-    makes none. The ball is nearer, so the crate must be shot off its shelf; the ball, sent fast too, hits the
-    screen and still comes second, but only rolled off slowly does it pass the key by its shelf."""
-    return {"time": 15, "coins": 300, "hint": [("Ball Slot", "wedge"), ("Crate Slot", "accelerator")],
-            "world": frame() + [
-        ledge("Ball Shelf", -8, 5, 5),
-        slot("Ball Slot", -8.5, 6.15, ["block", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
-        ledge("Crate Shelf", -6, 9, 5),
-        slot("Crate Slot", -6.5, 10.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
-        quad("Screen", 1.5, 7.9, 0.5, 8.8),
-        ramp("Road", -10.5, 2, 3, -0.5),
-        quad("Pit Left", 3.1, -1.25, 0.4, 1.5), quad("Pit Right", 5.9, -1.25, 0.4, 1.5),
-        quad("Pit Floor", 4.5, -2.1, 3.2, 0.4),
-        ledge("Box Road", 8.2, -0.85, 4.6),
-        ball("Ball", -8.5, 8),
-        crate("Crate", -6.5, 11.5),
-        key("Key 1", 4.5, -1.4), key("Key 2", -4.5, 5.5),
-        box(9, 0.5)]}
+def c3b_two_pairs():
+    """Two pairs of mouths, told apart by colour: the orange floor mouth by the right wall drops what goes in from
+    the ceiling straight down onto the box, through the high key; the violet one throws it out of the left wall.
+    Rolled off the shelf, the ball drops through the middle key onto the box and rolls on into the orange
+    mouth, which brings it back down through the high key. Shot across, it lands short of the orange mouth
+    and rolls about a long while before it finds its way in, without the middle key."""
+    return {"time": 15, "coins": 250, "hint": [("Top Slot", "wedge")], "world": frame() + [
+        ledge("Top Shelf", -7.25, 6, 6.5),
+        slot("Top Slot", -8, 7.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        portal("Violet Floor", -1.8, -10.32, 0, "Violet Wall", violet=True),
+        portal("Violet Wall", -10.22, -3, -90, "Violet Floor", violet=True),
+        portal("Orange Floor", 7.8, -10.32, 0, "Orange Ceiling"),
+        portal("Orange Ceiling", 3, 11.98, 180, "Orange Floor"),
+        quad("Box Stand", 3, -9.9, 3, 0.7),
+        ball("Ball", -8, 10),
+        key("Key 1", 1, -3.5), key("Key 2", 3, 4),
+        box(3, -8.2)]}
 
 
 @level(38)
@@ -856,7 +883,7 @@ def c3b_the_shot_for_the_other():
     ball off its ledge into the box by the wall, and rolls on into its own box. A cannon on the top shelf as
     well does two jobs: it rolls the ball off, and its shot breaks the glass and drops the crate through the
     key onto the ice."""
-    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+    return {"time": 15, "coins": 450, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -8, 5.5, 5),
         slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
@@ -873,18 +900,21 @@ def c3b_the_shot_for_the_other():
 
 
 @level(40)
-def c3b_which_slot():
-    """One spring, two places: low on the slope it throws the rolling ball up the right wall and down onto the
-    box; high on the slope its throw passes the key under the ceiling, but the ball comes down on the slope
-    and rolls off its end. With both, the high throw comes down just above the low spring, which throws on."""
-    return {"time": 15, "coins": 200, "hint": [("Upper Slot", "spring"), ("Lower Slot", "spring")], "world": frame() + [
-        ramp("Slope", -10.5, 5, 6, -3),
-        slot("Upper Slot", -8, 4.16, ["spring", "block"], rot=-25.9),
-        slot("Lower Slot", 2.5, -0.93, ["spring", "block"], rot=-25.9),
-        ledge("Box Shelf", 8.5, 2, 4), ledge("Shelf Lip", 6.7, 2.7, 0.4),
-        ball("Ball", -9.6, 7.5),
-        key("Key 1", -6.2, 10.8), key("Key 2", 7.8, 10.3),
-        box(9, 3.6)]}
+def c3b_the_slow_belt():
+    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through both keys, but too
+    slowly for the timer: the slow way loses on time. An accelerator where the ball lands on the belt shoots it
+    along with time to spare (the belt's grip slows it again before the end); a wedge or a block there only
+    just does, the bump giving the ball a little speed. Shot off the shelf, the ball flies over the belt and
+    both keys."""
+    return {"time": 5, "coins": 250, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
+            "world": frame() + [
+        ledge("Top Shelf", -8, 5, 5),
+        slot("Start Slot", -8.5, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        conveyor("Long Belt", 0.75, -1, length=14.5, speed=2.5),
+        slot("Belt Slot", -1.2, 0.2, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        ball("Ball", -8.5, 10),
+        key("Key 1", 3, 0.2), key("Key 2", 6, 0.2),
+        box(9.4, -9.25)]}
 
 
 # CHAPTER3-B-END
@@ -991,13 +1021,18 @@ def c3c_two_glasses():
 
 
 def main(argv):
+    out = None
+    if argv[:1] == ["--out"]:
+        out, argv = argv[1], argv[2:]
+        os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    scenes = os.path.join(out, "scenes") if out else SCENES
     which = [int(a) for a in argv] or sorted(LEVELS)
     for n in which:
         data = scene(LEVELS[n]())
-        with open(os.path.join(SCENES, "Level %d.json" % n), "w") as f:
+        with open(os.path.join(scenes, "Level %d.json" % n), "w") as f:
             f.write(dump(data))
         print("Level %d" % n)
-    write_manifest(sorted(LEVELS))
+    write_manifest(sorted(LEVELS), out)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ several runs, with the peak memory (maximum resident set) of each run.
 
 The program runs with --frames 1, so it ends right after its first frame has been drawn; what is timed is
 the whole process (start, content, store, scene, first frame, shutdown), an upper bound of start-up.
-Usage: startup.py PROGRAM [--runs N] [--scene NAME] [--goal-ms MS] [--full-save]
+Usage: startup.py PROGRAM [--runs N] [--scene NAME] [--goal-ms MS] [--full-save] [--size WxH]
 
 --full-save measures a player who has won every released level (45): the store holds all 460 secure entries
 of the catalogue (150 levels x won, keys, keys collected, and 10 chapters), which the home scene's menu reads
@@ -33,6 +33,7 @@ def main():
     parser.add_argument("--scene", default="Home")
     parser.add_argument("--goal-ms", type=float, default=150.0)
     parser.add_argument("--full-save", action="store_true")
+    parser.add_argument("--size", default="540x960", help="the screen, WxH (a phone's 1080x2400, say)")
     parser.add_argument("--config", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "config"))
     options = parser.parse_args()
 
@@ -42,7 +43,8 @@ def main():
         # A player's machine after the first start: the store exists. The first run creates it and is shown
         # apart.
         for run in range(options.runs + 1):
-            args = [options.program, "--headless", "--frames", "1", "--data-dir", data, "--scene", options.scene]
+            args = [options.program, "--headless", "--frames", "1", "--data-dir", data, "--scene", options.scene,
+                    "--size", options.size]
             start = time.perf_counter()
             proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             _, status, usage = os.wait4(proc.pid, 0)

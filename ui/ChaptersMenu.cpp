@@ -69,7 +69,8 @@ void ChaptersMenu::FillChapterList(const std::vector<ChapterRef>& chapterArray) 
     auto* scroller = GetComponent<ScrollRect>();
     if (!scroller) return;
     float w = MenuWidth(*this);
-    // Single precision, truncated toward zero, as the offset has always been computed.
+    // Single precision, truncated toward zero: the same arithmetic on every target, so the list lands on the
+    // same whole pixel in a window, headless and in a browser.
     float y = (w * 1.4f + kChapterGap) * static_cast<float>(lastlevel->chapterNumber - 1);
     ScrollViewExtensions::SnapToY(*scroller, static_cast<int>(y));
 }
@@ -110,7 +111,11 @@ void ChapterController::Initializing(const Chapter& chapter) {
     }
     for (Ref<GameObject>& button : unlockButtons)
         if (button) button->SetActive(!chapter.isComingSoon);
-    float w = ChaptersMenu::MenuWidth(*this);
+    Fit(ChaptersMenu::MenuWidth(*this));
+}
+
+void ChapterController::Fit(float w) {
+    fittedWidth_ = w;
     if (chapterContent)
         if (auto* grid = chapterContent->GetComponent<GridLayoutGroup>()) {
             grid->cellSize = {w * 0.25f, w * 0.25f};
@@ -118,6 +123,12 @@ void ChapterController::Initializing(const Chapter& chapter) {
         }
     if (auto* rect = GetComponent<RectTransform>())
         rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, w * 1.4f);
+}
+
+void ChapterController::LateUpdate() {
+    if (fittedWidth_ < 0) return;  // not yet filled in
+    const float w = ChaptersMenu::MenuWidth(*this);
+    if (w != fittedWidth_) Fit(w);
 }
 
 void ChapterController::UnlockTheChapter() {

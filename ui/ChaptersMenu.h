@@ -40,6 +40,15 @@ public:
     void Initializing(const Chapter& chapter);
     /// Unlocks the item's chapter (saved at once), hides the overlay and congratulates.
     void UnlockTheChapter();
+
+protected:
+    /// A resized screen lays the item out as a fresh start at that size would.
+    void LateUpdate() override;
+    bool Resting() const override { return true; }  // follows the screen's size only
+
+private:
+    void Fit(float menuWidth);
+    float fittedWidth_ = -1;
 };
 
 class LevelController : public Component {
@@ -56,7 +65,7 @@ public:
     Ref<Text> levelNameText;
 
     static constexpr const char* kLevelLockedMessage = "Win previous levels to unlock this one.";
-    // Two blanks before the chapter number, as players have always seen it.
+    // The two blanks before the chapter number are part of the game's text, shown and matched letter for letter.
     static constexpr const char* kChapterLockedMessage = "For playing this level, first unlock the chapter  ";
 
     void Initializing(const Level& level);

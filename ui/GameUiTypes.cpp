@@ -8,6 +8,8 @@
 #include "ui/Navigation.h"
 #include "ui/OnBoardingController.h"
 #include "ui/ShareAndRate.h"
+#include "ui/TutorPalette.h"
+#include "ui/TutorPointer.h"
 
 namespace lumeko {
 
@@ -99,6 +101,12 @@ void RegisterGameUiTypes() {
     r.Add<HandClicked>("HandClicked").Method("OnClick", &HandClicked::OnClick);
 
     // The tutorial.
+    r.Add<TutorPointer>("TutorPointer")
+        .Field("target", &TutorPointer::target)
+        .Field("bob", &TutorPointer::bob)
+        .Field("bobSeconds", &TutorPointer::bobSeconds)
+        .Field("bobs", &TutorPointer::bobs);
+    r.Add<TutorPalette>("TutorPalette").Field("slot", &TutorPalette::slot);
     r.Add<OnBoardingController>("OnBoardingController")
         .Field("tutorContainer", &OnBoardingController::tutorContainer)
         .Field("homePageTutors", &OnBoardingController::homePageTutors)

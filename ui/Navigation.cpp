@@ -10,10 +10,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelChapterController.h"
 #include "progress/PlayController.h"
 #include "services/AnalyticsEvents.h"
 #include "services/EventHandler.h"
+#include "ui/ResourcesExtensions.h"
 
 namespace lumeko {
 
@@ -25,9 +27,27 @@ std::string Seconds(double t) {
 }
 }  // namespace
 
+GameObject* ShowBackNotice() {
+    GameObject* canvas = GameObject::Find("Canvas");
+    GameObject* prefab = canvas ? ResourcesExtensions::GetPrefabByName("Notice", "Prefabs/") : nullptr;
+    if (!prefab) return nullptr;
+    if (GameObject* old = canvas->FindChild(DoubleBack::kNoticeName)) {
+        old->SetActive(false);
+        GameObject::Destroy(old);
+    }
+    GameObject& notice = GameObject::Instantiate(*prefab, canvas, false);
+    notice.SetName(DoubleBack::kNoticeName);
+    if (auto* text = notice.GetComponentInChildren<Text>()) text->text = DoubleBack::kNotice;
+    // The notice fades out by itself; it leaves the scene a little after.
+    GameObject::Destroy(&notice, 2.0f);
+    return &notice;
+}
+
 bool DoubleBack::Release(double now) {
     Log::Info("back " + Seconds(now) + " " + Seconds(last_back));
-    // A press within a second of the scene's start counts as the second of a pair, as it always has.
+    // The scene's start counts as a first press: a player pressing back to get out keeps going, so one press
+    // within a second of a scene's start completes the pair (Home just reached from a level opens the exit
+    // dialog at once) instead of asking for two more.
     bool isDouble = now < last_back + kWindowSeconds;
     last_back = now;
     return isDouble;
@@ -44,7 +64,10 @@ void back_with_back_button::Start() { back_.Begin(Time::timeAsDouble()); }
 
 void back_with_back_button::Update() {
     if (!Input::GetKeyUp(KeyCode::Escape)) return;
-    if (!back_.Release(Time::timeAsDouble())) return;
+    if (!back_.Release(Time::timeAsDouble())) {
+        ShowBackNotice();
+        return;
+    }
     const LevelRef& level = PlayerStatus::Instance().currentLevel();
     EventHandler::Instance().logEvent(
         AnalyticsEvents::PlayLevelCauseGoHome(level.get(), GoHomeCause::DoubleBackTriger));
@@ -57,7 +80,12 @@ void exit_with_back_button::Start() { back_.Begin(Time::timeAsDouble()); }
 
 void exit_with_back_button::Update() {
     if (!Input::GetKeyUp(KeyCode::Escape)) return;
-    if (back_.Release(Time::timeAsDouble()) && exitDialog) exitDialog->SetActive(true);
+    if (!back_.Release(Time::timeAsDouble())) {
+        // While the exit dialog is open it says all there is to say.
+        if (!exitDialog || !exitDialog->activeInHierarchy()) ShowBackNotice();
+        return;
+    }
+    if (exitDialog) exitDialog->SetActive(true);
 }
 
 // ---- buttons ----

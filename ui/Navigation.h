@@ -13,11 +13,18 @@ namespace lumeko {
 
 class GameObject;
 
+/// The short notice a single back press shows ("Press back again to leave"), a copy of "Prefabs/Notice"
+/// under the scene's "Canvas" that fades by itself; a newer one replaces it. Returns it, or nullptr when
+/// the scene has no "Canvas" or the template is missing.
+GameObject* ShowBackNotice();
+
 /// The double-press rule both watchers share.
 class DoubleBack {
 public:
     static constexpr double kWindowSeconds = 1.0;
     static constexpr double kResetSeconds = 4.0;
+    static constexpr const char* kNotice = "Press back again to leave";
+    static constexpr const char* kNoticeName = "BackNotice";
 
     void Begin(double now) { last_back = now; }
     /// A release of the back key at `now`: true when it completes a double press.

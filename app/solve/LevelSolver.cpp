@@ -282,6 +282,7 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
     // The timer ends the level by itself; the bound only guards against a level that never ends.
     const int limit = static_cast<int>((survey.time + 10) / kFrame);
     out.stop = "limit";
+    SettleWatch settle;
     for (; out.frames < limit; ++out.frames) {
         engine.Frame(kFrame);
         record();
@@ -291,7 +292,7 @@ Outcome Attempt(Session& session, const Survey& survey, const Placement& placeme
             break;
         }
         // The game's own test: from here on nothing can change the outcome.
-        if (out.settledFrame < 0 && IsSettled(engine)) {
+        if (out.settledFrame < 0 && settle.Settled(engine)) {
             out.settledFrame = out.frames;
             if (!options.runToResults) {
                 out.stop = "still";

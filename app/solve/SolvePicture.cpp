@@ -42,6 +42,8 @@ void Line(SDL_Surface* s, float x0, float y0, float x1, float y1, int radius, Rg
     }
 }
 
+constexpr float kLongestStep = 2.5f;
+
 }  // namespace
 
 bool DrawBestRun(Session& session, const Survey& survey, const Placement& placement, const std::string& file,
@@ -74,7 +76,10 @@ bool DrawBestRun(Session& session, const Survey& survey, const Placement& placem
         for (size_t i = 0; i < path.size(); ++i) {
             Vec3 sp = camera->WorldToScreenPoint({path[i].x, path[i].y, 0});
             float x = sp.x, y = static_cast<float>(picture->h) - sp.y;
-            if (i > 0) Line(picture, px, py, x, y, 3, colour);
+            // A body moves at most 2 units a physics step, and a frame holds one step at most: a longer jump is
+            // a trip through a portal, drawn as a gap rather than a flight across the level.
+            const bool jumped = i > 0 && Vec2::Distance(path[i], path[i - 1]) > kLongestStep;
+            if (i > 0 && !jumped) Line(picture, px, py, x, y, 3, colour);
             px = x;
             py = y;
         }

@@ -8,11 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -287,11 +290,16 @@ json SolveOne(Session& session, int level, const std::string& scene, const Optio
     return out;
 }
 
-// Runs SolveOne in a child process and reads its answer back from a file.
-json SolveInChild(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
+// SolveOne in a child process of its own, which writes its answer to a file.
+struct LevelChild {
+    pid_t pid = -1;
+    std::string file;
+};
+
+LevelChild StartLevelChild(Session& session, int level, const std::string& scene, const Options& options, int jobs) {
     char name[] = "/tmp/lumeko-solve-XXXXXX";
     int fd = mkstemp(name);
-    if (fd < 0) return {{"level", level}, {"problems", json::array({"cannot make a temporary file"})}};
+    if (fd < 0) return {};
     close(fd);
     pid_t pid = fork();
     if (pid == 0) {
@@ -299,16 +307,19 @@ json SolveInChild(Session& session, int level, const std::string& scene, const O
         std::ofstream(name) << result.dump();
         _exit(0);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (pid < 0) std::remove(name);
+    return {pid, pid < 0 ? std::string() : std::string(name)};
+}
+
+json FinishLevelChild(const LevelChild& child, int level) {
     json result;
-    std::ifstream in(name);
+    std::ifstream in(child.file);
     try {
         in >> result;
     } catch (const json::exception&) {
         result = {{"level", level}, {"problems", json::array({"the level's solver process failed"})}};
     }
-    std::remove(name);
+    std::remove(child.file.c_str());
     return result;
 }
 
@@ -345,6 +356,55 @@ void PrintReport(const json& levels, const json& chapters) {
             c["perfectCostsBudget"].get<int>(), c["perfectCostsBudgetLimit"].get<int>(),
             1 / c["guessLimit"].get<double>());
         for (const auto& p : c["problems"]) std::cout << "    CURVE: " << p.get<std::string>() << "\n";
+    }
+}
+
+// Solves the targets, up to `jobs` levels at once, each in its own process forked from this one (so that no
+// level depends on another, and all share what the warm-up read), and hands the answers to `done` in the
+// targets' order. Levels have few placements: a level's own workers alone leave most of the cores idle.
+void SolveAll(Session& session, const std::vector<std::pair<int, std::string>>& targets, const Options& options,
+              int jobs, const std::function<void(json)>& done) {
+    const size_t parallel = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(jobs), targets.size()));
+    const int inner = std::max(1, jobs / static_cast<int>(parallel));
+    std::vector<std::optional<json>> results(targets.size());
+    std::vector<std::pair<LevelChild, size_t>> running;
+    size_t next = 0, handed = 0;
+    while (handed < targets.size()) {
+        while (running.size() < parallel && next < targets.size()) {
+            const auto& [level, scene] = targets[next];
+            LevelChild child = StartLevelChild(session, level, scene, options, inner);
+            if (child.pid < 0)
+                results[next] = json{{"level", level}, {"problems", json::array({"cannot start a solver process"})}};
+            else
+                running.emplace_back(std::move(child), next);
+            ++next;
+        }
+        if (!running.empty()) {
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, 0);
+            for (auto it = running.begin(); it != running.end(); ++it) {
+                if (it->first.pid != pid) continue;
+                results[it->second] = FinishLevelChild(it->first, targets[it->second].first);
+                running.erase(it);
+                break;
+            }
+            if (pid < 0 && errno != EINTR) {  // no child left to wait for: none of them answered
+                for (auto& [child, index] : running) results[index] = FinishLevelChild(child, targets[index].first);
+                running.clear();
+            }
+        }
+        while (handed < targets.size() && results[handed]) done(std::move(*results[handed++]));
+    }
+}
+
+// Reads every template of the content once, before any level process is forked: each then starts with the
+// templates, their animations and their sounds in memory instead of parsing them again. Nothing enters the
+// world, so no level sees anything of it but the cache.
+void WarmUp(Session& session) {
+    Engine& engine = EngineOf(session);
+    for (const std::string& name : engine.content().Names("resources")) {
+        std::string error;
+        engine.LoadTemplate(name, error);
     }
 }
 
@@ -448,13 +508,13 @@ int main(int argc, char** argv) {
     for (int level : options.levels) targets.emplace_back(level, "Level " + std::to_string(level));
     for (const std::string& scene : options.scenes) targets.emplace_back(0, scene);
     const std::map<int, std::string> ideas = ReadIdeas(options.ideasFile);
-    for (const auto& [level, scene] : targets) {
-        json result = SolveInChild(*session, level, scene, options, jobs);
+    WarmUp(*session);
+    SolveAll(*session, targets, options, jobs, [&](json result) {
         broken = broken || !result["problems"].empty();
-        if (auto idea = ideas.find(level); idea != ideas.end()) result["idea"] = idea->second;
+        if (auto idea = ideas.find(result.value("level", 0)); idea != ideas.end()) result["idea"] = idea->second;
         if (!options.asJson && !options.report) PrintTable(result);
         report.push_back(std::move(result));
-    }
+    });
     json chapters = json::array();
     if (options.all) {
         bool curveBroken = false;

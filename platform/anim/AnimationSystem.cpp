@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Assert.h"
+
 namespace lumeko {
 
 AnimationSystem& AnimationSystem::Of(Engine& engine) {
@@ -10,6 +12,12 @@ AnimationSystem& AnimationSystem::Of(Engine& engine) {
 }
 
 void AnimationSystem::Register(Component& component, AnimationPlayer& player) {
+    // A freed player's entry may linger until the next frame, and a new player may take its memory: only
+    // live entries count.
+    LUMEKO_ASSERT(std::none_of(players_.begin(), players_.end(),
+                               [&](const Entry& e) { return e.component && e.player == &player; }),
+                  "AnimationSystem::Register: a player registered twice (its clips would advance twice a frame)",
+                  "register a player once, in its Awake; it stays registered for its whole life");
     players_.push_back({Ref<Component>(component), &player});
 }
 

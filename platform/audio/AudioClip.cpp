@@ -389,17 +389,41 @@ AudioClip::ParseResult AudioClip::Synthesize(const Json& json, const std::string
     if (loop && length <= 0) return r.Fail("length", "a looping sound needs its length"), fail();
 
     // The slack keeps 1.1 s at 48,510 samples rather than one more for the rounding of the product.
-    std::vector<double> mix(static_cast<size_t>(std::ceil(seconds * kSampleRate - 1e-6)), 0.0);
-    for (const Voice& v : voices) Render(v, mix, loop);
-    // Loud mixes are scaled down as a whole rather than clipped: clipping crackles.
-    double peak = 0;
-    for (double s : mix) peak = std::max(peak, std::fabs(s * volume));
-    const double gain = peak > 0.98 ? volume * 0.98 / peak : volume;
+    const auto count = static_cast<size_t>(std::ceil(seconds * kSampleRate - 1e-6));
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    clip->samples.resize(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) clip->samples[i] = static_cast<float>(mix[i] * gain);
+    clip->count_ = static_cast<std::int64_t>(count);
+    clip->render_ = [voices = std::move(voices), count, loop, volume] {
+        std::vector<double> mix(count, 0.0);
+        for (const Voice& v : voices) Render(v, mix, loop);
+        // Loud mixes are scaled down as a whole rather than clipped: clipping crackles.
+        double peak = 0;
+        for (double s : mix) peak = std::max(peak, std::fabs(s * volume));
+        const double gain = peak > 0.98 ? volume * 0.98 / peak : volume;
+        std::vector<float> out(mix.size());
+        for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] * gain);
+        return out;
+    };
     return ParseResult{std::move(clip), std::nullopt};
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    std::call_once(rendered_, [this] {
+        if (render_) samples_ = render_();
+        // The descriptor is not needed any more.
+        render_ = nullptr;
+        rendered_flag_.store(true, std::memory_order_release);
+    });
+    return samples_;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->count_ = static_cast<std::int64_t>(samples.size());
+    clip->samples_ = std::move(samples);
+    clip->samples();
+    return clip;
 }
 
 }  // namespace lumeko

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio/SoundAssets.h"
 #include "platform/engine/Log.h"
 
 namespace lumeko {
@@ -29,6 +30,8 @@ AudioSystem& AudioSystem::Install(Engine& engine, bool headless) {
         output = OpenMixerOutput(error);
         if (!output) Log::Info("audio: " + error + "; sounds are silent");
     }
+    // Heard sounds are rendered as they load, so that none is made in the middle of play; silent ones never.
+    SoundAssets::SetAudible(output != nullptr);
     if (!output) output = std::make_unique<SilentOutput>();
     AudioSystem& audio = Of(engine);
     audio.Replace(std::move(output));

@@ -75,7 +75,8 @@ public:
     const char* name() const override { return "mixer"; }
 
     int Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float gain) override {
-        if (!clip || clip->samples.empty()) return -1;
+        // Rendered here, on the game's thread, if the load did not: the device's thread only reads.
+        if (!clip || clip->samples().empty()) return -1;
         Lock lock(device_);
         if (voices_.size() >= kMaxVoices) return -1;
         const float g = Clamp01(gain);
@@ -97,7 +98,7 @@ public:
     void Mix(Sint16* out, int frames) {
         mix_.assign(static_cast<size_t>(frames), 0.f);
         for (Voice& v : voices_) {
-            const auto& samples = v.clip->samples;
+            const auto& samples = v.clip->samples();
             for (int i = 0; i < frames; ++i) {
                 if (v.pos >= samples.size()) {
                     if (!v.loop) break;
@@ -109,7 +110,7 @@ public:
             }
         }
         std::erase_if(voices_, [](const Voice& v) {
-            return (!v.loop && v.pos >= v.clip->samples.size()) || (v.stopping && v.gain <= 0);
+            return (!v.loop && v.pos >= v.clip->samples().size()) || (v.stopping && v.gain <= 0);
         });
         for (int i = 0; i < frames; ++i) {
             const float s = SoftLimit(mix_[static_cast<size_t>(i)] * kHeadroom);

@@ -14,6 +14,7 @@ std::map<std::string, AudioClip::ParseResult>& Cache() {
     static std::map<std::string, AudioClip::ParseResult> cache;
     return cache;
 }
+bool audible = false;
 }  // namespace
 
 AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::string& name) {
@@ -41,11 +42,19 @@ AudioClip::ParseResult SoundAssets::Load(const Content& content, const std::stri
         else
             r = AudioClip::Synthesize(json, display, name);
     }
+    if (audible && r.clip) r.clip->samples();
     cache[key] = r;
     return r;
 }
 
 void SoundAssets::ClearCache() { Cache().clear(); }
+
+void SoundAssets::SetAudible(bool on) {
+    audible = on;
+    if (!on) return;
+    for (const auto& [key, r] : Cache())
+        if (r.clip) r.clip->samples();
+}
 
 std::optional<std::string> FieldTraits<SoundAsset>::FromJson(const Json& j, SoundAsset& out, LoadContext& ctx) {
     out = {};

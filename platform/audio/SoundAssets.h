@@ -1,4 +1,5 @@
-// Sounds by content name (content/sounds/NAME.json), synthesised once on first use and shared, and the
+// Sounds by content name (content/sounds/NAME.json), read once on first use and shared (synthesised when
+// they can be heard), and the
 // field type through which components name them in scene data ("clip": "Coin").
 #pragma once
 
@@ -14,6 +15,10 @@ namespace SoundAssets {
 AudioClip::ParseResult Load(const Content& content, const std::string& name);
 /// Forgets every loaded sound (sources keep theirs); for tests that rewrite files.
 void ClearCache();
+/// Whether an output can be heard: then Load renders each sound at once (and this renders those loaded
+/// before); otherwise a sound's samples wait for their first use, which a silent game never makes.
+/// Silent until set. Main thread only.
+void SetAudible(bool audible);
 }  // namespace SoundAssets
 
 /// A field naming a sound: the name as content writes it and the rendered clip.

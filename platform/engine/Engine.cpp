@@ -1,9 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+
 #include <chrono>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneBuilder.h"
 
@@ -46,7 +47,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(current && "No engine. Create a lumeko::Engine before touching scene objects.");
+    LUMEKO_ASSERT(current, "no engine", "create a lumeko::Engine before touching scene objects");
     return *current;
 }
 

@@ -23,6 +23,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -94,6 +95,10 @@ public:
 
     template <class S>
     S& AddSubsystem(std::unique_ptr<S> s) {
+        LUMEKO_ASSERT(s != nullptr, "AddSubsystem without a subsystem",
+                      "check what made it: a failed Create gives nullptr with an error to show");
+        LUMEKO_ASSERT(GetSubsystem<S>() == nullptr, "AddSubsystem: a second subsystem of one type",
+                      "add each subsystem once; GetSubsystem<S>() gives the one there is");
         S& ref = *s;
         subsystems_.push_back({std::type_index(typeid(S)), std::move(s)});
         return ref;

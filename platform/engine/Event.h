@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Object.h"
 
 namespace lumeko {
@@ -25,6 +26,8 @@ public:
 
     template <class S>
     void Add(S* subscriber, Method<S> method) {
+        LUMEKO_ASSERT(subscriber && method, "Event::Add without a subscriber or a method",
+                      "pass the object that handles the event and one of its methods: Add(this, &Me::OnIt)");
         Handler h;
         h.subscriber = subscriber;
         h.key = KeyOf(method);

@@ -1,7 +1,6 @@
 #include "platform/engine/GameObject.h"
 
-#include <cassert>
-
+#include "platform/engine/Assert.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneBuilder.h"
@@ -79,7 +78,9 @@ void GameObject::Destroy(Object& object, float delay) { Engine::Current().Reques
 void GameObject::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     if (object.parent_) {
-        // As with the engines the game was written for, only roots survive: lift it up first.
+        // A scene load destroys the old scene root by root, so surviving is a property of a root and all
+        // under it: a child kept alone would lose its parent halfway through the load. Lift it up first,
+        // where it is in the world.
         object.SetParent(nullptr, true);
     }
     root->dontDestroyOnLoad_ = true;
@@ -154,7 +155,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (GameObject* p = parent; p; p = p->parent_)
-        assert(p != this && "SetParent would make an object its own ancestor");
+        LUMEKO_ASSERT(p != this, "SetParent would make an object its own ancestor",
+                      "parent it to an object outside its own subtree, or move the subtree out first");
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
@@ -164,7 +166,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         self = parent_->TakeChild(*this);
     else
         self = Engine::Current().ReleaseRoot(*this);
-    assert(self && "the object is not where its parent says");
+    LUMEKO_ASSERT(self, "SetParent: the object is not where its parent says",
+                  "change parents only through SetParent, never by editing children lists");
 
     bool was = activeInHierarchy_;
     if (parent) {
@@ -231,7 +234,8 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 }
 
 Component& GameObject::AddDetachedComponent(const TypeInfo& type) {
-    assert(type.make && "this type cannot be made: register it with TypeRegistry::Add");
+    LUMEKO_ASSERT(type.make, "AddComponent: this type cannot be made",
+                  "register it with TypeRegistry::Global().Add<T>(\"Name\") before adding it");
     std::unique_ptr<Component> c = type.make();
     c->owner_ = this;
     c->type_ = &type;

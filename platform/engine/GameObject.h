@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
@@ -68,7 +69,11 @@ public:
     /// nullptr makes it a root. Refuses (asserts) a cycle.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    GameObject& GetChild(int index) const { return *children_.at(static_cast<size_t>(index)); }
+    GameObject& GetChild(int index) const {
+        LUMEKO_ASSERT(index >= 0 && index < childCount(), "GetChild: no child at that index",
+                      "ask childCount() first; children are numbered from 0");
+        return *children_.at(static_cast<size_t>(index));
+    }
     /// A descendant by relative path, inactive ones included.
     GameObject* FindChild(std::string_view path) const;
     /// Names from the root joined by "/".

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Object.h"
 
 namespace lumeko {
@@ -27,8 +28,16 @@ public:
     /// The target, or nullptr when unset or freed.
     T* Get() const { return life_ && life_->target ? target_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const {
+        LUMEKO_ASSERT(Get() != nullptr, "a Ref used while unset or after its object was freed",
+                      "test the reference first (`if (ref)`), or use ref.Get(), which gives nullptr");
+        return Get();
+    }
+    T& operator*() const {
+        LUMEKO_ASSERT(Get() != nullptr, "a Ref dereferenced while unset or after its object was freed",
+                      "test the reference first (`if (ref)`), or use ref.Get(), which gives nullptr");
+        return *Get();
+    }
 
     void Reset(T* target = nullptr) {
         target_ = target;

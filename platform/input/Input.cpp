@@ -1,8 +1,9 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <cassert>
 #include <iterator>
+
+#include "platform/engine/Assert.h"
 
 namespace lumeko {
 
@@ -167,8 +168,8 @@ int touchCount() {
 }
 Touch GetTouch(int index) {
     const InputSystem* in = Current();
-    assert(in && index >= 0 && index < static_cast<int>(in->touches().size()) &&
-           "GetTouch: index out of range; ask touchCount() first");
+    LUMEKO_ASSERT(in && index >= 0 && index < static_cast<int>(in->touches().size()),
+                  "GetTouch: no touch at that index", "ask Input::touchCount() first; touches are numbered from 0");
     return in->touches()[static_cast<size_t>(index)];
 }
 Vec3 mousePosition() {

@@ -3,6 +3,7 @@
 // Every pointer is valid for the duration of the call only: keep a Ref<> to anything needed later.
 #pragma once
 
+#include "platform/engine/Assert.h"
 #include "platform/engine/Math.h"
 
 namespace lumeko {
@@ -34,7 +35,11 @@ struct Collision2D {
     int contactCount = 0;
     ContactPoint2D contacts[2];
 
-    const ContactPoint2D& GetContact(int index) const { return contacts[index < 0 || index > 1 ? 0 : index]; }
+    const ContactPoint2D& GetContact(int index) const {
+        LUMEKO_ASSERT(index == 0 || (index > 0 && index < contactCount), "GetContact: no contact point at that index",
+                      "ask contactCount first; points are numbered from 0");
+        return contacts[index < 0 || index > 1 ? 0 : index];
+    }
 };
 
 }  // namespace lumeko

@@ -36,6 +36,7 @@ void ParticleSystem::Start() {
 
 void ParticleSystem::Play() {
     playing_ = true;
+    played_ = true;
     playTime_ = 0;
     emitCarry_ = 0;
     if (burstCount > 0) Emit(burstCount);
@@ -80,7 +81,10 @@ void ParticleSystem::Simulate(float dt) {
         p.rotation += p.spin * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (!playing_) return;
+    if (!playing_) {
+        if (destroyWhenDone && played_ && particles_.empty()) GameObject::Destroy(gameObject());
+        return;
+    }
     playTime_ += dt;
     emitCarry_ += rateOverTime * dt;
     int n = static_cast<int>(emitCarry_);

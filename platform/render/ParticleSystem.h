@@ -10,6 +10,8 @@
 // Ranges are [min, max] pairs. While playing it emits `rateOverTime` particles a second for `duration`
 // seconds (again and again when `looping`); Play() also emits `burstCount` at once. Without a `sprite`,
 // particles are soft round dots. Stop() ends emission and lets living particles finish; Clear() removes them.
+// With `destroyWhenDone` an effect that has played removes its object once it has stopped and its last
+// particle is gone (a one-shot burst cleans up after itself, with no delayed destruction pending).
 #pragma once
 
 #include <vector>
@@ -40,6 +42,7 @@ public:
     float rateOverTime = 10;
     int burstCount = 0;
     int maxParticles = 256;
+    bool destroyWhenDone = false;
     Sprite sprite;
 
     void Play();
@@ -69,6 +72,7 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool played_ = false;
     float playTime_ = 0;
     float emitCarry_ = 0;
 };

@@ -29,6 +29,7 @@ void RegisterRenderTypes() {
         .Base<Renderer>()
         .Field("duration", &ParticleSystem::duration)
         .Field("looping", &ParticleSystem::looping)
+        .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSpeed", &ParticleSystem::startSpeed)

@@ -39,4 +39,13 @@ bool Canvas::isRootCanvas() const {
 
 void Canvas::ForceUpdateCanvases() { UiLayout::Run(); }
 
+std::vector<Canvas*>& Canvas::EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+void Canvas::OnEnable() { EnabledList().push_back(this); }
+
+void Canvas::OnDisable() { std::erase(EnabledList(), this); }
+
 }  // namespace lumeko

@@ -19,6 +19,8 @@
 // its own rectangle, as a scroll view's viewport needs.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeRegistry.h"
@@ -44,6 +46,17 @@ public:
     bool isRootCanvas() const;
     /// Brings the layout of every canvas up to date now (layout groups, fitters, scroll clamping).
     static void ForceUpdateCanvases();
+
+    /// The canvases that are active and enabled, in the order they became so: what the UI looks for its
+    /// root canvases in every frame, rather than in the whole scene. Main thread only.
+    static const std::vector<Canvas*>& Enabled() { return EnabledList(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static std::vector<Canvas*>& EnabledList();
 };
 
 class CanvasGroup : public Component {

@@ -100,6 +100,15 @@ void ScrollRect::EndDrag() {
     if (!inertia) velocity_ = {};
 }
 
+std::vector<ScrollRect*>& ScrollRect::EnabledList() {
+    static std::vector<ScrollRect*> list;
+    return list;
+}
+
+void ScrollRect::OnEnable() { EnabledList().push_back(this); }
+
+void ScrollRect::OnDisable() { std::erase(EnabledList(), this); }
+
 void ScrollRect::Glide(float dt) {
     if (dragging_ || !content || dt <= 0) return;
     if (std::fabs(velocity_.x) < 1 && std::fabs(velocity_.y) < 1) {

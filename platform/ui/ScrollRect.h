@@ -9,6 +9,8 @@
 // `inertia` is set.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/ui/RectTransform.h"
 
@@ -40,7 +42,17 @@ public:
     /// Glides on after a drag; called once per frame.
     void Glide(float dt);
 
+    /// The enabled scroll views, in the order they were enabled: what the UI glides every frame without
+    /// searching the scene for them. Main thread only.
+    static const std::vector<ScrollRect*>& Enabled() { return EnabledList(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    static std::vector<ScrollRect*>& EnabledList();
+
     // How far the content would have to move to sit inside its limits (content-parent units).
     Vec2 Overshoot() const;
     Vec2 ToContentUnits(Vec2 screenDelta) const;

@@ -22,20 +22,46 @@ namespace lumeko {
 
 namespace {
 
-void FindRootCanvases(GameObject& g, std::vector<Canvas*>& out) {
-    if (auto* c = g.GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;  // a Canvas below a canvas is an ordinary element of it
+// Where an object stands in the scene's tree: the index of its root among the engine's roots, then of each
+// child on the way down. Comparing two says which a walk of the tree meets first.
+std::vector<size_t> TreePosition(const GameObject& g, const Engine& engine) {
+    std::vector<size_t> path;
+    const GameObject* o = &g;
+    for (; o->parent(); o = o->parent()) {
+        const auto& siblings = o->parent()->children();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == o) path.push_back(i);
     }
-    for (const auto& child : g.children()) FindRootCanvases(*child, out);
+    const auto& roots = engine.roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i].get() == o) path.push_back(i);
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
+// The active root canvases (enabled, with no enabled canvas above them), by sorting order, then in the
+// order a walk of the scene's tree meets them.
 std::vector<Canvas*> RootCanvases(bool activeOnly) {
     std::vector<Canvas*> out;
-    if (Engine* e = Engine::TryCurrent())
-        for (const auto& r : e->roots()) FindRootCanvases(*r, out);
-    if (activeOnly) std::erase_if(out, [](Canvas* c) { return !c->gameObject().activeInHierarchy(); });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const Engine* engine = Engine::TryCurrent();
+    if (!engine) return out;
+    for (Canvas* c : Canvas::Enabled()) {
+        if (activeOnly && !c->gameObject().activeInHierarchy()) continue;
+        bool nested = false;
+        for (const GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+            if (const Canvas* above = p->GetComponent<Canvas>(); above && above->enabled()) nested = true;
+        if (!nested) out.push_back(c);
+    }
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<size_t>, Canvas*>> keyed;
+        for (Canvas* c : out) keyed.emplace_back(TreePosition(c->gameObject(), *engine), c);
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            if (a.second->sortingOrder != b.second->sortingOrder)
+                return a.second->sortingOrder < b.second->sortingOrder;
+            return a.first < b.first;
+        });
+        for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+    }
     return out;
 }
 
@@ -48,6 +74,13 @@ bool DrivenByParent(const GameObject& g) {
     return !(le && le->ignoreLayout);
 }
 
+// An element's rectangle in its own space.
+Rect OwnRect(const GameObject& p) {
+    if (auto* rt = p.GetComponent<RectTransform>()) return rt->rect();
+    Vec2 s = UiNodeSize(p);
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
 // The parent's rectangle in the parent's own space.
 Rect ParentRect(const GameObject& g) {
     const GameObject* p = g.parent();
@@ -55,9 +88,7 @@ Rect ParentRect(const GameObject& g) {
         Vec2 s{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
         return {0, 0, s.x, s.y};
     }
-    if (auto* rt = p->GetComponent<RectTransform>()) return rt->rect();
-    Vec2 s = UiNodeSize(*p);
-    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+    return OwnRect(*p);
 }
 
 // Screen bounds (bottom-left pixels) of an element's rectangle.
@@ -97,10 +128,16 @@ void UiLayout::LayoutCanvas(Canvas& canvas) {
         rt->written_ = p.xy();
         rt->hasWritten_ = true;
     }
-    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i]);
+    if (g.children().empty()) return;
+    const Rect own = OwnRect(g);
+    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
 }
 
 void UiLayout::Node(GameObject& g) {
+    if (g.activeSelf()) Node(g, ParentRect(g));
+}
+
+void UiLayout::Node(GameObject& g, const Rect& parent) {
     if (!g.activeSelf()) return;
     auto* rt = g.GetComponent<RectTransform>();
     auto* group = g.GetComponent<LayoutGroup>();
@@ -108,14 +145,12 @@ void UiLayout::Node(GameObject& g) {
     if (rt && group) {
         if (auto* fitter = g.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
             Vec2 pref = group->PreferredSize();
-            Vec2 parent = rt->parentSize();
             if (fitter->horizontalFit == FitMode::PreferredSize)
-                rt->sizeDelta.x = pref.x - parent.x * (rt->anchorMax.x - rt->anchorMin.x);
+                rt->sizeDelta.x = pref.x - parent.width * (rt->anchorMax.x - rt->anchorMin.x);
             if (fitter->verticalFit == FitMode::PreferredSize)
-                rt->sizeDelta.y = pref.y - parent.y * (rt->anchorMax.y - rt->anchorMin.y);
+                rt->sizeDelta.y = pref.y - parent.height * (rt->anchorMax.y - rt->anchorMin.y);
         }
     }
-    Rect parent = ParentRect(g);
     Transform& t = g.transform();
     Vec2 pos;
     Rect own;
@@ -137,7 +172,7 @@ void UiLayout::Node(GameObject& g) {
     }
     t.SetLocalPosition({pos.x, pos.y, t.localPosition().z});
     if (group) group->Arrange(own);
-    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i]);
+    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
     if (auto* scroll = g.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->content) {
         if (scroll->Clamp()) Node(scroll->content->gameObject());
     }
@@ -306,7 +341,8 @@ void UiSystem::Release(int id, Vec2 at, bool cancelled) {
 }
 
 void UiSystem::UiEvents() {
-    UiLayout::Run();
+    const std::vector<Canvas*> canvases = RootCanvases(true);
+    for (Canvas* c : canvases) UiLayout::LayoutCanvas(*c);
     if (auto* input = Engine::Current().GetSubsystem<InputSystem>()) {
         // A copy: a click may load things that push input.
         std::vector<PointerEvent> events = input->frameEvents();
@@ -331,15 +367,14 @@ void UiSystem::UiEvents() {
         }
     }
     float dt = Time::deltaTime();
-    for (Canvas* c : RootCanvases(true))
-        for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>()) s->Glide(dt);
+    for (ScrollRect* s : ScrollRect::Enabled())
+        if (s->gameObject().activeInHierarchy()) s->Glide(dt);
 }
 
 double UiSystem::IdleSeconds() const {
     if (!pointers_.empty()) return 0;
-    for (Canvas* c : RootCanvases(true))
-        for (ScrollRect* s : c->gameObject().GetComponentsInChildren<ScrollRect>())
-            if (s->velocity().x != 0 || s->velocity().y != 0) return 0;
+    for (const ScrollRect* s : ScrollRect::Enabled())
+        if (s->velocity().x != 0 || s->velocity().y != 0) return 0;
     return kIdleForever;
 }
 

@@ -44,6 +44,7 @@ class Graphic;
 class InputSystem;
 class RenderSystem;
 class ScrollRect;
+struct Rect;
 class Selectable;
 
 /// The layout pass alone (also run by Canvas::ForceUpdateCanvases); needs no screen or input.
@@ -55,6 +56,9 @@ public:
 
 private:
     static void Node(GameObject& object);
+    // `parent` is the parent's rectangle in its own space, handed down rather than worked out again for
+    // every element from the root.
+    static void Node(GameObject& object, const Rect& parent);
 };
 
 class UiSystem final : public Subsystem {

@@ -94,6 +94,24 @@ TEST(ContentCheck, ReportsEveryFaultOfEveryFileWithItsPlaceAndTheMeantName) {
         << table;
 }
 
+TEST(ContentCheck, ASlotOutlineMustBeTheShapeOfItsRectangleItemsAndAFarHookMustBeDrawn) {
+    RegisterAllTypes();
+    // The shipped content with one scene of faults beside it: only that scene's are reported.
+    Engine engine(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_TEST_DIR "/app/fixtures/layout-content"});
+    ASSERT_FALSE(engine.contentError());
+    std::vector<std::string> seen;
+    for (const ContentError& e : ValidateContent(engine)) seen.push_back(e.objectPath + ": " + e.message);
+    const std::vector<std::string> expected = {
+        // The block keeps its proportions in the wide outline: half as wide. A fitted outline, turned, is
+        // not reported; nor the plank in its own, but the block beside it cannot fit the plank's.
+        "World/Wide Slot: \"rectangleBlock\" comes out 1.50 x 1.60 in an outline of 3.00 x 1.60 (50% of its width)",
+        "World/Plank Slot: \"rectangleBlock\" comes out 1.40 x 0.70 in an outline of 5.60 x 0.70 (25% of its width)",
+        "World/Far Glass: \"World/Far Crate\" hangs 17.0 units from what holds it with nothing drawn between them",
+    };
+    ASSERT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(seen[i].rfind(expected[i], 0), 0u) << seen[i];
+}
+
 TEST(ContentCheck, TheLoaderRefusesASceneOverTheBodyLimitWithItsCount) {
     RegisterAllTypes();
     Engine engine;
@@ -140,6 +158,33 @@ TEST(ContentCheck, TheTypeListShowsEveryFieldWithItsKindAndDefault) {
     EXPECT_NE(out.find("  bodyType         enum     \"Dynamic\"  (Dynamic|Kinematic|Static)"), std::string::npos)
         << "an enum's names";
     EXPECT_NE(out.find("  methods: Play, PlayClip(string), Stop"), std::string::npos) << "Animation's methods";
+}
+
+}  // namespace
+}  // namespace lumeko::test
+
+namespace lumeko::test {
+namespace {
+
+// Slots drawn over one another, a key or a treasure box are pointed out to the designer; the content still
+// loads and plays, so they are notes, not errors. Outlines turned apart, or beside a box, are not.
+TEST(ContentCheck, SlotOutlinesOverAnotherSlotAKeyOrABoxAreNoted) {
+    RegisterAllTypes();
+    Engine engine(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_TEST_DIR "/app/fixtures/overlap-content"});
+    ASSERT_FALSE(engine.contentError());
+    std::vector<ContentError> notes;
+    std::vector<std::string> errors;
+    for (const ContentError& e : ValidateContent(engine, &notes))
+        if (e.file.find("Overlaps") != std::string::npos) errors.push_back(e.ToString());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    std::vector<std::string> seen;
+    for (const ContentError& e : notes)
+        if (e.file.find("Overlaps") != std::string::npos) seen.push_back(e.objectPath + ": " + e.message);
+    const std::vector<std::string> expected = {
+        "World/Left Slot: its outline overlaps the slot \"World/Turned Slot\": move them apart",
+        "World/Key Slot: its outline overlaps the key \"World/Key\": move the slot off it",
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

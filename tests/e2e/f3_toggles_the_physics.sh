@@ -6,12 +6,18 @@
 # Usage: f3_toggles_the_physics.sh LUMEKO PNG_COMPARE WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# A player who has seen the first level's pages: their pointing hand would move while the pictures are taken.
+# (--scene starts the level with no level of the catalogue as the current one, hence the key's empty number.)
+seen() {
+  mkdir -p "$1" && "$(dirname "$lumeko")/store/lumeko-store" --data-dir "$1" set --int TutorSection_1_ 1 >/dev/null
+}
 
 if [ "${1:-}" = --in-display ]; then
   # Under the virtual display: the game runs f3_window.txt, and each F3 goes out once the picture before it
   # is on disk, so that no press can reach a frame the script has not looked at yet.
   lumeko=$2
   cd "$3"
+  seen data-window
   SDL_AUDIODRIVER=dummy "$lumeko" --fixed-step --scene "Level 1" --data-dir data-window \
     --script "$here/f3_window.txt" >window.log 2>&1 &
   game=$!
@@ -65,6 +71,7 @@ for kind in plain debug; do
   printf 'frames 150\nscreenshot headless-%s.png\n' "$kind" >"headless-$kind.txt"
   flag=()
   [ "$kind" = plain ] || flag=(--debug-physics)
+  seen "data-headless-$kind"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$lumeko" --headless --scene "Level 1" \
     --data-dir "data-headless-$kind" --script "headless-$kind.txt" "${flag[@]}" >"headless-$kind.log" 2>&1 ||
     { cat "headless-$kind.log"; exit 1; }

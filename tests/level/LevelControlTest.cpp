@@ -88,6 +88,67 @@ TEST_F(LevelControl, StartShowsTimeAndCoinsAndClaimsTheObjectives) {
     EXPECT_EQ(CatalogueLevel(1)->keysNumber, 2) << "the level's key count reaches the catalogue";
 }
 
+TEST_F(LevelControl, CanStartWithoutANecessarySlot) {
+    Load();
+    GameObject::Find("Slot")->GetComponent<ButtonAddController>()->isNecessary = false;
+    engine->Frame(1.0 / 60);
+    ASSERT_TRUE(Control().necessaryObjects().empty());
+    int errorCode = -1;
+    EXPECT_TRUE(Control().CanStart(errorCode));
+    EXPECT_EQ(errorCode, 0);
+}
+
+TEST_F(LevelControl, WhenTheTimeRunsOutTheRequiredObjectivesAloneDecide) {
+    const struct {
+        const char* name;
+        bool objectives;  // false: keys and boxes untagged, the level has none
+        int keys;         // gotten of 2
+        bool boxes;       // every box freed
+        const char* result;
+        const char* stars;
+    } cases[] = {
+        {"every box freed, a key missing", true, 1, true, "win", "1"},
+        {"a box still closed", true, 2, false, "lose", "2"},
+        {"a level without objectives", false, 0, false, "perfectWin", "0"},
+    };
+    for (const auto& k : cases) {
+        Load();
+        if (!k.objectives) {
+            for (Key* key : Keys()) key->gameObject().SetTag("Untagged");
+            for (TreasureBox* box : Boxes()) box->gameObject().SetTag("Untagged");
+        }
+        GameObject::Find("GameControl")->GetComponent<GameControl>()->GameTime = 3;
+        engine->Frame(1.0 / 60);
+        Complete(k.keys, k.boxes);  // not reported: the level runs on to the end of its time
+        // Without gravity the world is settled from the start: the timer alone is under test here.
+        GameControl::settledEnd = false;
+        PlayMode::SetInPlayMode(true);
+        Run(2.9);
+        EXPECT_FALSE(Control()._LevelEnded()) << k.name << ": only the time ends it";
+        Run(0.2);
+        PlayMode::SetInPlayMode(false);
+        GameControl::settledEnd = true;
+        ASSERT_TRUE(Control().resultsShown()) << k.name;
+        EXPECT_EQ(Events("levelEnded").back(), std::string("levelEnded chapter=1 level=1 result=") + k.result)
+            << k.name;
+        EXPECT_EQ(Shown(Control().gameOverStars), k.stars) << k.name;
+    }
+}
+
+TEST_F(LevelControl, APerfectWinShowsOneOfTheLevelsPicturesInPlaceOfTheCaption) {
+    Load();
+    GameControl& c = *GameObject::Find("GameControl")->GetComponent<GameControl>();
+    c.winImageSpriteList = {c.RecievedStarSprite};
+    engine->Frame(1.0 / 60);
+    Complete(2);
+    c.ShowGameover();
+    ASSERT_TRUE(c.gameoverWinImage);
+    EXPECT_TRUE(c.gameoverWinImage->gameObject().activeSelf());
+    EXPECT_EQ(c.gameoverWinImage->sprite.name(), c.RecievedStarSprite.name());
+    EXPECT_FALSE(c.gameOverText->gameObject().activeSelf()) << "the picture stands for the caption";
+    EXPECT_EQ(Events("levelEnded").back(), "levelEnded chapter=1 level=1 result=perfectWin");
+}
+
 TEST_F(LevelControl, ResultsOpenNoSoonerThanTwoSecondsAfterTheLastFreedBox) {
     enum Last { Box, KeyAfterBox, TimeUp };
     const struct {
@@ -345,6 +406,28 @@ TEST_F(LevelControl, NextAfterAWinPlaysTheFollowingLevelOrExplainsTheLock) {
     Run(1.9);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1") << "the alert is read first";
     Run(0.2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+}
+
+// After the last level released the next chapter is only announced: no unlock to look for, so Next says
+// that more levels are coming, and the banner names no level after it.
+TEST_F(LevelControl, AfterTheLastLevelReleasedNextSaysMoreAreComingAndTheBannerNamesNone) {
+    for (int number : {44, 45}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        NewWorld();
+        Start(number);
+        Run(0.2);  // the banner has been filled
+        GameObject* next = engine->FindPath("Level/Canvas/Banner/Card/Next");
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->activeSelf(), number == 44) << "the banner's next level";
+    }
+    Complete(2);
+    Control().ShowGameover();
+    Control().Next();
+    auto dialogs = GameObject::Find("Canvas")->GetComponentsInChildren<AlertDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->text->text, GameControl::kMoreLevelsComingMessage);
+    Run(2.1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
 }
 

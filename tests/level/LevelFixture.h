@@ -9,6 +9,7 @@
 #include "core/PlayerStatus.h"
 #include "level/GameControl.h"
 #include "level/Key.h"
+#include "level/LastAttempt.h"
 #include "level/TreasureBox.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +24,7 @@ namespace lumeko::test {
 class LevelFixture : public ServicesFixture {
 protected:
     LevelFixture() {
+        LastAttempt::Take({});  // a retry an earlier test left for its next load
         ProvideGameAlerts();
         NewWorld();
     }

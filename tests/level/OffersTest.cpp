@@ -49,6 +49,12 @@ protected:
         return *GameObject::Find("Level")->FindChild("Canvas/HintPanel/Card/Picture/Spots/Spot" + std::to_string(i));
     }
     HintSpotController& Spot(int i) { return *SpotObject(i).GetComponent<HintSpotController>(); }
+    /// A scene with two hint spots ("Level 8") as the attempt at level `number`, after its first frame.
+    void StartWithTwoSpots(int number) {
+        PlayerStatus::Instance().SetCurrentLevel(CatalogueLevel(number));
+        ASSERT_FALSE(engine->LoadSceneNow("Level 8").has_value());
+        engine->Frame(1.0 / 60);
+    }
     std::string Secure(const std::string& key) {
         return SecurePrefs::GetString(key, PlayerStatus::Instance().GetSecurePrefsPass());
     }
@@ -218,7 +224,7 @@ TEST_F(Offers, TheBarRunsItsWayOnceAndClosesItsOffer) {
 }
 
 TEST_F(Offers, HintSpotsStayUncoveredAcrossRunsAndNeverShareASavedKey) {
-    Start(7);
+    StartWithTwoSpots(7);
     SetGems(5);
     EXPECT_EQ(Spot(0).gemNeeded, 3);
     EXPECT_EQ(Spot(1).indexInHintArray, 1);
@@ -248,7 +254,7 @@ TEST_F(Offers, HintSpotsStayUncoveredAcrossRunsAndNeverShareASavedKey) {
 
     // The program again, on the same saved data.
     NewWorld();
-    Start(7);
+    StartWithTwoSpots(7);
     EXPECT_FALSE(SpotObject(1).activeSelf());
     EXPECT_TRUE(SpotObject(0).activeSelf());
 

@@ -173,6 +173,36 @@ TEST_F(SettledEnd, TheSettleTestWaitsForEveryBodyEveryDelayedCallAndEveryClip) {
     }
 }
 
+TEST_F(SettledEnd, ABodyKeptAwakeButStillSettlesAfterHalfASecondAndACreepingOneNever) {
+    Start();
+    Physics2D::SetGravity({0, 0});
+    GameObject& ball = GameObject::Create("Ball");
+    auto& body = ball.AddComponent<Rigidbody2D>();
+    ball.AddComponent<CircleCollider2D>();
+    Run(3);  // the level's own bodies asleep, its banner gone
+    struct Case {
+        const char* what;
+        Vec2 velocity;
+        bool settles;
+    };
+    const Case cases[] = {{"awake, not moving", {0, 0}, true}, {"creeping at 0.2 units a second", {0.2f, 0}, false}};
+    for (const Case& c : cases) {
+        SettleWatch watch;
+        double settledAt = -1;
+        for (int frame = 1; frame <= 60 && settledAt < 0; ++frame) {
+            body.SetVelocity(c.velocity);
+            body.WakeUp();  // as a body the physics never lets sleep
+            engine->Frame(1.0 / 60);
+            EXPECT_FALSE(IsSettled(*engine)) << c.what << ": awake";
+            if (watch.Settled(*engine)) settledAt = frame / 60.0;
+        }
+        if (c.settles)
+            EXPECT_NEAR(settledAt, SettleWatch::kStillSeconds, 2.0 / 60) << c.what;
+        else
+            EXPECT_LT(settledAt, 0) << c.what;
+    }
+}
+
 // Level 1 as a player meets it: one slot offering a ramp (1) and a cup (2), a budget of 150.
 class StopAndRetry : public LevelFixture {
 protected:

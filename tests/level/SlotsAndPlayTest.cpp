@@ -66,6 +66,8 @@ protected:
 // coin change has flashed, and once the attempt is over; never while the bodies move.
 TEST_F(SlotsAndPlay, TheLevelComesToRestBeforePlayAfterASpendAndAtTheEnd) {
     const auto resting = [&] { return engine->IdleSeconds() > 0; };
+    // The first level's pages for a new player keep their hand moving: this player has seen them.
+    ASSERT_TRUE(SettingsStore::Main().SetInt("TutorSection_1_1", 1));
     StartEven();
     Run(3);
     EXPECT_TRUE(resting()) << "before Play";
@@ -87,11 +89,16 @@ TEST_F(SlotsAndPlay, PaletteCodesNameTheSlotsListAndSkipUnusableTemplates) {
     GameObject* plain = &GameObject::Create("No price");  // neither a price nor a picture
     plain->SetActive(false);
     Slot().elements = {Template("Prefabs/Items/Ramp"), plain, Template("Prefabs/Items/Cup"), nullptr};
+    Template("Prefabs/Items/Cup")->GetComponent<SpriteRenderer>()->flipX = true;
     Slot().ShowSelectElement();
+    Template("Prefabs/Items/Cup")->GetComponent<SpriteRenderer>()->flipX = false;
     EXPECT_TRUE(Palette().isActive());
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"Remove Item:-1", "Ramp:1", "Cup:3"}));
     engine->Frame(1.0 / 60);  // the buttons' first frame
     auto button = [&](int i) { return Palette().content->GetChild(i).GetComponent<SelectElementButton>(); };
+    // A template whose sprite is mirrored shows a mirrored picture; the others stand as they are.
+    EXPECT_EQ(button(2)->ImageTransform->transform().localScale(), (Vec3{-1, 1, 1}));
+    EXPECT_EQ(button(1)->ImageTransform->transform().localScale(), (Vec3{1, 1, 1}));
     EXPECT_FALSE(button(0)->coinIcon->activeSelf()) << "the remove button has no coin";
     EXPECT_EQ(button(0)->ButtonText->text, "Remove Item");
     ASSERT_TRUE(Palette().removePicture);
@@ -334,7 +341,11 @@ TEST_F(SlotsAndPlay, ObjectivesReportOnceAndOnlyToTheirController) {
     ComponentHooks::TriggerEnter2D(key, still);
     EXPECT_FALSE(key.isCompleted()) << "only movable bodies count";
     ComponentHooks::TriggerEnter2D(key, movable);
+    ASSERT_TRUE(key.audioSource);
+    EXPECT_TRUE(key.audioSource->isPlaying()) << "the key's sound";
+    key.audioSource->Stop();
     ComponentHooks::TriggerEnter2D(key, movable);  // a second body, or the same one again
+    EXPECT_FALSE(key.audioSource->isPlaying()) << "the sound is played once";
     EXPECT_TRUE(key.isCompleted());
     EXPECT_EQ(Control().userKeysNumber(), 1) << "one star for one key";
     EXPECT_EQ(Control().stars[0]->GetComponent<Image>()->sprite.name(), "Star");

@@ -3,7 +3,9 @@
 // code, never show the pass phrase, and lose nothing that was saved before.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +59,7 @@ enum class Kept {
     Everything,  // every value seeded before the run reads back the same
     AllButGems,  // the altered GemNumbers entry is left as it was (still altered, not deleted); others read
     MovedAside,  // the store file was unusable: it is kept aside byte for byte, and a fresh store works
+    Played,      // the run played and saved progress: the plain entries it never writes read back the same
 };
 
 struct Case {
@@ -80,6 +83,30 @@ void AlterGems(const Paths& p, const std::function<std::string(std::string)>& ch
     auto store = SettingsStore::Open(p.data);
     const std::string name = SecurePrefs::GenerateMD5("GemNumbers");
     store->SetString(name, change(store->GetString(name)));
+}
+
+// The real game from the home scene, its script at {root}/s.txt written by the case.
+std::vector<std::string> PlayArgs() {
+    return {"--headless", "--seed", "7", "--scene", "Home", "--data-dir", "{data}", "--script", "{root}/s.txt"};
+}
+
+// Level 1 won with both of its keys (the ramp in the slot), then checks.
+std::string WinLevel1(const std::string& checks) {
+    return "launch 1\nwait 2.5\ntap 126 408\nwait 0.1\npress Level/Canvas/Palette/Sheet/Buttons/Ramp\nwait 0.4\n"
+           "press Level/Canvas/Play\nwait 7\nexpect active Level/Canvas/Results true\n" +
+           checks;
+}
+
+void SeedForPlay(const Paths& p, const std::vector<std::pair<std::string, int>>& plain,
+                 const std::vector<std::pair<std::string, std::string>>& secure, const std::string& script) {
+    SettingsStore::SetMain(SettingsStore::Open(p.data));
+    // A player who has seen the tutorials, at home and on the first level.
+    SettingsStore::Main().SetInt("TutorSection_0", 1);
+    SettingsStore::Main().SetInt("TutorSection_1_1", 1);
+    for (const auto& [key, value] : plain) SettingsStore::Main().SetInt(key, value);
+    for (const auto& [key, value] : secure) SecurePrefs::SetString(key, value, Pass());
+    SettingsStore::SetMain(nullptr);
+    WriteAll(p.root / "s.txt", script);
 }
 
 const std::string kCorruptBytes = [] {
@@ -241,6 +268,63 @@ std::vector<Case> Cases() {
                  0,
                  {"settings.sqlite3", "moved aside"},
                  Kept::MovedAside});
+    // Saved counts that no play writes, read by the game. A forged best of -2,000,000,000 keys once made
+    // this win pay 2,000,000,002 gems.
+    c.push_back(
+        {"ForgedReceivedKeysCount",
+         Case::Game,
+         {},
+         PlayArgs(),
+         [](const Paths& p) {
+             SeedForPlay(
+                 p, {},
+                 {{"IsUserWinLevel1", "1"}, {"LevelKeysNumber1", "2"}, {"LevelReceivedKeysNumber1", "-2000000000"}},
+                 WinLevel1("expect gems 252\nexpect secure LevelReceivedKeysNumber1 2\n"));
+         },
+         0,
+         {"\"LevelReceivedKeysNumber1\" is out of range; read as 0"},
+         Kept::Played});
+    // Counters at the largest int, one increment from overflowing (undefined behaviour, which the
+    // sanitizer build stops at): each stays at the largest int.
+    c.push_back({"CountersAtTheLargestInt",
+                 Case::Game,
+                 {},
+                 PlayArgs(),
+                 [](const Paths& p) {
+                     const std::time_t now = std::time(nullptr);
+                     std::tm local{};
+                     localtime_r(&now, &local);
+                     const std::string top = std::to_string(INT_MAX);
+                     SeedForPlay(p,
+                                 {{"tryNumbers", INT_MAX},
+                                  {"tryInLevel", INT_MAX},
+                                  {"lastTryLevelNumber", 1},
+                                  {"winWithoutLoos", INT_MAX},
+                                  {"todayDate", local.tm_yday + 1},
+                                  {"todayWin", INT_MAX},
+                                  {"CumulativeNumberOfGems", INT_MAX}},
+                                 {{"GemNumbers", top}, {"placedItems", top}, {"LevelKeysNumber1", "2"}},
+                                 WinLevel1("expect gems " + top + "\nexpect secure placedItems " + top +
+                                           "\nexpect stored tryNumbers " + top + "\nexpect stored tryInLevel " + top +
+                                           "\nexpect stored winWithoutLoos " + top + "\nexpect stored todayWin " + top +
+                                           "\nexpect stored CumulativeNumberOfGems " + top + "\n"));
+                 },
+                 0,
+                 {},
+                 Kept::Played});
+    // A balance and a total edited below 0 read as 0: a win of 4 gems leaves 4.
+    c.push_back({"NegativeGemCounts",
+                 Case::Game,
+                 {},
+                 PlayArgs(),
+                 [](const Paths& p) {
+                     SeedForPlay(p, {{"CumulativeNumberOfGems", -50}},
+                                 {{"GemNumbers", "-7"}, {"LevelKeysNumber1", "2"}},
+                                 WinLevel1("expect gems 4\nexpect stored CumulativeNumberOfGems 4\n"));
+                 },
+                 0,
+                 {"\"GemNumbers\" is out of range; read as 0", "\"CumulativeNumberOfGems\" is out of range; read as 0"},
+                 Kept::Played});
     // Secure entries, read by the support tool.
     c.push_back({"TamperedSecureEntry",
                  Case::StoreTool,
@@ -516,6 +600,8 @@ TEST_P(BadInputTest, SaysWhatIsWrongAndKeepsWhatWasSaved) {
     if (c.kept != Kept::MovedAside) {
         EXPECT_EQ(store.GetInt("LevelReached"), 7);
         EXPECT_EQ(store.GetString("PlayerName"), "Ada \xe2\x98\x85");
+    }
+    if (c.kept == Kept::Everything || c.kept == Kept::AllButGems) {
         EXPECT_EQ(SecurePrefs::GetString("placedItems", pass), "0,3;1,2");
         if (c.kept == Kept::Everything) {
             EXPECT_EQ(SecurePrefs::GetString("GemNumbers", pass), "250");

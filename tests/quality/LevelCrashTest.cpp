@@ -47,10 +47,11 @@ TEST(LevelCrash, KillsDuringTheChapterLoseNoWinAndNoGem) {
     std::mt19937 random(seed);
     // A whole chapter takes about three seconds headless; kills land in its first half, start-up included.
     std::uniform_int_distribution<int> delay(0, 1500);  // milliseconds
-    // A player who has seen the tutorial: every start goes from the menu into level 1.
+    // A player who has seen the tutorials (home and level 1): every start goes from the menu into level 1.
     std::filesystem::create_directories(data);
     SettingsStore::SetMain(SettingsStore::Open(data));
     ASSERT_TRUE(SettingsStore::Main().SetInt("TutorSection_0", 1));
+    ASSERT_TRUE(SettingsStore::Main().SetInt("TutorSection_1_1", 1));
     SettingsStore::SetMain(nullptr);
     std::map<int, bool> won;
     int gems = 0, killsAfterAWin = 0;

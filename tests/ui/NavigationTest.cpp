@@ -5,6 +5,7 @@
 #include "core/PlayerStatus.h"
 #include "level/TapHandler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
 
@@ -16,7 +17,8 @@ protected:
     void LoadLevelWithBackWatcher() {
         const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
         PlayerStatus::Instance().SetCurrentLevel(chapters[0]->levelsArray[4]);
-        Load(R"({"objects": [{"name": "Back", "components": [{"type": "back_with_back_button"}]}]})");
+        Load(R"({"objects": [{"name": "Back", "components": [{"type": "back_with_back_button"}]},
+                            {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]}]})");
     }
     void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
     int GoHomeEvents() {
@@ -57,7 +59,7 @@ TEST_F(NavigationTest, OnHomeTwoQuickPressesShowTheExitDialogAndAThirdKeepsIt) {
     LoadHome();
     Wait(2);
     Back();
-    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf()) << "a single press shows nothing";
+    EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf()) << "a single press only tells how to leave";
     Wait(0.3);
     Back();
     EXPECT_TRUE(At("Canvas/ExitDialog").activeSelf());
@@ -93,6 +95,39 @@ TEST_F(NavigationTest, EveryReleaseIsRememberedAndAResetMakesTheNextOneAFirstPre
                 seen.push_back(back.Release(t));
         }
         EXPECT_EQ(seen, c.doubles) << c.name;
+    }
+}
+
+// A single press, in a level or at home, says how to leave, as phones do, and the notice fades by itself;
+// the double press still does what it did.
+TEST_F(NavigationTest, ASinglePressSaysPressAgainToLeaveForAMoment) {
+    for (bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "level");
+        Restart();
+        if (home)
+            LoadHome();
+        else
+            LoadLevelWithBackWatcher();
+        Wait(2);
+        Back();
+        GameObject* notice = engine->FindPath(std::string("Canvas/") + DoubleBack::kNoticeName);
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->activeInHierarchy());
+        EXPECT_EQ(notice->GetComponentInChildren<Text>()->text, "Press back again to leave");
+        EXPECT_EQ(SceneManager::ActiveSceneName(), home ? "Home" : "Test") << "a single press leaves nothing";
+        if (home) {
+            EXPECT_FALSE(At("Canvas/ExitDialog").activeSelf());
+        }
+        Wait(2.5);
+        EXPECT_FALSE(engine->FindPath(std::string("Canvas/") + DoubleBack::kNoticeName)) << "the notice stayed";
+        // Two single presses a while apart: one notice at a time.
+        Back();
+        Wait(1.5);
+        Back();
+        int notices = 0;
+        for (const auto& child : At("Canvas").children())
+            notices += child->name() == DoubleBack::kNoticeName && child->activeSelf();
+        EXPECT_EQ(notices, 1);
     }
 }
 

@@ -3,8 +3,13 @@
 #include "ui/OnBoardingController.h"
 
 #include "core/PlayerStatus.h"
+#include "level/SelectElement.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
+#include "ui/TutorPointer.h"
 
 namespace lumeko::test {
 namespace {
@@ -126,6 +131,52 @@ TEST_F(OnBoardingTest, ASceneWithoutASectionShowsNothingAndSavesNothing) {
     EXPECT_EQ(Shown(), 0);
     for (const char* key : {"TutorSection_0", "TutorSection_1_3", "TutorSection_2_3", "TutorSection_-1_3"})
         EXPECT_FALSE(store().HasKey(key)) << key;
+}
+
+// The first level's own pages, as a new player meets them on a phone and on a tall phone: each page's hand
+// rests on the real thing it names, the item page shows the real palette, and the pages come once.
+TEST_F(OnBoardingTest, TheFirstLevelsPagesPointAtTheSlotThePriceAndPlayAndComeOnce) {
+    const struct {
+        int page;
+        const char* target;
+    } pages[] = {{1, "World/Slot"},
+                 {2, "Level/Canvas/Palette/Sheet/Buttons/Ramp/Price"},
+                 {3, "Level/Canvas/Play"},
+                 {4, "Level/Canvas/HUD/Stars"}};
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Restart(w, h);
+        InstallPhysics(*engine);
+        SetLevel(1);
+        ASSERT_FALSE(engine->LoadSceneNow("Level 1"));
+        Frames(2);
+        EXPECT_EQ(SettingsStore::Main().GetInt("TutorSection_1_1", 0), 1);
+        auto* palette = engine->FindPath("Level/Canvas/Palette/Sheet")->GetComponent<SelectElement>();
+        for (const auto& p : pages) {
+            SCOPED_TRACE("page " + std::to_string(p.page));
+            Frames(3);
+            GameObject& page = At("Level/Canvas/Tutor/Page" + std::to_string(p.page));
+            ASSERT_TRUE(page.activeInHierarchy());
+            EXPECT_EQ(palette->isActive(), p.page == 2) << "the palette shows on the item page only";
+            auto* hand = page.FindChild("Hand")->GetComponent<TutorPointer>();
+            ASSERT_EQ(hand->target, p.target);
+            Bounds target;
+            ASSERT_TRUE(hand->TargetOnScreen(target));
+            EXPECT_TRUE(target.Contains(hand->tip())) << "the hand points beside " << p.target;
+            const Bounds card = page.FindChild("Card")->GetComponent<RectTransform>()->ScreenBounds();
+            EXPECT_FALSE(card.Contains(hand->tip())) << "the card hides what the hand points at";
+            Tutorial().Next();
+        }
+        Tutorial().CloseAll();
+        Frames();
+        EXPECT_FALSE(palette->isActive());
+        EXPECT_FALSE(At("Level/Canvas/Tutor").activeSelf());
+        // The next start of the level shows nothing.
+        Frames(30);
+        ASSERT_FALSE(engine->LoadSceneNow("Level 1"));
+        Frames(2);
+        EXPECT_FALSE(At("Level/Canvas/Tutor").activeSelf());
+    }
 }
 
 }  // namespace

@@ -212,9 +212,7 @@ TEST(AudioSystemTest, TheMixerOutputPlaysThroughTheDummyDriver) {
     EXPECT_EQ(meter.Peak(), 0) << "nothing plays yet";
 
     // A level half-scale signal, so that the loudest sample is the gain at work.
-    auto level = std::make_shared<AudioClip>();
-    level->name = "Level";
-    level->samples.assign(AudioClip::kSampleRate, 0.5f);
+    auto level = AudioClip::FromSamples("Level", std::vector<float>(AudioClip::kSampleRate, 0.5f));
     const float full = 0.5f * 0.5f * 32767;  // the clip's level through the mixer's half-level headroom
     auto clip = HalfSecond();
     const int a = mixer->Start(level, false, 0.5f);

@@ -49,6 +49,8 @@ protected:
     /// was given, from the first sound on, `seconds` long.
     std::vector<float> Record(const std::vector<std::pair<std::shared_ptr<const AudioClip>, bool>>& clips,
                               double seconds) {
+        // Rendered before the device runs, as an audible game's load does: the recording starts with them.
+        for (const auto& [clip, loop] : clips) clip->samples();
         std::string error;
         auto output = OpenMixerOutput(error);
         EXPECT_TRUE(output) << error;

@@ -38,7 +38,7 @@ TEST(SynthTest, NotesSequencesAndTempoPlaceTheSound) {
     auto r = Synth(R"({"tempo": 120, "voices": [{"wave": "square",
         "envelope": {"attack": 0.001, "decay": 0.001, "sustain": 1, "release": 0.1}, "sequence": "r:1 A4:1"}]})");
     ASSERT_FALSE(r.error) << r.error->ToString();
-    const auto& s = r.clip->samples;
+    const auto& s = r.clip->samples();
     EXPECT_EQ(r.clip->sampleCount(), 44100 + 4410);
     EXPECT_EQ(Rms(s, 0, 22050), 0) << "silent during the rest";
     EXPECT_NEAR(Rms(s, 23000, 44000), 0.5 * 0.8, 0.01) << "a square wave at the voice's volume times the sound's";
@@ -52,7 +52,7 @@ TEST(SynthTest, NotesSequencesAndTempoPlaceTheSound) {
 
     auto again = Synth(R"({"tempo": 120, "voices": [{"wave": "square",
         "envelope": {"attack": 0.001, "decay": 0.001, "sustain": 1, "release": 0.1}, "sequence": "r:1 A4:1"}]})");
-    EXPECT_EQ(again.clip->samples, s) << "the same descriptor gives the same samples";
+    EXPECT_EQ(again.clip->samples(), s) << "the same descriptor gives the same samples";
 }
 
 TEST(SynthTest, WaveformsWithCornersCarryOnlyTheHarmonicsBelowHalfTheSampleRate) {
@@ -75,7 +75,7 @@ TEST(SynthTest, WaveformsWithCornersCarryOnlyTheHarmonicsBelowHalfTheSampleRate)
         auto r = AudioClip::Synthesize(Json::parse(json), "s.json", "s");
         ASSERT_FALSE(r.error) << r.error->ToString();
         const size_t bins = 4410;  // 10 Hz each
-        const auto spectrum = MagnitudeSpectrum(r.clip->samples, 11025, bins);
+        const auto spectrum = MagnitudeSpectrum(r.clip->samples(), 11025, bins);
         const auto fundamental = static_cast<size_t>(row.pitch / 10);
         EXPECT_LT(InharmonicFloorDb(spectrum, fundamental), -60) << row.wave << " at " << row.pitch << " Hz";
         if (row.secondDb > -100 && 2 * fundamental < spectrum.size()) {
@@ -90,7 +90,7 @@ TEST(SynthTest, ALoopingSoundRingsItsTailsIntoItsStart) {
         "envelope": {"release": 0.5}, "notes": [{"at": 0.8, "length": 0.2, "pitch": "A4"}]}]})");
     ASSERT_FALSE(r.error) << r.error->ToString();
     EXPECT_EQ(r.clip->sampleCount(), 44100);
-    EXPECT_GT(Rms(r.clip->samples, 0, 4410), 0.01) << "the release wrapped to the start";
+    EXPECT_GT(Rms(r.clip->samples(), 0, 4410), 0.01) << "the release wrapped to the start";
 }
 
 TEST(SynthTest, BadDescriptorsAreRefusedWithTheField) {
@@ -125,10 +125,13 @@ TEST(SynthTest, EveryShippedSoundRendersAudiblyWithinRange) {
     const auto names = content.Names("sounds");
     for (const char* expected : {"Tap", "Boing", "Explosion", "Coin", "Win", "Lose", "Music"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    SoundAssets::ClearCache();
     for (const std::string& name : names) {
         auto r = SoundAssets::Load(content, name);
         ASSERT_FALSE(r.error) << r.error->ToString();
-        const auto& s = r.clip->samples;
+        EXPECT_FALSE(r.clip->rendered()) << name << ": nobody can hear it yet";
+        const auto& s = r.clip->samples();
+        EXPECT_EQ(static_cast<std::int64_t>(s.size()), r.clip->sampleCount()) << name << ": its length, known before";
         float peak = 0;
         for (float v : s) peak = std::max(peak, std::fabs(v));
         EXPECT_LE(peak, 1.f) << name;
@@ -136,6 +139,21 @@ TEST(SynthTest, EveryShippedSoundRendersAudiblyWithinRange) {
         EXPECT_LT(r.clip->length(), name == "Music" ? 30.0 : 4.0) << name;
     }
     EXPECT_NEAR(SoundAssets::Load(content, "Music").clip->length(), 19.2, 1e-3) << "32 beats at 100 a minute";
+}
+
+TEST(SynthTest, AnAudibleGameRendersItsSoundsAsTheyLoad) {
+    std::optional<ContentError> error;
+    Content content = Content::Load(LUMEKO_CONTENT_DIR, error);
+    ASSERT_FALSE(error);
+    SoundAssets::ClearCache();
+    auto before = SoundAssets::Load(content, "Tap").clip;
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->rendered());
+    SoundAssets::SetAudible(true);
+    EXPECT_TRUE(before->rendered()) << "what was loaded before the output opened";
+    EXPECT_TRUE(SoundAssets::Load(content, "Coin").clip->rendered()) << "what loads later";
+    SoundAssets::SetAudible(false);
+    SoundAssets::ClearCache();
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace lumeko {
 namespace {
 
+using testing::LogCapture;
 using testing::TempDir;
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -48,19 +50,6 @@ std::vector<std::filesystem::path> SetAside(const std::filesystem::path& dir) {
     }
     return found;
 }
-
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEcho(false);
-        Log::StartCapture();
-    }
-    ~LogCapture() {
-        Log::StopCapture();
-        Log::SetEcho(true);
-    }
-    std::vector<std::string> Lines() const { return Log::Captured(); }
-};
 
 TEST(SettingsStore, IntsAndStringsShareOneKeySpace) {
     auto store = SettingsStore::OpenInMemory();

@@ -8,25 +8,14 @@
 #include "platform/engine/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreFault.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace lumeko {
 namespace {
 
+using testing::LogCapture;
 using testing::TempDir;
-
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEcho(false);
-        Log::StartCapture();
-    }
-    ~LogCapture() {
-        Log::StopCapture();
-        Log::SetEcho(true);
-    }
-    std::vector<std::string> Lines() const { return Log::Captured(); }
-};
 
 // What a purchase leaves: gems as a string, the unlock as an int, and a deleted entry.
 std::string State(SettingsStore& s) {
