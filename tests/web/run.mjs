@@ -257,6 +257,10 @@ async function playRoad(page, g, url, name, device, strict) {
 
   // Level 1 won by taps: the ramp in the slot, then Play.
   await page.waitForTimeout(2600);
+  // The first level's own pages greet a new player; this one closes them and plays.
+  await until("Level 1's pages greet a new player", () => g.active("Level/Canvas/Tutor/Page1"), 5);
+  await tap(page, g, "Level/Canvas/Tutor/Page1/Card/Close");
+  await until("Close puts them away", async () => !(await g.active("Level/Canvas/Tutor")), 5);
   await tap(page, g, "World/Slot");
   await until("a tap on the slot opens the palette", () => g.active("Level/Canvas/Palette"));
   await page.screenshot({ path: path.join(out, `${name}-level1-palette.png`) });
@@ -269,7 +273,7 @@ async function playRoad(page, g, url, name, device, strict) {
         await g.text("Level/Canvas/Results/Card/Caption"));
   check((await g.text("Level/Canvas/Results/Card/Keys/Value")) === "2", "both keys");
   const input = await page.evaluate(() => window.lumekoInput);
-  check(input.touchstart >= 7 && input.mousedown === 0,
+  check(input.touchstart >= 8 && input.mousedown === 0,
         "every tap reached the page as a touch, none as a mouse press", JSON.stringify(input));
 
   // The results card's picture, once the offer to double the gems has run out, against the desktop's.
@@ -457,6 +461,8 @@ async function benchRun() {
     await page.goto(`${url}?fixed-step&seed=7&scene=Level%201`);
     await until("Level 1", async () => (await g.scene()) === "Level 1", 30);
     await page.waitForTimeout(2600);
+    if (await g.active("Level/Canvas/Tutor/Page1")) await tap(page, g, "Level/Canvas/Tutor/Page1/Card/Close");
+    await page.waitForTimeout(500);
     await tap(page, g, "World/Slot");
     await until("palette", () => g.active("Level/Canvas/Palette"));
     await tap(page, g, "Level/Canvas/Palette/Sheet/Buttons/Ramp");
