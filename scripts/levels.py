@@ -346,9 +346,9 @@ def two_gaps_one_plank():
     spring between the gaps, which leaves coins for the block in the narrow gap and the plank in the wide."""
     return {"time": 20, "coins": 230, "hint": [("Narrow Gap", "block"), ("Hop Slot", "spring"), ("Wide Gap", "plank")],
             "world": frame() + [
-        ramp("Road 1", -10.5, road(-10.5), -6, road(-6)),
-        slot("Narrow Gap", -4.5, road(-4.5), ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
-        ramp("Road 2", -3, road(-3), -1, road(-1)),
+        ramp("Road 1", -10.5, road(-10.5), -5.6, road(-5.6)),
+        slot("Narrow Gap", -4.5, road(-4.5) - 0.05, ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
+        ramp("Road 2", -3.4, road(-3.4), -1, road(-1)),
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
@@ -364,7 +364,7 @@ def bridge_then_boost():
     only the flight takes."""
     return {"time": 15, "coins": 230, "hint": [("Gap Slot", "plank"), ("End Slot", "accelerator")],
             "world": frame() + [
-        ramp("Road 1", -10.5, 5.6, -4.5, 5.3),
+        ramp("Road 1", -10.5, 5.9, -4.5, 5.6),
         slot("Gap Slot", -1.5, 5.15, ["wedge", "plank"], rot=-2.9, size=(4, 0.8)),
         ramp("Road 2", 1.5, 5.0, 4, 4.875),
         slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
