@@ -808,7 +808,7 @@ def c3a_bomb_clears_the_way():
             "world": frame() + [
         ramp("Slope", -10.5, 4, -1, 0), ledge("Far Road", 5.75, 0, 9.5), quad("Post", 1.6, 0.75, 0.5, 0.8),
         piece("Crate", "Plug", 0, 2.4, scale=1.7),
-        slot("Slope Slot", -6.3, 3.41, ["block", "bomb"], rot=-23, size=(1.8, 1.9)),
+        slot("Slope Slot", -6.3, 3.41, ["spring", "bomb"], rot=-23, size=(1.8, 1.9)),
         slot("Hole Slot", -0.5, 0.0, ["block", "bomb"], size=(1.8, 1.9)),
         ball("Ball", -7.3, 7),
         key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5),
