@@ -469,7 +469,7 @@ def a_blast_apart():
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.4, 2.6, ["wedge", "plank"], rot=-10, size=(4, 0.6)),
+        slot("Air Slot", -2.8, 2.6, ["wedge", "plank"], rot=-13, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
