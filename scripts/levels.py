@@ -756,7 +756,7 @@ def c3a_accelerators_turned():
         item("accelerator", "Launcher", -8, 5.15),
         slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
         slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
-        slot("Wall Slot", 9, 1.7, ["block", "accelerator"], rot=180, size=(3, 1.6)),
+        slot("Wall Slot", 9, 1.7, ["spring", "accelerator"], rot=180, size=(3, 1.6)),
         ball("Ball", -8, 10),
         ledge("Box Shelf", 2, -6.5, 3),
         key("Key 1", 2, -2.2), key("Key 2", 5.5, 1.3),
