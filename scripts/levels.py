@@ -771,9 +771,9 @@ def c3a_block_as_a_wall():
     else it only throws the ball away."""
     return {"time": 15, "coins": 100, "hint": [("Far Slot", "block")], "world": frame() + [
         item("spring", "Catapult", -8.5, -9.7, rot=-30),
-        slot("Early Slot", -4.5, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
+        slot("Early Slot", -4.0, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Near Slot", 5.5, 3, ["spring", "block"], rot=90, size=(4, 0.7)),
-        slot("Far Slot", 8.5, 2.6, ["spring", "block"], rot=90, size=(4, 0.7)),
+        slot("Far Slot", 8.5, 2.9, ["spring", "block"], rot=90, size=(4, 0.7)),
         ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4),
         ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
         quad("Floor Stop", 0, -9.5, 0.7, 2),
