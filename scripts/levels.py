@@ -643,7 +643,7 @@ def c_leap_or_bridge():
         ramp("Slide", -10.5, -1, -5, -5),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
-        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-3, size=(4, 0.7)),
+        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
         key("Key 1", -6.5, -2.5), key("Key 2", 0.5, -3.4),
