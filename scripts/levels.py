@@ -986,7 +986,7 @@ def c3c_cannon_clears_the_crate():
             "world": frame() + well(6.75) + [
         ledge("Top Shelf", -6, 5, 9), quad("Step", -8.75, 6.4, 3.5, 2.1),
         slot("Cannon Slot", -8.5, 8.35, ["block", "cannon"], rot=-5, size=(2.6, 1.8)),  # leans: the ball rolls on
-        slot("Shelf Slot", -3.2, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
+        slot("Shelf Slot", -2.9, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 5.8, 8.4),
         ledge("Box Shelf", 9.55, 1, 1.9),
         slot("Floor Slot", 3, -9.6, ["block", "spring"], rot=-16),
