@@ -160,11 +160,15 @@ int App::RunContentTool() {
         return 0;
     }
     engine_ = std::make_unique<Engine>(Engine::Options{options_.contentDir, options_.seed, options_.devContentDir});
-    std::vector<ContentError> errors;
+    std::vector<ContentError> errors, notes;
     if (engine_->contentError())
         errors.push_back(*engine_->contentError());
     else
-        errors = ValidateContent(*engine_);
+        errors = ValidateContent(*engine_, &notes);
+    if (!notes.empty())
+        std::cout << "To look at (" << notes.size() << (notes.size() == 1 ? " note" : " notes")
+                  << "; the content stays usable):\n"
+                  << FormatContentErrors(notes);
     if (errors.empty()) {
         const Content& c = engine_->content();
         std::cout << options_.contentDir.string()

@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -288,11 +290,79 @@ std::string Units(Vec2 size) {
     return text;
 }
 
+// A slot's outline as drawn: its corners in the world.
+std::array<Vec2, 4> OutlineCorners(const ButtonAddController& slot, const SpriteRenderer& marker) {
+    const Vec3 scale = slot.transform().lossyScale();
+    const Vec2 half{marker.sprite.size().x * std::abs(scale.x) * 0.5f,
+                    marker.sprite.size().y * std::abs(scale.y) * 0.5f};
+    std::array<Vec2, 4> out;
+    const Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 w = slot.transform().TransformPoint({local[i].x / scale.x, local[i].y / scale.y, 0});
+        out[static_cast<size_t>(i)] = {w.x, w.y};
+    }
+    return out;
+}
+
+std::array<Vec2, 4> BoxCorners(const Bounds& b) {
+    return {Vec2{b.min.x, b.min.y}, Vec2{b.max.x, b.min.y}, Vec2{b.max.x, b.max.y}, Vec2{b.min.x, b.max.y}};
+}
+
+// Two convex quadrilaterals overlap unless an edge of one separates them (touching edges do not overlap).
+bool Overlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+    for (const auto* shape : {&a, &b})
+        for (size_t i = 0; i < 4; ++i) {
+            const Vec2 p = (*shape)[i], q = (*shape)[(i + 1) % 4];
+            const Vec2 axis{-(q.y - p.y), q.x - p.x};
+            float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+            for (const Vec2& v : a) {
+                const float d = v.x * axis.x + v.y * axis.y;
+                amin = std::min(amin, d);
+                amax = std::max(amax, d);
+            }
+            for (const Vec2& v : b) {
+                const float d = v.x * axis.x + v.y * axis.y;
+                bmin = std::min(bmin, d);
+                bmax = std::max(bmax, d);
+            }
+            if (amax <= bmin || bmax <= amin) return false;
+        }
+    return true;
+}
+
+// A slot drawn over another slot, a key or a treasure box hides what the player must see, and a tap on
+// the spot could mean either.
+void CheckSlotOverlaps(const std::vector<ButtonAddController*>& slots, const std::string& display,
+                       std::vector<ContentError>& out) {
+    std::vector<std::pair<const ButtonAddController*, std::array<Vec2, 4>>> outlines;
+    for (const ButtonAddController* slot : slots)
+        if (const auto* marker = slot->GetComponent<SpriteRenderer>(); marker && marker->sprite)
+            outlines.emplace_back(slot, OutlineCorners(*slot, *marker));
+    for (size_t i = 0; i < outlines.size(); ++i)
+        for (size_t j = i + 1; j < outlines.size(); ++j)
+            if (Overlap(outlines[i].second, outlines[j].second))
+                out.push_back(ContentError{display, outlines[i].first->gameObject().Path(), "",
+                                           "its outline overlaps the slot \"" + outlines[j].first->gameObject().Path() +
+                                               "\": move them apart"});
+    for (const char* tag : {"key", "treasureBox"})
+        for (GameObject* piece : GameObject::FindGameObjectsWithTag(tag)) {
+            const auto* picture = piece->GetComponent<SpriteRenderer>();
+            if (!picture) continue;
+            const auto box = BoxCorners(picture->bounds());
+            for (const auto& [slot, outline] : outlines)
+                if (Overlap(outline, box))
+                    out.push_back(ContentError{display, slot->gameObject().Path(), "",
+                                               std::string("its outline overlaps the ") +
+                                                   (std::string(tag) == "key" ? "key" : "treasure box") + " \"" +
+                                                   piece->Path() + "\": move the slot off it"});
+        }
+}
+
 // What the player reads from a level's picture: each slot's outline is the shape its rectangle items take
 // (they keep their proportions and take the outline's height), and a hooked body far from what holds it is
 // shown tied to it. Checked on the built scene, since both are geometry.
 void CheckLevelLayout(Engine& engine, const std::string& scene, const std::string& display,
-                      std::vector<ContentError>& out) {
+                      std::vector<ContentError>& out, std::vector<ContentError>* notes) {
     // A level's components wake as in the game; whatever they save goes to a store of the check's own.
     if (!SettingsStore::HasMain()) SettingsStore::SetMain(SettingsStore::OpenInMemory());
     if (engine.LoadSceneNow(scene)) return;  // its errors are reported with its file
@@ -332,6 +402,7 @@ void CheckLevelLayout(Engine& engine, const std::string& scene, const std::strin
                     "different proportions)"});
         }
     }
+    if (notes) CheckSlotOverlaps(slots, display, *notes);
     for (CanDestroy* holder : holders) {
         if (holder->linkSprite) continue;
         const Vec3 at = holder->transform().position();
@@ -361,14 +432,14 @@ void SplitSuggestion(ContentError& e) {
 
 }  // namespace
 
-std::vector<ContentError> ValidateContent(Engine& engine) {
+std::vector<ContentError> ValidateContent(Engine& engine, std::vector<ContentError>* notes) {
     std::vector<ContentError> out;
     const Content& content = engine.content();
     for (const std::string& scene : content.SceneNames()) {
         auto file = content.ScenePath(scene);
         const size_t before = out.size();
         CheckObjectFile(engine, *file, true, out);
-        if (out.size() == before) CheckLevelLayout(engine, scene, content.Display(*file), out);
+        if (out.size() == before) CheckLevelLayout(engine, scene, content.Display(*file), out, notes);
     }
     for (const std::string& name : content.Names("resources"))
         if (auto file = content.Find("resources", name); file && file->extension() == ".json")

@@ -16,7 +16,9 @@ class Engine;
 /// and the nearest known name to a mistyped one. Beyond what loading checks, it refuses sorting layers that
 /// do not exist, colliders without area (a radius or a side of 0 or less) and sprites that dash a stroke
 /// with stroke-dasharray (the rasteriser draws their last dash from uninitialised memory).
-std::vector<ContentError> ValidateContent(Engine& engine);
+/// `notes`, when given, receives what a level designer should look at but that does not make the content
+/// unusable: a slot's outline over another slot, a key or a treasure box.
+std::vector<ContentError> ValidateContent(Engine& engine, std::vector<ContentError>* notes = nullptr);
 
 /// The errors as a table: FILE, LINE, COL, OBJECT, FIELD, PROBLEM, SUGGESTION.
 std::string FormatContentErrors(const std::vector<ContentError>& errors);

@@ -274,7 +274,7 @@ void GameControl::userGetNewKey() {
     ++userKeysNumber_;
     for (size_t i = 0; i < stars.size() && static_cast<int>(i) < userKeysNumber_; ++i) {
         if (!stars[i]) continue;
-        if (auto* image = stars[i]->GetComponent<Image>()) image->sprite = RecievedStarSprite;
+        if (auto* image = stars[i]->GetComponent<Image>()) image->sprite = ReceivedStarSprite;
     }
 }
 
@@ -430,10 +430,16 @@ void GameControl::Next() {
         Home();
         return;
     }
-    if (next->isUnlook) {
-        const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
-        const auto index = static_cast<size_t>(next->chapterNumber - 1);
-        if (index < chapters.size() && chapters[index]->isUnlook) {
+    const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+    const auto index = static_cast<size_t>(next->chapterNumber - 1);
+    if (index < chapters.size() && chapters[index]->isComingSoon) {
+        // An announced chapter cannot be unlocked: telling the player to unlock it would send them looking.
+        ShowGameAlert(kMoreLevelsComingMessage);
+        GoHome(GoHomeCause::ChapterIsLocked);
+        return;
+    }
+    if (next->isUnlocked) {
+        if (index < chapters.size() && chapters[index]->isUnlocked) {
             PlayController::Instance().PlayLevel(next);
         } else {
             ShowGameAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
@@ -473,7 +479,7 @@ void GameControl::SkipLevel() {
         PlayerStatus::Instance().AddSkipsNumbers();
         saved.Commit();
     }
-    EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkiped(level_->chapterNumber, level_->levelNumber));
+    EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkipped(level_->chapterNumber, level_->levelNumber));
     Next();
 }
 

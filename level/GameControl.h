@@ -47,7 +47,7 @@ public:
 
     // Scene references.
     Ref<SelectElement> selectElement;  ///< the scene's one palette
-    SpriteRef RecievedStarSprite;      ///< a heads-up star once its key is gotten
+    SpriteRef ReceivedStarSprite;      ///< a heads-up star once its key is gotten
     std::vector<Ref<GameObject>> stars;
     Ref<Text> remainingTime;
     Ref<Text> remainingMoney;
@@ -75,6 +75,9 @@ public:
     static constexpr const char* kChooseObjectMessage = "Choose an object for the starting point.";
     static constexpr const char* kLevelLockedMessage = "Win previous levels to unlock this one.";
     static constexpr const char* kChapterLockedMessage = "For playing next level, first unlock the chapter ";
+    /// What Next says after the last level released, when the next chapter is only announced.
+    static constexpr const char* kMoreLevelsComingMessage =
+        "You have played every level there is. More levels are coming soon!";
 
     const LevelRef& _level() const { return level_; }
     bool _LevelEnded() const { return levelEnded_; }

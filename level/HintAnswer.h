@@ -37,6 +37,8 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+    /// It follows what the spots and the player change; it counts no time of its own.
+    bool Resting() const override { return true; }
     void OnDisable() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
+#include "progress/LevelChapterController.h"
 
 namespace lumeko {
 
@@ -12,6 +13,9 @@ void LevelName::Show() {
     const Level* l = gameControl ? gameControl->_level().get() : nullptr;
     if (l && l->levelNumber == 1 && PrevLevelName)
         if (GameObject* holder = PrevLevelName->gameObject().parent()) holder->SetActive(false);
+    // After the last level released there is no next one to name: its chapter is only announced.
+    if (l && nextLevelName && !HasPlayableNext(*l))
+        if (GameObject* holder = nextLevelName->gameObject().parent()) holder->SetActive(false);
     auto number = [l](int offset) { return l ? std::to_string(l->levelNumber + offset) : std::string(); };
     if (PrevLevelName) PrevLevelName->text = number(-1);
     if (levelName) levelName->text = number(0);
@@ -23,6 +27,15 @@ void LevelName::Show() {
     }
     shown_ = true;
     if (auto* animator = GetComponent<Animator>()) animator->SetBool("play", true);
+}
+
+bool LevelName::HasPlayableNext(const Level& level) {
+    LevelChapterController& catalogue = LevelChapterController::Instance();
+    const LevelRef next = catalogue.GetNextLevel(level.chapterNumber, level.indexInChapterLevels);
+    if (!next) return false;
+    const auto& chapters = catalogue.GetChaptersArray();
+    const auto index = static_cast<size_t>(next->chapterNumber - 1);
+    return index < chapters.size() && chapters[index] && !chapters[index]->isComingSoon;
 }
 
 void LevelName::Update() {

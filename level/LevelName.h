@@ -31,6 +31,8 @@ protected:
 
 private:
     void RemoveBanner();
+    /// Whether a level follows that may be played some day: one in a released chapter.
+    static bool HasPlayableNext(const Level& level);
 
     bool shown_ = false;
 };

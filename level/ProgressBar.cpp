@@ -27,6 +27,8 @@ void ProgressBar::SetFill() {
 }
 
 void ProgressBar::Update() {
+    // The offer waits while a panel covers it (the end of a chapter's congratulation).
+    if (gameControl && gameControl->endOfChapterPanel && gameControl->endOfChapterPanel->activeInHierarchy()) return;
     const float dt = Time::deltaTime();
     if (progressBarType == ProgressBarType::decreasing) {
         if (currentTime == 0) return;

@@ -79,6 +79,8 @@ void AdsHandler::Start() {
         return;
     }
     ads.Initialize(*key, kAdTypeMask);
+    // The network caches a video from now on: until it says loaded or failed, one is on its way.
+    videoLoading_ = true;
 }
 
 bool AdsHandler::RewarderVideoIsReady() const { return ServiceLocator::Ads().IsLoaded(AdType::kRewardedVideo); }
@@ -89,7 +91,9 @@ bool AdsHandler::RewarderVideoShowAd() {
         ads.Show(AdType::kRewardedVideo);
         return true;
     }
-    ShowServiceAlert(kNoVideoMessage);
+    // Soon after a start (or after a video) the next one is still loading: saying there is none would send
+    // the player away for minutes.
+    ShowServiceAlert(videoLoading_ ? kVideoLoadingMessage : kNoVideoMessage);
     return false;
 }
 
@@ -99,10 +103,14 @@ void AdsHandler::OnPermissionResult(AdPermission permission, int result) {
     Log::Info(std::string(name) + (result == 0 ? " permission granted" : " permission grant refused"));
 }
 
-void AdsHandler::HandleRewardedAdLoaded(bool) { Log::Info("HandleRewardedAdLoaded event received LOADED"); }
+void AdsHandler::HandleRewardedAdLoaded(bool) {
+    Log::Info("HandleRewardedAdLoaded event received LOADED");
+    videoLoading_ = false;
+}
 
 void AdsHandler::HandleRewardedAdFailedToLoad() {
     Log::Info("HandleRewardedAdFailedToLoad event received with message:  FAILED");
+    videoLoading_ = false;
 }
 
 void AdsHandler::HandleRewardedAdShowFailed() {
@@ -138,6 +146,7 @@ void AdsHandler::HandleRewardedAdClosed(bool finished) {
     rewardAwaited_ = videoOnScreen_ && !rewardedOnScreen_ && finished;
     videoOnScreen_ = false;
     rewardedOnScreen_ = false;
+    videoLoading_ = true;  // the network caches the next one
     if (withoutReward && ClosedWithoutReward.Count() > 0) ClosedWithoutReward.Raise(this, "");
 }
 

@@ -28,13 +28,16 @@ public:
     Event<std::string> ClosedWithoutReward;
 
     static constexpr const char* kNoVideoMessage = "Unfortunately, there is no loaded video. Try a few minutes later.";
+    /// Said instead while the network is still loading a video (soon after a start or after a video).
+    static constexpr const char* kVideoLoadingMessage = "The video is still loading. Try again in a few seconds.";
     /// Ad types 3 (interstitial) and 128 (rewarded video).
     static constexpr int kAdTypeMask = 131;
 
     /// Whether a rewarded video is loaded.
     bool RewarderVideoIsReady() const;
-    /// Shows a rewarded video and returns true; with none loaded, shows the alert and returns false (the
-    /// caller drops its subscriptions at once; nothing is raised).
+    /// Shows a rewarded video and returns true; with none loaded, shows the alert (that one is loading, when
+    /// the network is still at it) and returns false (the caller drops its subscriptions at once; nothing is
+    /// raised).
     bool RewarderVideoShowAd();
 
     // The network's callbacks, on the main thread.
@@ -61,6 +64,7 @@ private:
     bool videoOnScreen_ = false;
     bool rewardedOnScreen_ = false;
     bool rewardAwaited_ = false;  // closed as finished before its reward arrived
+    bool videoLoading_ = false;   // the network is caching a video and has not said how it went
 };
 
 }  // namespace lumeko

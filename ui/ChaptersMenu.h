@@ -40,6 +40,15 @@ public:
     void Initializing(const Chapter& chapter);
     /// Unlocks the item's chapter (saved at once), hides the overlay and congratulates.
     void UnlockTheChapter();
+
+protected:
+    /// A resized screen lays the item out as a fresh start at that size would.
+    void LateUpdate() override;
+    bool Resting() const override { return true; }  // follows the screen's size only
+
+private:
+    void Fit(float menuWidth);
+    float fittedWidth_ = -1;
 };
 
 class LevelController : public Component {

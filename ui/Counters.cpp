@@ -45,7 +45,7 @@ void TotalGems::Instance_GemsUsed(Object*, int balance) {
     ChangeGemsText(balance);
 }
 
-void TotalGems::resetTriger() {
+void TotalGems::resetTrigger() {
     SetAnimatorBool("useGem", false);
     SetAnimatorBool("receiveGem", false);
 }
@@ -99,14 +99,33 @@ void GemLoseAnimation::CloseAnimation() { gameObject().SetActive(false); }
 
 // ---- EndOfChapter ----
 
-std::string EndOfChapter::Congratulation(int chapterNumber) {
-    return "Congratulations! You've  completed chapter " + std::to_string(chapterNumber) +
-           " successfully.\nNow you can start the next chapter.";
+std::string EndOfChapter::Congratulation(int chapterNumber, NextChapter next) {
+    std::string words =
+        "Congratulations! You've  completed chapter " + std::to_string(chapterNumber) + " successfully.\n";
+    switch (next) {
+        case NextChapter::Open:
+            return words + "Now you can start the next chapter.";
+        case NextChapter::Locked:
+            return words + "Unlock chapter " + std::to_string(chapterNumber + 1) +
+                   " on the home screen, with gems or a video, to go on.";
+        case NextChapter::ComingSoon:
+            break;
+    }
+    return words + "More chapters are coming soon.";
+}
+
+EndOfChapter::NextChapter EndOfChapter::After(int chapterNumber) {
+    const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
+    const auto next = static_cast<size_t>(chapterNumber);  // the next chapter's index
+    if (chapterNumber < 1 || next >= chapters.size() || !chapters[next] || chapters[next]->isComingSoon)
+        return NextChapter::ComingSoon;
+    return chapters[next]->isUnlocked ? NextChapter::Open : NextChapter::Locked;
 }
 
 void EndOfChapter::Start() {
     const LevelRef& level = PlayerStatus::Instance().currentLevel();
-    if (text) text->text = Congratulation(level ? level->chapterNumber : 0);
+    const int chapter = level ? level->chapterNumber : 0;
+    if (text) text->text = Congratulation(chapter, After(chapter));
     Invoke(&EndOfChapter::Close, kShownSeconds);
 }
 

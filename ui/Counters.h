@@ -22,7 +22,7 @@ public:
     bool showReceiveAnimationonDiplay = false;
 
     /// Called by the counter's animations when a gain or spend animation ends.
-    void resetTriger();
+    void resetTrigger();
     void ShowReceiveAnimationonDiplay();
 
 protected:
@@ -73,8 +73,14 @@ public:
     static constexpr float kExitSeconds = 0.2f;
     static constexpr float kFireworkSoundSeconds = 4;
 
-    /// "Congratulations! You've  completed chapter N successfully.\nNow you can start the next chapter."
-    static std::string Congratulation(int chapterNumber);
+    /// What follows a chapter for the player: the next one open, locked (to be unlocked at home), or only
+    /// announced (no next chapter yet).
+    enum class NextChapter { Open, Locked, ComingSoon };
+    static NextChapter After(int chapterNumber);
+    /// "Congratulations! You've  completed chapter N successfully.\n" and what is true of the next chapter:
+    /// "Now you can start the next chapter." when it is open, how to unlock it when it is locked, that more
+    /// are coming when it is only announced.
+    static std::string Congratulation(int chapterNumber, NextChapter next);
 
     /// Called by the panel's animation with each firework it starts.
     void ShowFireWork(GameObject* firework);

@@ -1,5 +1,6 @@
 #include "ui/TutorPointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -54,7 +55,8 @@ void TutorPointer::Place() {
     const bool fromAbove = box.center().y < screenMid;
     const float inset = std::min(box.size().y * 0.25f, 24 * scale);
     tip_ = {box.center().x, fromAbove ? box.max.y - inset : box.min.y + inset};
-    const float wave = 0.5f - 0.5f * std::cos(clock_ * 2 * 3.14159265f / bobSeconds);
+    const float t = std::min(clock_, bobSeconds * static_cast<float>(bobs));
+    const float wave = 0.5f - 0.5f * std::cos(t * 2 * 3.14159265f / bobSeconds);
     const float away = bob * wave * scale * (fromAbove ? 1.f : -1.f);
 
     rect->anchorMin = rect->anchorMax = {0, 0};

@@ -162,3 +162,30 @@ TEST(ContentCheck, TheTypeListShowsEveryFieldWithItsKindAndDefault) {
 
 }  // namespace
 }  // namespace lumeko::test
+
+namespace lumeko::test {
+namespace {
+
+// Slots drawn over one another, a key or a treasure box are pointed out to the designer; the content still
+// loads and plays, so they are notes, not errors. Outlines turned apart, or beside a box, are not.
+TEST(ContentCheck, SlotOutlinesOverAnotherSlotAKeyOrABoxAreNoted) {
+    RegisterAllTypes();
+    Engine engine(Engine::Options{LUMEKO_CONTENT_DIR, 1, LUMEKO_TEST_DIR "/app/fixtures/overlap-content"});
+    ASSERT_FALSE(engine.contentError());
+    std::vector<ContentError> notes;
+    std::vector<std::string> errors;
+    for (const ContentError& e : ValidateContent(engine, &notes))
+        if (e.file.find("Overlaps") != std::string::npos) errors.push_back(e.ToString());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    std::vector<std::string> seen;
+    for (const ContentError& e : notes)
+        if (e.file.find("Overlaps") != std::string::npos) seen.push_back(e.objectPath + ": " + e.message);
+    const std::vector<std::string> expected = {
+        "World/Left Slot: its outline overlaps the slot \"World/Turned Slot\": move them apart",
+        "World/Key Slot: its outline overlaps the key \"World/Key\": move the slot off it",
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+}  // namespace lumeko::test

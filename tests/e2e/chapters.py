@@ -43,21 +43,25 @@ def q(path):
 def next_chapter(chapter, play_on, out_dir):
     """After the last level of `chapter`: the next level is open but lies in a locked chapter, so Next says
     so and goes home; there, when `play_on`, the player unlocks that chapter with gems and taps its first
-    level."""
+    level. After the build's last chapter the next one is only announced: Next says that more levels are
+    coming, and goes home."""
     first, following = chapter * LEVELS + 1, chapter + 1
     lock = f"Canvas/Menu/Viewport/Content/Chapter {following}/Lock"
-    lines = [f"expect level {first} open", "wait 5", "press Level/Canvas/Results/Card/Buttons/Next", "frames 1",
-             "expect text Level/Canvas/Alert/Window/Message "
-             f'"For playing next level, first unlock the chapter {following}"',
-             "wait 2.5", "expect scene Home", f"expect level {first} open", f"expect active {q(lock)} true",
-             f"screenshot {q(os.path.join(out_dir, f'home-after-chapter-{chapter}.png'))}"]
-    if play_on:
-        lines += [f"press {q(lock + '/UseGems')}", "wait 0.5",
-                  "expect text Canvas/Alert/Window/Message "
-                  f'"Congratulations. Chapter {following} was successfully unlocked."',
-                  f"expect active {q(lock)} false", "press Canvas/Alert/Window/Close", "wait 0.6",
-                  f"press {q(f'Canvas/Menu/Viewport/Content/Chapter {following}/Levels/Level {first}')}"]
-    return lines
+    shot = f"screenshot {q(os.path.join(out_dir, f'home-after-chapter-{chapter}.png'))}"
+    if not play_on:
+        return ["wait 5", "press Level/Canvas/Results/Card/Buttons/Next", "frames 1",
+                "expect text Level/Canvas/Alert/Window/Message "
+                '"You have played every level there is. More levels are coming soon!"',
+                "wait 2.5", "expect scene Home", shot]
+    return [f"expect level {first} open", "wait 5", "press Level/Canvas/Results/Card/Buttons/Next", "frames 1",
+            "expect text Level/Canvas/Alert/Window/Message "
+            f'"For playing next level, first unlock the chapter {following}"',
+            "wait 2.5", "expect scene Home", f"expect level {first} open", f"expect active {q(lock)} true", shot,
+            f"press {q(lock + '/UseGems')}", "wait 0.5",
+            "expect text Canvas/Alert/Window/Message "
+            f'"Congratulations. Chapter {following} was successfully unlocked."',
+            f"expect active {q(lock)} false", "press Canvas/Alert/Window/Close", "wait 0.6",
+            f"press {q(f'Canvas/Menu/Viewport/Content/Chapter {following}/Levels/Level {first}')}"]
 
 
 def write_script(levels, path, out_dir, new_player=True):

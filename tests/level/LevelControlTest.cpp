@@ -138,13 +138,13 @@ TEST_F(LevelControl, WhenTheTimeRunsOutTheRequiredObjectivesAloneDecide) {
 TEST_F(LevelControl, APerfectWinShowsOneOfTheLevelsPicturesInPlaceOfTheCaption) {
     Load();
     GameControl& c = *GameObject::Find("GameControl")->GetComponent<GameControl>();
-    c.winImageSpriteList = {c.RecievedStarSprite};
+    c.winImageSpriteList = {c.ReceivedStarSprite};
     engine->Frame(1.0 / 60);
     Complete(2);
     c.ShowGameover();
     ASSERT_TRUE(c.gameoverWinImage);
     EXPECT_TRUE(c.gameoverWinImage->gameObject().activeSelf());
-    EXPECT_EQ(c.gameoverWinImage->sprite.name(), c.RecievedStarSprite.name());
+    EXPECT_EQ(c.gameoverWinImage->sprite.name(), c.ReceivedStarSprite.name());
     EXPECT_FALSE(c.gameOverText->gameObject().activeSelf()) << "the picture stands for the caption";
     EXPECT_EQ(Events("levelEnded").back(), "levelEnded chapter=1 level=1 result=perfectWin");
 }
@@ -243,7 +243,7 @@ TEST_F(LevelControl, GemsRewardTheFirstWinAndEveryKeyBeyondTheBest) {
         EXPECT_EQ(Events("levelEnded").back(), std::string("levelEnded chapter=1 level=7 result=") + a.result);
         EXPECT_EQ(CatalogueLevel(7)->receivedKeysNumber, a.bestAfter);
         EXPECT_TRUE(CatalogueLevel(7)->isUserWin);
-        EXPECT_TRUE(CatalogueLevel(8)->isUnlook) << "a win opens the next level";
+        EXPECT_TRUE(CatalogueLevel(8)->isUnlocked) << "a win opens the next level";
     }
     // A level without keys is a perfect win whenever it is won: the caption is one of the seven words.
     Load(9);
@@ -308,7 +308,7 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_EQ(Shown(Control().gameOverCoin), "150");
     EXPECT_EQ(Gems(), 0);
     EXPECT_FALSE(CatalogueLevel(4)->isUserWin);
-    EXPECT_FALSE(CatalogueLevel(5)->isUnlook);
+    EXPECT_FALSE(CatalogueLevel(5)->isUnlocked);
     EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
 }
 
@@ -406,6 +406,28 @@ TEST_F(LevelControl, NextAfterAWinPlaysTheFollowingLevelOrExplainsTheLock) {
     Run(1.9);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Level 1") << "the alert is read first";
     Run(0.2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+}
+
+// After the last level released the next chapter is only announced: no unlock to look for, so Next says
+// that more levels are coming, and the banner names no level after it.
+TEST_F(LevelControl, AfterTheLastLevelReleasedNextSaysMoreAreComingAndTheBannerNamesNone) {
+    for (int number : {44, 45}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        NewWorld();
+        Start(number);
+        Run(0.2);  // the banner has been filled
+        GameObject* next = engine->FindPath("Level/Canvas/Banner/Card/Next");
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->activeSelf(), number == 44) << "the banner's next level";
+    }
+    Complete(2);
+    Control().ShowGameover();
+    Control().Next();
+    auto dialogs = GameObject::Find("Canvas")->GetComponentsInChildren<AlertDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->text->text, GameControl::kMoreLevelsComingMessage);
+    Run(2.1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
 }
 

@@ -3,11 +3,14 @@
 // sides, and the banner that opens a level leaves the level itself in sight in every level of the content.
 #include "core/PlayerStatus.h"
 #include "level/ButtonAddController.h"
+#include "level/ItemPrice.h"
 #include "level/SelectElement.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progress/LevelChapterController.h"
 #include "tests/ui/MenuFixture.h"
 
@@ -149,6 +152,60 @@ TEST_F(LevelScreensTest, EverySlotStaysAboveItsOpenPaletteWhoseButtonsLieWholeOn
                 sheet->GetComponent<SelectElement>()->_selectElement(0);
                 Frames();
                 EXPECT_EQ(camera.transform().position().y, home.y) << where << ": the camera did not come back";
+            }
+        }
+    }
+}
+
+// Every text of every scene, panels not yet shown included, at the five shapes: words are never cut inside
+// (the text shrinks or wraps between words instead). The palette's buttons and its bubble with each item's
+// explanation are built at run time, so each level's palette is opened too.
+TEST_F(LevelScreensTest, NoTextOfAnySceneCutsAWordOnAnyShape) {
+    TextRenderer measure(false);
+    std::vector<std::string> scenes = LevelScenes();
+    scenes.insert(scenes.begin(), {"Home", "FirstLevel"});
+    std::vector<std::string> infos;
+    for (const Shape& s : kShapes) {
+        for (const std::string& scene : scenes) {
+            if (scene.rfind("Level ", 0) == 0) {
+                Open(s, scene);
+            } else {
+                Restart(s.w, s.h);
+                InstallPhysics(*engine);
+                ASSERT_FALSE(engine->LoadSceneNow(scene).has_value()) << scene;
+                Frames();
+            }
+            const std::string at = scene + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            std::vector<std::pair<Text*, std::string>> extra;
+            if (GameObject* world = GameObject::Find("World")) {
+                auto slots = world->GetComponentsInChildren<ButtonAddController>();
+                if (!slots.empty()) {
+                    slots.front()->ShowSelectElement();
+                    Frames();
+                    for (const auto& item : slots.front()->elements)
+                        if (const auto* price = item ? item->GetComponent<ItemPrice>() : nullptr)
+                            if (auto* bubble = engine->FindPath("Level/Canvas/Palette/Sheet/InfoBubble/Text"))
+                                extra.emplace_back(bubble->GetComponent<Text>(), price->Info);
+                }
+            }
+            auto check = [&](Text& t) {
+                if (t.text.empty()) return;
+                const auto* rect = t.GetComponent<RectTransform>();
+                if (!rect) return;
+                const Vec3 scale = t.transform().lossyScale();
+                const Rect r = rect->rect();
+                const TextRequest q = t.RequestFor(measure, r.width * std::fabs(scale.x), r.height * std::fabs(scale.y),
+                                                   std::fabs(scale.y));
+                int w = 0, h = 0;
+                bool broke = false;
+                measure.Layout(q, w, h, &broke);
+                EXPECT_FALSE(broke) << at << ": \"" << t.text << "\" at " << t.gameObject().name() << " cuts a word";
+            };
+            for (const auto& root : engine->roots())
+                for (Text* t : root->GetComponentsInChildren<Text>(true)) check(*t);
+            for (auto& [text, words] : extra) {
+                text->text = words;
+                check(*text);
             }
         }
     }

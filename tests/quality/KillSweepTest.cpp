@@ -45,6 +45,7 @@ struct Row {
 };
 
 std::vector<Row> Rows() {
+    // A player who has seen the tutorials, the home page's and the first level's.
     const std::vector<std::pair<std::string, int>> tutorSeen = {{"TutorSection_0", 1}, {"TutorSection_1_1", 1}};
     return {
         {"FirstStart",

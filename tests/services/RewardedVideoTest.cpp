@@ -123,11 +123,33 @@ TEST_F(RewardedVideo, WithoutALoadedVideoEachRequestShowsTheAlertAndRaisesNothin
     RewardedVideoOffer& offer = Offer();
     offer.ViewVideo();  // before the handler's first frame: the network has not even started
     Run(0.1);
-    offer.ViewVideo();
-    EXPECT_EQ(alerts, (std::vector<std::string>{AdsHandler::kNoVideoMessage, AdsHandler::kNoVideoMessage}));
+    offer.ViewVideo();  // started: its first video is on its way
+    EXPECT_EQ(alerts, (std::vector<std::string>{AdsHandler::kNoVideoMessage, AdsHandler::kVideoLoadingMessage}));
     EXPECT_EQ(alerts[0], "Unfortunately, there is no loaded video. Try a few minutes later.");
     EXPECT_FALSE(offer.subscribed());
     EXPECT_EQ(offer.requests, 0);
+}
+
+// Right after a cold start the first video is still loading: the player is told so, not sent away for
+// minutes; once it has loaded it plays, and a network that could not load one says there is none.
+TEST_F(RewardedVideo, ARequestWhileTheFirstVideoLoadsSaysItIsLoading) {
+    Install();
+    GameObject::Create("Ads").AddComponent<AdsInit>();
+    Run(1);  // started, the video not loaded yet
+    RewardedVideoOffer& offer = Offer();
+    offer.ViewVideo();
+    EXPECT_EQ(alerts, (std::vector<std::string>{AdsHandler::kVideoLoadingMessage}));
+    EXPECT_FALSE(offer.subscribed());
+    Run(2.1);
+    offer.ViewVideo();
+    EXPECT_EQ(alerts.size(), 1u) << "loaded: the video plays";
+    EXPECT_TRUE(offer.subscribed());
+}
+
+TEST_F(RewardedVideo, ANetworkThatCouldNotLoadAVideoSaysThereIsNone) {
+    StartAds(R"({"ads": {"load": "noFill"}})");
+    Offer().ViewVideo();
+    EXPECT_EQ(alerts, (std::vector<std::string>{AdsHandler::kNoVideoMessage}));
 }
 
 TEST_F(RewardedVideo, AShowFailureRaisesFailedWithTheEmptyText) {

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/SdlInputPump.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "progress/GemController.h"
 #include "progress/LevelChapterController.h"
@@ -29,7 +30,48 @@ protected:
         for (int n = 1; n <= last; ++n) Catalogue().SetIsUserWinLevel(n, true);
     }
     float ScrollY() { return Get<ScrollRect>("Canvas/Menu").content->anchoredPosition.y; }
+    /// Chapter 1's item and its level cells on screen, each relative to the item (the scroll aside).
+    std::vector<Bounds> Layout() {
+        const Bounds item = ChapterItem(1).GetComponent<RectTransform>()->ScreenBounds();
+        std::vector<Bounds> out{{{0, 0}, item.size()}};
+        for (int level = 1; level <= 15; ++level) {
+            const Bounds b = LevelItem(level).GetComponent<RectTransform>()->ScreenBounds();
+            out.push_back({b.min - item.min, b.max - item.min});
+        }
+        return out;
+    }
 };
+
+// A window resized from the phone's shape lays the menu out as a fresh start at the new size does (the same
+// columns, cells and chapter height), and so does the way back.
+TEST_F(ChaptersMenuTest, AResizeLaysTheMenuOutAsAFreshStartAtThatSize) {
+    const std::pair<int, int> sizes[] = {{1200, 800}, {1080, 2400}, {1536, 2048}, {540, 960}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Restart(w, h);
+        LoadHome();
+        Frames(3);
+        const std::vector<Bounds> fresh = Layout();
+        Restart(540, 960);
+        LoadHome();
+        Frames(3);
+        std::string error;
+        // Out to another shape first, then to the size under test: what a player dragging a window does.
+        ASSERT_TRUE(render->display().Resize(1200, 800, error)) << error;
+        Frames(3);
+        ASSERT_TRUE(render->display().Resize(w, h, error)) << error;
+        Frames(3);
+        const std::vector<Bounds> resized = Layout();
+        ASSERT_EQ(resized.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            const std::string what = i == 0 ? "the chapter" : "level " + std::to_string(i);
+            EXPECT_NEAR(resized[i].min.x, fresh[i].min.x, 1) << what;
+            EXPECT_NEAR(resized[i].min.y, fresh[i].min.y, 1) << what;
+            EXPECT_NEAR(resized[i].max.x, fresh[i].max.x, 1) << what;
+            EXPECT_NEAR(resized[i].max.y, fresh[i].max.y, 1) << what;
+        }
+    }
+}
 
 TEST_F(ChaptersMenuTest, ANewPlayerSeesChapterOneOpenAndTheOthersLockedOrComingSoon) {
     LoadHome();
@@ -65,7 +107,7 @@ TEST_F(ChaptersMenuTest, ANewPlayerSeesChapterOneOpenAndTheOthersLockedOrComingS
 }
 
 TEST_F(ChaptersMenuTest, AnUnlockedComingSoonChapterShowsNoOverlayButKeepsItsSuffix) {
-    Catalogue().SetIsChapterUnlooked(5, true);
+    Catalogue().SetIsChapterUnlocked(5, true);
     LoadHome();
     EXPECT_FALSE(ChapterItem(5).lookScreenPanel->activeSelf());
     EXPECT_EQ(ChapterItem(5).chapterNameText->text, "Chapter 5 (Coming Soon)");
@@ -175,8 +217,8 @@ TEST_F(ChaptersMenuTest, UnlockingAChapterWithGemsNeedsTheFullPrice) {
         Frames();
         Get<Button>("Canvas/Menu/Viewport/Content/Chapter 2/Lock/UseGems").Press();
         EXPECT_EQ(GemController::Instance().GetGemNumbers(), c.left);
-        EXPECT_EQ(Catalogue().IsChapterUnlooked(2), c.unlocked);
-        EXPECT_EQ(Catalogue().GetChaptersArray()[1]->isUnlook, c.unlocked);
+        EXPECT_EQ(Catalogue().IsChapterUnlocked(2), c.unlocked);
+        EXPECT_EQ(Catalogue().GetChaptersArray()[1]->isUnlocked, c.unlocked);
         EXPECT_EQ(ChapterItem(2).lookScreenPanel->activeSelf(), !c.unlocked);
         std::vector<std::string> expectedAlerts;
         if (c.unlocked) expectedAlerts.push_back("Congratulations. Chapter 2 was successfully unlocked.");
@@ -193,7 +235,7 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     UnlockChapter& offer = Get<UnlockChapter>("Canvas/Menu/Viewport/Content/Chapter 3/Lock");
     offer.ViewVideoToUnlockChapter();  // nothing loaded yet: the ad handler's alert, no subscription
     EXPECT_FALSE(offer.subscribed());
-    EXPECT_FALSE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_FALSE(Catalogue().IsChapterUnlocked(3));
 
     Run(4);  // a video loads
     offer.ViewVideoToUnlockChapter();
@@ -202,7 +244,7 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     ASSERT_TRUE(services->overlays->CloseVideo());  // closed before its end: no reward, and no waiting on
     Run(0.1);
     EXPECT_FALSE(offer.subscribed());
-    EXPECT_FALSE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_FALSE(Catalogue().IsChapterUnlocked(3));
     EXPECT_TRUE(ChapterItem(3).lookScreenPanel->activeSelf());
 
     Run(4);  // the next video loads
@@ -210,7 +252,7 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     EXPECT_TRUE(offer.subscribed());
     Run(8);  // watched to its end
     EXPECT_FALSE(offer.subscribed());
-    EXPECT_TRUE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_TRUE(Catalogue().IsChapterUnlocked(3));
     EXPECT_FALSE(ChapterItem(3).lookScreenPanel->activeSelf());
     EXPECT_TRUE(Has(Events(), "tryToUnlookChapter chapter=3 by=video userGems=0"));
 }

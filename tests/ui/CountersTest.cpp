@@ -47,7 +47,7 @@ TEST_F(CountersTest, TheGemCounterFollowsSpendsAndEarnings) {
     EXPECT_EQ(TextAt("Canvas/Gems/Count"), "20");
     EXPECT_EQ(Flags(), "use/receive") << "both stay set until an animation ends";
 
-    Frames(60);  // the animation that started ends with resetTriger
+    Frames(60);  // the animation that started ends with resetTrigger
     EXPECT_EQ(Flags(), "-/-");
     EXPECT_FALSE(GemController::Instance().UseGems(30));
     EXPECT_EQ(TextAt("Canvas/Gems/Count"), "20") << "a refused spend changes nothing";
@@ -83,10 +83,11 @@ TEST_F(CountersTest, TheStarCounterFollowsTheCatalogue) {
 
 class EndOfChapterTest : public MenuFixture {
 protected:
-    void ShowPanel(bool sfx) {
+    void ShowPanel(bool sfx, int chapter = 2) {
         PlayerStatus::Instance().SetSfx(sfx);
         const auto& chapters = LevelChapterController::Instance().GetChaptersArray();
-        PlayerStatus::Instance().SetCurrentLevel(chapters[1]->levelsArray[14]);  // level 30 ends chapter 2
+        // Level 30 ends chapter 2.
+        PlayerStatus::Instance().SetCurrentLevel(chapters[static_cast<size_t>(chapter - 1)]->levelsArray[14]);
         Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "referenceWidth": 540}], "children": [
           {"template": "Prefabs/EndOfChapter"}]}]})");
     }
@@ -101,7 +102,30 @@ protected:
     }
 };
 
+// The congratulation's second line says what is true of the next chapter.
+TEST_F(EndOfChapterTest, TheCongratulationSaysHowToGoOnOrThatMoreIsComing) {
+    const struct {
+        int chapter;
+        bool nextOpen;
+        const char* then;
+    } cases[] = {
+        {1, true, "Now you can start the next chapter."},
+        {1, false, "Unlock chapter 2 on the home screen, with gems or a video, to go on."},
+        {3, false, "More chapters are coming soon."},  // chapter 4 is only announced
+    };
+    for (const auto& c : cases) {
+        Restart();
+        LevelChapterController::Instance().GetChaptersArray()[static_cast<size_t>(c.chapter)]->isUnlocked = c.nextOpen;
+        ShowPanel(false, c.chapter);
+        Frames();
+        EXPECT_EQ(
+            TextAt("Canvas/EndOfChapter/Window/Message"),
+            "Congratulations! You've  completed chapter " + std::to_string(c.chapter) + " successfully.\n" + c.then);
+    }
+}
+
 TEST_F(EndOfChapterTest, ThePanelCongratulatesBurstsItsFireworksAndLeavesAfterFiveSeconds) {
+    LevelChapterController::Instance().GetChaptersArray()[2]->isUnlocked = true;
     ShowPanel(true);
     Frames();
     EXPECT_EQ(TextAt("Canvas/EndOfChapter/Window/Message"),
