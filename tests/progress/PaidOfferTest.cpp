@@ -33,7 +33,7 @@ protected:
             SecureCipher().TryDecrypt(other->GetString(SecurePrefs::GenerateMD5("GemNumbers")), kTestPass, gems));
         return gems + (other->HasKey(SecurePrefs::GenerateMD5("IsChapterUnlooked2")) ? " unlocked" : " locked");
     }
-    static AnalyticsEvent Purchase(int gems) { return AnalyticsEvents::TryToUnlookChapter(2, PayBy::Gem, gems); }
+    static AnalyticsEvent Purchase(int gems) { return AnalyticsEvents::TryToUnlockChapter(2, PayBy::Gem, gems); }
 
     lumeko::testing::TempDir dir;
     std::unique_ptr<SettingsStore> other;
@@ -42,7 +42,7 @@ protected:
 TEST_F(PaidOfferTest, TheGemsSpentAndWhatTheyBoughtReachOtherReadersTogether) {
     std::string duringTheAction;
     PaidOffer offer([&] {
-        LevelChapterController::Instance().SetIsChapterUnlooked(2, true);
+        LevelChapterController::Instance().SetIsChapterUnlocked(2, true);
         duringTheAction = Outside();
     });
     EXPECT_TRUE(offer.PayWithGems(10, Purchase));
@@ -53,7 +53,7 @@ TEST_F(PaidOfferTest, TheGemsSpentAndWhatTheyBoughtReachOtherReadersTogether) {
 TEST_F(PaidOfferTest, AFailedCommitKeepsTheGemsAndWhatTheyWouldHaveBought) {
     lumeko::testing::LogCapture log;
     PaidOffer offer([] {
-        LevelChapterController::Instance().SetIsChapterUnlooked(2, true);
+        LevelChapterController::Instance().SetIsChapterUnlocked(2, true);
         StoreFault::Set(StoreFault::Mode::Fail, 1);  // the commit's first write to the log
     });
     offer.PayWithGems(10, Purchase);
