@@ -346,9 +346,9 @@ def two_gaps_one_plank():
     spring between the gaps, which leaves coins for the block in the narrow gap and the plank in the wide."""
     return {"time": 20, "coins": 230, "hint": [("Narrow Gap", "block"), ("Hop Slot", "spring"), ("Wide Gap", "plank")],
             "world": frame() + [
-        ramp("Road 1", -10.5, road(-10.5), -6, road(-6)),
-        slot("Narrow Gap", -4.5, road(-4.5), ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
-        ramp("Road 2", -3, road(-3), -1, road(-1)),
+        ramp("Road 1", -10.5, road(-10.5), -5.6, road(-5.6)),
+        slot("Narrow Gap", -4.5, road(-4.5) - 0.05, ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
+        ramp("Road 2", -3.4, road(-3.4), -1, road(-1)),
         slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
@@ -364,7 +364,7 @@ def bridge_then_boost():
     only the flight takes."""
     return {"time": 15, "coins": 230, "hint": [("Gap Slot", "plank"), ("End Slot", "accelerator")],
             "world": frame() + [
-        ramp("Road 1", -10.5, 5.6, -4.5, 5.3),
+        ramp("Road 1", -10.5, 5.9, -4.5, 5.6),
         slot("Gap Slot", -1.5, 5.15, ["wedge", "plank"], rot=-2.9, size=(4, 0.8)),
         ramp("Road 2", 1.5, 5.0, 4, 4.875),
         slot("End Slot", 2.75, 6.2, ["block", "accelerator"], size=(3, 1.6)),
@@ -469,7 +469,7 @@ def a_blast_apart():
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.4, 2.6, ["wedge", "plank"], rot=-10, size=(4, 0.6)),
+        slot("Air Slot", -2.8, 2.6, ["wedge", "plank"], rot=-13, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
@@ -643,7 +643,7 @@ def c_leap_or_bridge():
         ramp("Slide", -10.5, -1, -5, -5),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
-        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-3, size=(4, 0.7)),
+        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
         key("Key 1", -6.5, -2.5), key("Key 2", 0.5, -3.4),
@@ -756,7 +756,7 @@ def c3a_accelerators_turned():
         item("accelerator", "Launcher", -8, 5.15),
         slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
         slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
-        slot("Wall Slot", 9, 1.7, ["block", "accelerator"], rot=180, size=(3, 1.6)),
+        slot("Wall Slot", 9, 1.7, ["spring", "accelerator"], rot=180, size=(3, 1.6)),
         ball("Ball", -8, 10),
         ledge("Box Shelf", 2, -6.5, 3),
         key("Key 1", 2, -2.2), key("Key 2", 5.5, 1.3),
@@ -771,9 +771,9 @@ def c3a_block_as_a_wall():
     else it only throws the ball away."""
     return {"time": 15, "coins": 100, "hint": [("Far Slot", "block")], "world": frame() + [
         item("spring", "Catapult", -8.5, -9.7, rot=-30),
-        slot("Early Slot", -4.5, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
+        slot("Early Slot", -4.0, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Near Slot", 5.5, 3, ["spring", "block"], rot=90, size=(4, 0.7)),
-        slot("Far Slot", 8.5, 2.6, ["spring", "block"], rot=90, size=(4, 0.7)),
+        slot("Far Slot", 8.5, 2.9, ["spring", "block"], rot=90, size=(4, 0.7)),
         ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4),
         ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
         quad("Floor Stop", 0, -9.5, 0.7, 2),
@@ -808,7 +808,7 @@ def c3a_bomb_clears_the_way():
             "world": frame() + [
         ramp("Slope", -10.5, 4, -1, 0), ledge("Far Road", 5.75, 0, 9.5), quad("Post", 1.6, 0.75, 0.5, 0.8),
         piece("Crate", "Plug", 0, 2.4, scale=1.7),
-        slot("Slope Slot", -6.3, 3.41, ["block", "bomb"], rot=-23, size=(1.8, 1.9)),
+        slot("Slope Slot", -6.3, 3.41, ["spring", "bomb"], rot=-23, size=(1.8, 1.9)),
         slot("Hole Slot", -0.5, 0.0, ["block", "bomb"], size=(1.8, 1.9)),
         ball("Ball", -7.3, 7),
         key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5),
@@ -968,9 +968,9 @@ def c3c_bridge_blast_throw():
         slot("Gap Slot", -1, 5.35, ["spring", "plank"], rot=-7.4, size=(4, 0.7)),
         ramp("Road 2", 1, 5.1, 5, 4.6), quad("Road End", 7.6, 8.65, 0.7, 7.3),
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.7, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", 9.8, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
-        slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35),
+        slot("Wall Slot", -3.8, -9.6, ["block", "spring"], rot=30),
         ball("Ball", -9.5, 10.5),
         key("Key 1", -0.4, 10.2), key("Key 2", -8, -2),
         box(-8.9, -9.25)]}
@@ -986,7 +986,7 @@ def c3c_cannon_clears_the_crate():
             "world": frame() + well(6.75) + [
         ledge("Top Shelf", -6, 5, 9), quad("Step", -8.75, 6.4, 3.5, 2.1),
         slot("Cannon Slot", -8.5, 8.35, ["block", "cannon"], rot=-5, size=(2.6, 1.8)),  # leans: the ball rolls on
-        slot("Shelf Slot", -3.2, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
+        slot("Shelf Slot", -2.9, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 5.8, 8.4),
         ledge("Box Shelf", 9.55, 1, 1.9),
         slot("Floor Slot", 3, -9.6, ["block", "spring"], rot=-16),
