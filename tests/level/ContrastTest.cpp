@@ -1,4 +1,4 @@
-// Every text a player reads on the level's screens stands out from what is drawn behind
+// Every text a player reads on the level's screens and at home stands out from what is drawn behind
 // it by 4.5:1 or more. The text's colour is read from the scenes and templates (and what the code sets); what
 // lies behind it is the frame drawn with the texts made invisible, under each text's own block of glyphs.
 #include <algorithm>
@@ -136,6 +136,32 @@ TEST_F(ContrastTest, EveryTextOfTheLevelsScreensStandsOutFromWhatIsBehindIt) {
     ShowBackNotice();
     Frames(10);
     Check("the back notice");
+}
+
+TEST_F(ContrastTest, EveryTextOfTheHomeScreensStandsOutFromWhatIsBehindIt) {
+    // The menu is sampled still: Check waits for its first scroll to settle before it reads the frame.
+    Restart(kW, kH);
+    SettingsStore::Main().SetInt("TutorSection_0", 1);  // the first-start tutorial, which covers the menu, seen
+    LoadHome();
+    Frames(60);
+    Check("home");
+    GameObject& tutor = *engine->FindPath("Canvas/Tutor");
+    tutor.SetActive(true);
+    for (const char* page : {"Page1", "Page2", "Page3"}) {
+        for (const auto& child : tutor.children())
+            if (child->name().rfind("Page", 0) == 0) child->SetActive(child->name() == page);
+        Check(std::string("the tutorial's ") + page);
+    }
+    tutor.SetActive(false);
+    engine->FindPath("Canvas/Settingd")->SetActive(true);
+    Check("the settings");
+    engine->FindPath("Canvas/Settingd")->SetActive(false);
+    engine->FindPath("Canvas/ExitDialog")->SetActive(true);
+    Check("the exit dialog");
+    engine->FindPath("Canvas/ExitDialog")->SetActive(false);
+    ShowBackNotice();
+    Frames(10);
+    Check("the back notice at home");
 }
 
 }  // namespace
