@@ -7,6 +7,7 @@
 
 #include "platform/crypto/Md5.h"
 #include "platform/crypto/SecureCipher.h"
+#include "platform/engine/Threads.h"
 #include "platform/store/SettingsStore.h"
 
 namespace lumeko {
@@ -56,7 +57,7 @@ std::vector<std::string> SecurePrefs::GetStrings(const std::vector<std::string>&
             if (stored[i]) derived[i] = SecureCipher::DeriveKey(*stored[i], password);
     };
     const size_t kPerThread = 32;  // below this a thread costs more than it saves
-    const size_t helpers = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()) - 1, 7, n / kPerThread});
+    const size_t helpers = std::min<size_t>({HelperThreads(), 7, n / kPerThread});
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (size_t t = 0; t < helpers; ++t) threads.emplace_back(derive);

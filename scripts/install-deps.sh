@@ -13,7 +13,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pycryptodome
   xvfb xauth xdotool
+  # The web build: the toolchain, the tools that fetch and prepare Debian's sources of its libraries
+  # (dpkg-source; tclsh makes SQLite's single-file source), and the browser its tests run in.
+  emscripten dpkg-dev tcl chromium ccache
 )
+# The web tests' driver comes from npm: Debian's npm where no npm came with the machine's node.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,12 +7,13 @@
 # same sanitizer build: one build less keeps CI within its time on two cores.
 # Every gate runs even when an earlier one failed, so that one run shows them all; the exit status is 1
 # when any failed. Extra arguments go to the first ctest.
-# Between them, the programs alone are built as a packager would (Release, build-release/).
+# Between them, the programs alone are built as a packager would (Release, build-release/), and the web
+# game is built and played in headless Chromium (scripts/test-web.sh).
 # LUMEKO_BUILD_DIR, LUMEKO_RELEASE_BUILD_DIR and LUMEKO_ASAN_BUILD_DIR pick the build folders (default
-# build/, build-release/ and build-asan/). For
-# quick local runs: LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then
-# get a build of their own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the
-# time per fuzz target (default 20); LUMEKO_TIDY_BASE=main runs clang-tidy only on what changed since main.
+# build/, build-release/ and build-asan/). For quick local runs: LUMEKO_SKIP_WEB=1 skips the web stage,
+# LUMEKO_SKIP_SANITIZE=1 skips the sanitizer build and its tests (the fuzz targets then get a build of their
+# own in build-fuzz/), LUMEKO_SKIP_FUZZ=1 the fuzzing; LUMEKO_FUZZ_SECONDS sets the time per fuzz target
+# (default 20); LUMEKO_TIDY_BASE=main runs clang-tidy only on what changed since main.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +48,13 @@ stage "configure" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebI
 # clang-tidy with the checked-in .clang-tidy on the game folders, from the build's compile commands: every
 # source (about 3 minutes on two cores), or with LUMEKO_TIDY_BASE=REF only what changed since REF.
 [ -f "$build/compile_commands.json" ] && stage "tidy" env LUMEKO_TIDY_JOBS="$jobs" bash scripts/tidy.sh "$build" || true
+
+# The web game, built with emscripten and played in headless Chromium against the desktop build's pictures.
+# Its libraries come from a cache outside the checkout (scripts/web/build-libs.sh): a cold cache adds their
+# build from Debian's sources. LUMEKO_SKIP_WEB=1 skips the stage.
+if [ "${LUMEKO_SKIP_WEB:-0}" != 1 ]; then
+  stage "web" bash scripts/test-web.sh "$build" || true
+fi
 
 # What a packager builds: the programs at -O3. Warnings stay warnings here: GCC 12 at -O3 warns falsely inside
 # libstdc++'s string code (-Wrestrict, -Warray-bounds), and every other warning already stops the build above.

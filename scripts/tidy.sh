@@ -18,7 +18,16 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 2
 fi
 
-all=$(git ls-files "${folders[@]/%//*.cpp}")
+# Only the sources this build compiles: a web build's own sources are not in a desktop build's commands.
+compiled=$(python3 -c '
+import json, os, sys
+root = os.getcwd()
+for entry in json.load(open(sys.argv[1])):
+    path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    if path.startswith(root + "/"):
+        print(os.path.relpath(path, root))
+' "$build/compile_commands.json" | sort -u)
+all=$(comm -12 <(git ls-files "${folders[@]/%//*.cpp}" | sort -u) <(printf '%s\n' "$compiled"))
 if [ -n "${LUMEKO_TIDY_BASE:-}" ]; then
   changed=$(git diff --name-only "$LUMEKO_TIDY_BASE" -- "${folders[@]}" | grep -E '\.(cpp|h)$' || true)
   files=$(printf '%s\n' "$changed" | grep -E '\.cpp$' || true)

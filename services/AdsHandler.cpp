@@ -1,9 +1,8 @@
 #include "services/AdsHandler.h"
 
-#include <charconv>
-
 #include "platform/config/BuildSettings.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/services/MainThreadRelay.h"
 #include "platform/services/ServiceLocator.h"
 #include "services/AnalyticsEvents.h"
@@ -154,10 +153,6 @@ void AdsHandler::HandleVideoExpired() { Log::Info("Video expired"); }
 
 void AdsHandler::HandleVideoClicked() { Log::Info("Video clicked"); }
 
-std::string AdsHandler::FormatAmount(double amount) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, amount);
-    return ec == std::errc() ? std::string(text, end) : std::to_string(amount);
-}
+std::string AdsHandler::FormatAmount(double amount) { return FormatDouble(amount); }
 
 }  // namespace lumeko

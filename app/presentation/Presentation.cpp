@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/presentation/PhysicsOverlay.h"
+#include "app/presentation/ScreenTarget.h"
 #include "app/presentation/ScriptCommands.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
@@ -60,7 +61,7 @@ private:
 
 struct Session {
     RenderSystem* render = nullptr;
-    WindowDisplay* window = nullptr;
+    bool windowed = false;
     std::unique_ptr<SdlInputPump> pump;
     std::unique_ptr<FrameWait> frameWait;  // a window only
     Uint32 wakeEvent = 0;                  // posted work's wake-up, ignored by the pump
@@ -111,6 +112,7 @@ void PumpWindowEvents(Session& s, InputSystem& input) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) s.debugPhysics = !s.debugPhysics;
             continue;
         }
+        AdaptWindowEvent(e, s.render->display());
         s.pump->Translate(e, input);
     }
 }
@@ -138,9 +140,8 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
                 error = std::string("cannot open the display (") + SDL_GetError() + "); run with --headless";
                 return false;
             }
-            auto window = WindowDisplay::Create("Lumeko", options.width, options.height, error);
-            session->window = window.get();
-            display = std::move(window);
+            display = OpenWindowScreen("Lumeko", options.width, options.height, error);
+            session->windowed = display != nullptr;
         }
         if (!display) return false;
         session->pump = std::make_unique<SdlInputPump>(display->width(), display->height());
@@ -155,7 +156,7 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
         session->render->AddOverlay([session, &engine](DrawContext& ctx) {
             if (session->debugPhysics) DrawPhysicsOverlay(ctx, engine);
         });
-        if (session->window) {
+        if (session->windowed) {
             input.SetEventSource([session](InputSystem& in) { PumpWindowEvents(*session, in); });
             session->frameWait = std::make_unique<FrameWait>();
             // Work posted by the services' threads ends an idle wait at once.

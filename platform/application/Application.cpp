@@ -1,14 +1,9 @@
 #include "platform/application/Application.h"
 
-#include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -16,8 +11,6 @@
 #ifndef LUMEKO_VERSION
 #error "the build passes LUMEKO_VERSION (the project's version)"
 #endif
-
-extern char** environ;
 
 namespace lumeko {
 
@@ -37,42 +30,7 @@ State& TheState() {
     return state;
 }
 
-bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
-
 }  // namespace
-
-std::optional<std::string> SpawnDetached(const std::vector<std::string>& argv) {
-    if (argv.empty() || argv[0].empty()) return "no program to start";
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0) return "cannot start " + argv[0] + ": " + std::strerror(rc);
-    // Waits for this child only (a SIGCHLD handler would reap the children of others in the process too);
-    // the thread touches nothing else and ends with the child.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {}
-    }).detach();
-    return std::nullopt;
-}
-
-ShellHooks ShellHooks::Desktop() {
-    ShellHooks h;
-    h.spawn = SpawnDetached;
-    h.setClipboard = [](const std::string& text) { return VideoUp() && SDL_SetClipboardText(text.c_str()) == 0; };
-    h.minimise = [] {
-        if (!VideoUp()) return false;
-        SDL_Window* w = SDL_GetKeyboardFocus();
-        if (!w) w = SDL_GetMouseFocus();
-        if (!w) w = SDL_GetWindowFromID(1);  // the game opens one window, and it is the first
-        if (!w) return false;
-        SDL_MinimizeWindow(w);
-        return true;
-    };
-    return h;
-}
 
 const std::string& Application::version() {
     static const std::string v = LUMEKO_VERSION;
@@ -116,7 +74,7 @@ bool Application::OpenURL(const std::string& url) {
         Log::Error("OpenURL: refused \"" + url.substr(0, 200) + "\": only http and https addresses are opened");
         return false;
     }
-    if (s.headless || !s.hooks.spawn) {
+    if (s.headless || (!s.hooks.spawn && !s.hooks.openUrl)) {
         s.opened.push_back(url);
         Log::Info("OpenURL (headless, not opened): " + url);
         return true;
@@ -126,7 +84,7 @@ bool Application::OpenURL(const std::string& url) {
         Log::Info("OpenURL: the last opener is still starting; not opened again: " + url);
         return true;
     }
-    if (auto err = s.hooks.spawn({"xdg-open", url})) {
+    if (auto err = s.hooks.openUrl ? s.hooks.openUrl(url) : s.hooks.spawn({"xdg-open", url})) {
         Log::Error("OpenURL: " + *err);
         return false;
     }

@@ -33,11 +33,18 @@ struct ShellHooks {
     std::function<bool(const std::string& text)> setClipboard;
     /// Minimises the game's window; false when there is none.
     std::function<bool()> minimise;
+    /// Opens a web address (already checked) where the target has its own way; unset: `spawn` starts the
+    /// desktop's opener. An error message when it cannot.
+    std::function<std::optional<std::string>(const std::string& url)> openUrl;
     /// The clock that spaces opens apart; unset: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now;
 
     /// The desktop's: posix_spawnp, SDL's clipboard and window (both only when SDL's video is up).
     static ShellHooks Desktop();
+    /// The browser's (web build only): a new tab for addresses, the page's clipboard, no window to minimise.
+    static ShellHooks Web();
+    /// Those of the target this program was built for.
+    static ShellHooks ForThisBuild();
 };
 
 class Application {
@@ -60,7 +67,7 @@ public:
 
     /// How the program runs: headless keeps everything inside; `hooks` reach the desktop otherwise. Until
     /// the program calls this, the application is headless (tests and tools never open a browser).
-    static void Configure(bool headless, ShellHooks hooks = ShellHooks::Desktop());
+    static void Configure(bool headless, ShellHooks hooks = ShellHooks::ForThisBuild());
     static bool headless();
 
     /// Addresses that OpenURL accepted while headless, in order.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/engine/SceneDump.h"
 
 namespace lumeko {
@@ -108,9 +109,7 @@ std::optional<std::string> ScriptRunner::Tokenize(const std::string& line, std::
 
 bool ScriptRunner::ParseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    return ParseDouble(text, out) && std::isfinite(out);
 }
 
 std::optional<std::string> ScriptRunner::CheckTimeout(const ScriptLine& line, size_t index) {

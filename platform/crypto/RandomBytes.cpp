@@ -1,7 +1,8 @@
 #include "platform/crypto/RandomBytes.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -10,14 +11,16 @@ namespace lumeko {
 std::string RandomBytes(std::size_t count) {
     std::string bytes(count, '\0');
     std::size_t filled = 0;
+    // getentropy is the one call every target's C library has (the browser's included); it serves at
+    // most 256 bytes at a time and waits for the generator's first seeding.
+    constexpr std::size_t kMaxPerCall = 256;
     while (filled < count) {
-        // Large requests may come back short, and a signal may interrupt the wait for the first seeding.
-        const ssize_t got = getrandom(bytes.data() + filled, count - filled, 0);
-        if (got < 0) {
+        const std::size_t chunk = std::min(kMaxPerCall, count - filled);
+        if (getentropy(bytes.data() + filled, chunk) != 0) {
             if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "getrandom");
+            throw std::system_error(errno, std::generic_category(), "getentropy");
         }
-        filled += static_cast<std::size_t>(got);
+        filled += chunk;
     }
     return bytes;
 }

@@ -1,4 +1,5 @@
-// Random bytes from the operating system's generator (getrandom), for IVs.
+// Random bytes from the operating system's generator (getentropy; in a browser, its crypto generator), for
+// IVs.
 //
 // Threads: any. Blocks only before the kernel's pool is first seeded, early at boot.
 #pragma once

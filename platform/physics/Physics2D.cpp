@@ -1,8 +1,8 @@
 #include "platform/physics/Physics2D.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include <box2d/box2d.h>
@@ -727,7 +727,8 @@ std::vector<RaycastHit2D> Physics2D::CastRay(Vec2 origin, Vec2 direction, float 
 std::uint64_t Physics2D::StateHash() const {
     std::uint64_t h = 14695981039346656037ull;  // FNV-1a
     auto mix = [&h](float v) {
-        std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
         for (int i = 0; i < 4; ++i) {
             h ^= (bits >> (8 * i)) & 0xffu;
             h *= 1099511628211ull;

@@ -3,6 +3,7 @@
 #include "platform/config/BuildSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Threads.h"
 #include "platform/services/MainThreadRelay.h"
 
 namespace lumeko {
@@ -51,7 +52,8 @@ std::shared_ptr<LocalServices> InstallLocalServices(Engine& engine, LocalService
     s->config = LoadServicesConfig(dir / "services.json", message);
     if (!message.empty()) s->problems.push_back(message);
 
-    if (options.threaded) {
+    // Where the target has no threads (a browser page), the game-time worker serves a windowed run too.
+    if (options.threaded && HelperThreads() > 0) {
         s->worker = std::make_shared<ThreadWorker>();
     } else {
         s->gameTimeWorker = GameTimeWorker::Create(engine);

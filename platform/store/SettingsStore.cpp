@@ -522,6 +522,17 @@ void SettingsStore::OnCannotSave(std::function<void(const std::string& reason)> 
     if (!problem_.empty()) Problem(problem_);
 }
 
+void SettingsStore::OnCommitted(std::function<void()> handler) { onCommitted_ = std::move(handler); }
+
+void SettingsStore::ReportKept(bool kept, const std::string& reason) {
+    if (kept) {
+        if (!Unsaved()) problem_.clear();
+        return;
+    }
+    Log::Error("settings store " + file_.string() + ": " + reason);
+    Problem(reason);
+}
+
 void SettingsStore::Problem(std::string reason) {
     problem_ = std::move(reason);
     if (told_ || !onCannotSave_) return;
@@ -605,6 +616,7 @@ bool SettingsStore::Write(const char* what, std::string_view key, int rc) {
     }
     if (rc == SQLITE_DONE && !unsaved) {
         problem_.clear();
+        if (onCommitted_ && !file_.empty()) onCommitted_();
         return true;
     }
     // The key names the entry for support; values never go to the log.
@@ -716,6 +728,7 @@ bool SettingsStore::End(bool commit) {
         return false;
     }
     problem_.clear();
+    if (onCommitted_ && !file_.empty()) onCommitted_();
     return true;
 }
 

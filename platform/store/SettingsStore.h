@@ -96,6 +96,15 @@ public:
     /// Calls handler once in the life of the store, the first time progress cannot be saved (at once when
     /// it already cannot), with the reason. The game tells the player from there.
     void OnCannotSave(std::function<void(const std::string& reason)> handler);
+    /// Calls handler after each write that the file committed, and once for a whole transaction at its
+    /// commit (none while the store lives in memory only).
+    /// Where the file system needs telling to keep a file (a browser's storage), the program does it there.
+    void OnCommitted(std::function<void()> handler);
+    /// What the layer under the file says of the writes it was asked to keep: when it could not (a
+    /// browser's storage full or refused), progress cannot be saved as after a failed write (SaveProblem,
+    /// OnCannotSave); once it could again, the problem is cleared unless the file itself still cannot be
+    /// written.
+    void ReportKept(bool kept, const std::string& reason);
 
     bool HasKey(std::string_view key);
     /// The int under key; defaultValue when absent, when a string is stored there, or when the stored number
@@ -157,6 +166,7 @@ private:
     bool readOnly_ = false;
     std::string problem_;
     std::function<void(const std::string&)> onCannotSave_;
+    std::function<void()> onCommitted_;
     bool told_ = false;
     // The open transaction: how deep, whether it has failed, and while the file cannot be written, what it
     // changed in memory (merged into changed_ when it commits).

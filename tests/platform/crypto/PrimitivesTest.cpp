@@ -187,6 +187,11 @@ TEST(RandomBytes, GivesTheCountAskedForAndDiffersBetweenDraws) {
     const std::string a = RandomBytes(16), b = RandomBytes(16);
     EXPECT_EQ(a.size(), 16u);
     EXPECT_NE(a, b);  // equal 128-bit draws would mean a broken source, not bad luck
+    // The generator serves at most 256 bytes a call: a longer draw is filled to its end, block by block.
+    const std::string big = RandomBytes(600);
+    ASSERT_EQ(big.size(), 600u);
+    EXPECT_NE(big.substr(0, 256), big.substr(256, 256));
+    EXPECT_NE(big.substr(512), std::string(88, '\0'));
 }
 
 }  // namespace

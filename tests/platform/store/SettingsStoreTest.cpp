@@ -323,6 +323,66 @@ TEST(SettingsStore, AStoreThatCannotBeWrittenKeepsTryingAndTellsOnce) {
     EXPECT_TRUE(SetAside(dir.path()).empty());
 }
 
+// The layer under the file (a browser's storage) is told of every committed write, and what it reports
+// back counts as the store's own saving: refused storage tells the player once, as a failed write does.
+TEST(SettingsStore, CommittedWritesAreAnnouncedAndALowerLayersRefusalCountsAsUnsaved) {
+    TempDir dir;
+    auto store = SettingsStore::Open(dir.path());
+    int committed = 0;
+    store->OnCommitted([&] { ++committed; });
+    std::vector<std::string> told;
+    store->OnCannotSave([&](const std::string& reason) { told.push_back(reason); });
+    EXPECT_TRUE(store->SetInt("a", 1));
+    EXPECT_TRUE(store->SetString("b", "x"));
+    EXPECT_TRUE(store->DeleteKey("a"));
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_EQ(committed, 4);
+    {
+        SettingsStore::Transaction t(*store);
+        EXPECT_TRUE(store->SetInt("x", 1));
+        EXPECT_TRUE(store->SetInt("y", 2));
+        EXPECT_EQ(committed, 4) << "nothing is kept before the commit";
+        EXPECT_TRUE(t.Commit());
+    }
+    EXPECT_EQ(committed, 5) << "a transaction is announced once, at its commit";
+    {
+        SettingsStore::Transaction undone(*store);
+        EXPECT_TRUE(store->SetInt("z", 3));
+    }
+    EXPECT_EQ(committed, 5) << "an undone transaction has nothing to keep";
+
+    LogCapture log;
+    store->ReportKept(false, "storage full");
+    store->ReportKept(false, "storage full");
+    EXPECT_EQ(told, std::vector<std::string>{"storage full"}) << "the player is told once";
+    EXPECT_EQ(store->SaveProblem(), "storage full");
+    EXPECT_TRUE(store->SetInt("c", 3)) << "the file itself still takes writes";
+    store->ReportKept(true, "");
+    EXPECT_TRUE(store->SaveProblem().empty());
+    EXPECT_EQ(committed, 6);
+
+    // A store that only lives in memory has nothing for a lower layer to keep.
+    auto memory = SettingsStore::OpenInMemory();
+    memory->OnCommitted([&] { ++committed; });
+    EXPECT_TRUE(memory->SetInt("a", 1));
+    EXPECT_EQ(committed, 6);
+}
+
+TEST(SettingsStore, AFileThatCannotBeWrittenIsNotAnnouncedNorClearedByTheLowerLayer) {
+    TempDir dir;
+    const std::filesystem::path wal = dir.path() / "settings.sqlite3-wal";
+    ASSERT_TRUE(SettingsStore::Open(dir.path())->SetInt("saved", 1));
+    std::filesystem::create_symlink("/nonexistent/x", wal);
+    LogCapture log;
+    auto store = SettingsStore::Open(dir.path());
+    int committed = 0;
+    store->OnCommitted([&] { ++committed; });
+    EXPECT_FALSE(store->SetInt("level", 2));
+    EXPECT_EQ(committed, 0) << "nothing reached the file";
+    store->ReportKept(true, "");
+    EXPECT_FALSE(store->SaveProblem().empty()) << "the file's own fault stands";
+}
+
 TEST(SettingsStore, NothingToReadIsNotReportedAsMovedAside) {
     // A link in place of the log and no store yet: nothing is set aside and nothing is claimed to be.
     TempDir dir;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the web game into build-web/: its libraries from Debian's sources (cached outside the checkout, see
+# scripts/web/build-libs.sh), then the game with emscripten, then the page in build-web/site/ (the page,
+# its manifest, icons and service worker beside the module). Serve it with scripts/serve-web.sh.
+# LUMEKO_WEB_BUILD_DIR picks the build folder (default build-web); LUMEKO_WEB_JOBS the parallel jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+bash scripts/install-deps.sh
+# shellcheck source=scripts/web/toolchain.sh
+source scripts/web/toolchain.sh
+out="${LUMEKO_WEB_BUILD_DIR:-build-web}"
+jobs="${LUMEKO_WEB_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}"
+start=$SECONDS
+
+prefix="$(bash scripts/web/build-libs.sh | tail -1)"
+# The game's objects are cached too (ccache around emscripten's compiler, paths taken relative to the
+# checkout), so that a fresh clone, as CI has, compiles only what changed.
+if command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$LUMEKO_WEB_CACHE/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-2G}"
+fi
+emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=ON \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$out.configure.log" 2>&1 ||
+  { cat "$out.configure.log" >&2; exit 1; }
+rm -f "$out.configure.log"
+cmake --build "$out" -j "$jobs" --target lumeko
+python3 scripts/web/make_site.py "$out/app/web" "$out/site"
+echo "build-web: $out/site is the page ($((SECONDS - start)) s); serve it with: bash scripts/serve-web.sh"
