@@ -50,8 +50,9 @@ struct PresentationHooks {
     std::function<bool(const std::string& file, std::string& error)> screenshot;
     /// Between two frames: waits until the next frame is due and, when the game will be idle for
     /// `idleSeconds` (more than a frame; infinity: until something happens), until input or posted work
-    /// arrives or that time passes. Returns the seconds it waited beyond one frame's pacing (0 without a
-    /// window). Unset: frames follow each other at once.
+    /// arrives or that time passes, never less than a frame's time. Returns the seconds it waited beyond
+    /// one frame (0 without a window): what the engine skips before the next frame adds its own step.
+    /// Unset: frames follow each other at once.
     std::function<double(double idleSeconds)> wait;
 };
 PresentationHooks& Presentation();

@@ -39,6 +39,8 @@ function(lumeko_library name)
   target_link_libraries(${name} PUBLIC lumeko_flags ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+find_program(LUMEKO_ENV_PROGRAM env REQUIRED)
+
 # lumeko_test(name SOURCES... DEPS... [SLOW] [SLOW_TESTS gtest-pattern...]): a GoogleTest program whose tests
 # CTest lists one by one. Tests that play the whole content (every level, a chapter, hundreds of kills) carry
 # the label `slow`, so that `ctest -LE slow` runs a folder's tests in about a second while editing: SLOW for
@@ -53,10 +55,10 @@ function(lumeko_test name)
     LUMEKO_DEVCONTENT_DIR="${LUMEKO_DEVCONTENT_DIR}"
     LUMEKO_CONFIG_DIR="${LUMEKO_CONFIG_DIR}"
     LUMEKO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The test environment goes through `cmake -E env`: GoogleTest's discovery writes a list-valued property
-  # out as separate words, so as ENVIRONMENT only its first entry (the video driver) reached the tests, and
-  # neither the audio driver nor the sanitizers' options did.
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${LUMEKO_TEST_ENV}")
+  # The test environment goes through `env`: GoogleTest's discovery writes a list-valued property out as
+  # separate words, so as ENVIRONMENT only its first entry (the video driver) reached the tests, and neither
+  # the audio driver nor the sanitizers' options did.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR "${LUMEKO_ENV_PROGRAM};${LUMEKO_TEST_ENV}")
   if(ARG_SLOW)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow)
   elseif(ARG_SLOW_TESTS)

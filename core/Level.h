@@ -12,7 +12,7 @@
 namespace lumeko {
 
 struct Level {
-    bool isUnlook = false;         // may be played: its predecessor has been won (level 1 always may)
+    bool isUnlocked = false;       // may be played: its predecessor has been won (level 1 always may)
     int chapterNumber = 0;         // from 1
     int indexInChapterLevels = 0;  // position in the chapter's levelsArray, from 0
     int levelNumber = 0;           // across all chapters, from 1: 15 * (chapter - 1) + index + 1
@@ -31,7 +31,7 @@ struct Chapter {
     int chapterNumber = 0;      // from 1
     std::string chapterName;    // "Chapter " + chapterNumber
     std::vector<LevelRef> levelsArray;
-    bool isUnlook = false;  // chapter 1 always is
+    bool isUnlocked = false;  // chapter 1 always is
 };
 
 using ChapterRef = std::shared_ptr<Chapter>;

@@ -47,6 +47,8 @@ public:
     void UnmarkServed();
     /// The marker's world box: the slot's extent, whether the marker is shown or hidden.
     Bounds markerBounds() const;
+    /// Whether a tap on this object is a tap on the slot (the slot itself or a part of its item).
+    bool IsMine(const GameObject* tapped) const;
 
 protected:
     void Start() override;
@@ -55,7 +57,6 @@ protected:
 private:
     void Instance_TapHappens(Object* sender, GameObject* tapped);
     void GameControl_GameIsStarted(Object* sender, EventArgs e);
-    bool IsMine(const GameObject* tapped) const;
 
     Ref<GameControl> gameControl;
     Ref<SpriteRenderer> _image;

@@ -274,7 +274,7 @@ void GameControl::userGetNewKey() {
     ++userKeysNumber_;
     for (size_t i = 0; i < stars.size() && static_cast<int>(i) < userKeysNumber_; ++i) {
         if (!stars[i]) continue;
-        if (auto* image = stars[i]->GetComponent<Image>()) image->sprite = RecievedStarSprite;
+        if (auto* image = stars[i]->GetComponent<Image>()) image->sprite = ReceivedStarSprite;
     }
 }
 
@@ -438,8 +438,8 @@ void GameControl::Next() {
         GoHome(GoHomeCause::ChapterIsLocked);
         return;
     }
-    if (next->isUnlook) {
-        if (index < chapters.size() && chapters[index]->isUnlook) {
+    if (next->isUnlocked) {
+        if (index < chapters.size() && chapters[index]->isUnlocked) {
             PlayController::Instance().PlayLevel(next);
         } else {
             ShowGameAlert(kChapterLockedMessage + std::to_string(next->chapterNumber));
@@ -479,7 +479,7 @@ void GameControl::SkipLevel() {
         PlayerStatus::Instance().AddSkipsNumbers();
         saved.Commit();
     }
-    EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkiped(level_->chapterNumber, level_->levelNumber));
+    EventHandler::Instance().logEvent(AnalyticsEvents::LevelSkipped(level_->chapterNumber, level_->levelNumber));
     Next();
 }
 

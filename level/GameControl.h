@@ -47,7 +47,7 @@ public:
 
     // Scene references.
     Ref<SelectElement> selectElement;  ///< the scene's one palette
-    SpriteRef RecievedStarSprite;      ///< a heads-up star once its key is gotten
+    SpriteRef ReceivedStarSprite;      ///< a heads-up star once its key is gotten
     std::vector<Ref<GameObject>> stars;
     Ref<Text> remainingTime;
     Ref<Text> remainingMoney;

@@ -58,24 +58,24 @@ void AddLevelScriptCommands(ScriptRunner& runner) {
                                        if (seen == l.arg(1)) return Step::Ok();
                                        return Step::Failed("expected " + l.arg(1) + " gems, saw " + seen);
                                    }});
-    runner.AddExpectation("level",
-                          {2, 2,
-                           [](const ScriptLine& l) -> std::optional<std::string> {
-                               if (auto bad = CheckCount(l.arg(1))) return bad;
-                               if (l.arg(2) != "open" && l.arg(2) != "locked" && l.arg(2) != "won")
-                                   return "expected open, locked or won, got \"" + l.arg(2) + "\"";
-                               return std::nullopt;
-                           },
-                           [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
-                               long long number = 0;
-                               ScriptRunner::ParseInt(l.arg(1), number);
-                               LevelRef level = CatalogueLevel(number);
-                               if (!level) return Step::Failed("the catalogue has no level " + l.arg(1));
-                               const std::string seen = level->isUserWin ? "won" : level->isUnlook ? "open" : "locked";
-                               // A won level is open too.
-                               if (seen == l.arg(2) || (l.arg(2) == "open" && seen == "won")) return Step::Ok();
-                               return Step::Failed("expected level " + l.arg(1) + " " + l.arg(2) + ", saw it " + seen);
-                           }});
+    runner.AddExpectation(
+        "level", {2, 2,
+                  [](const ScriptLine& l) -> std::optional<std::string> {
+                      if (auto bad = CheckCount(l.arg(1))) return bad;
+                      if (l.arg(2) != "open" && l.arg(2) != "locked" && l.arg(2) != "won")
+                          return "expected open, locked or won, got \"" + l.arg(2) + "\"";
+                      return std::nullopt;
+                  },
+                  [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
+                      long long number = 0;
+                      ScriptRunner::ParseInt(l.arg(1), number);
+                      LevelRef level = CatalogueLevel(number);
+                      if (!level) return Step::Failed("the catalogue has no level " + l.arg(1));
+                      const std::string seen = level->isUserWin ? "won" : level->isUnlocked ? "open" : "locked";
+                      // A won level is open too.
+                      if (seen == l.arg(2) || (l.arg(2) == "open" && seen == "won")) return Step::Ok();
+                      return Step::Failed("expected level " + l.arg(1) + " " + l.arg(2) + ", saw it " + seen);
+                  }});
     runner.AddExpectation("secure", {2, 2, nullptr, [](const ScriptLine& l, ScriptRunner::LineState&, ScriptRunner&) {
                                          const std::string seen = SecurePrefs::GetString(
                                              l.arg(1), PlayerStatus::Instance().GetSecurePrefsPass());

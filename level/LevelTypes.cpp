@@ -37,7 +37,7 @@ void RegisterLevelTypes() {
         .Field("levelRewardsAmount", &GameControl::levelRewardsAmount)
         .Field("keysRewardsAmount", &GameControl::keysRewardsAmount)
         .Field("selectElement", &GameControl::selectElement)
-        .Field("RecievedStarSprite", &GameControl::RecievedStarSprite)
+        .Field("RecievedStarSprite", &GameControl::ReceivedStarSprite)
         .Field("stars", &GameControl::stars)
         .Field("remainingTime", &GameControl::remainingTime)
         .Field("remainingMoney", &GameControl::remainingMoney)

@@ -9,7 +9,7 @@
 namespace lumeko {
 
 void Cannon::Start() {
-    if (cannonTriger) cannonTriger->_cannon = this;
+    if (cannonTrigger) cannonTrigger->_cannon = this;
 }
 
 void Cannon::fire() {
@@ -19,7 +19,7 @@ void Cannon::fire() {
     cannonBall->SetGravityScale(hasGunBehaviour ? 0.f : 1.f);
 }
 
-void CannonTriger::OnCollisionEnter2D(const Collision2D& collision) {
+void CannonTrigger::OnCollisionEnter2D(const Collision2D& collision) {
     if (collision.gameObject->CompareTag(tags::kMovable) && _cannon) _cannon->fire();
 }
 

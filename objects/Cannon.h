@@ -13,14 +13,14 @@
 
 namespace lumeko {
 
-class CannonTriger;
+class CannonTrigger;
 
 class Cannon : public Component {
 public:
     /// The ball's body.
     Ref<Rigidbody2D> cannonBall;
     /// The trigger that fires this cannon; told of its cannon on the cannon's first frame.
-    Ref<CannonTriger> cannonTriger;
+    Ref<CannonTrigger> cannonTrigger;
     /// The fired ball ignores gravity.
     bool hasGunBehaviour = false;
 
@@ -32,7 +32,7 @@ protected:
     void Start() override;
 };
 
-class CannonTriger : public Component {
+class CannonTrigger : public Component {
 public:
     Ref<Cannon> _cannon;
 

@@ -32,6 +32,7 @@ public:
 protected:
     void OnEnable() override { Apply(); }
     void FixedUpdate() override;
+    bool Resting() const override { return riders_.empty(); }
     void OnCollisionEnter2D(const Collision2D& collision) override;
 
 private:

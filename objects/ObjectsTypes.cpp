@@ -7,7 +7,7 @@
 #include "objects/BorderEffect.h"
 #include "objects/CanDestroy.h"
 #include "objects/Cannon.h"
-#include "objects/CollidEffect.h"
+#include "objects/CollideEffect.h"
 #include "objects/Conveyor.h"
 #include "objects/KeyScaleControl.h"
 #include "objects/MeshCreator.h"
@@ -38,9 +38,9 @@ void RegisterObjectsTypes() {
     r.Add<BlastEffect>("BlastEffect").Field("effect", &BlastEffect::effect).Field("seconds", &BlastEffect::seconds);
     r.Add<Cannon>("Cannon")
         .Field("cannonBall", &Cannon::cannonBall)
-        .Field("cannonTriger", &Cannon::cannonTriger)
+        .Field("cannonTriger", &Cannon::cannonTrigger)
         .Field("hasGunBehaviour", &Cannon::hasGunBehaviour);
-    r.Add<CannonTriger>("CannonTriger").Field("_cannon", &CannonTriger::_cannon);
+    r.Add<CannonTrigger>("CannonTriger").Field("_cannon", &CannonTrigger::_cannon);
     r.Add<CannonBall>("CannonBall");
     r.Add<CannonLauncher>("CannonLauncher")
         .Field("speed", &CannonLauncher::speed)
@@ -54,7 +54,7 @@ void RegisterObjectsTypes() {
     r.Add<BorderEffect>("BorderEffect");
     r.Add<Conveyor>("Conveyor").Field("speed", &Conveyor::speed);
     r.Add<Portal>("Portal").Field("exit", &Portal::exit).Field("audioSource", &Portal::audioSource);
-    r.Add<CollidEffect>("CollidEffect").Field("light", &CollidEffect::light);
+    r.Add<CollideEffect>("CollidEffect").Field("light", &CollideEffect::light);
     r.Add<CollisionLight>("CollisionLight").Field("audioSource", &CollisionLight::audioSource);
     r.Add<ParticleController>("ParticleController");
     r.Add<Shadow>("Shadow")

@@ -33,7 +33,7 @@ void HintSpotController::UnlockWithGem() {
         return;
     }
     offer_.PayWithGems(gemNeeded, [this](int gems) {
-        return AnalyticsEvents::TryToUnlookHintSpot(indexInHintArray, LevelNumber, PayBy::Gem, gemNeeded, gems);
+        return AnalyticsEvents::TryToUnlockHintSpot(indexInHintArray, LevelNumber, PayBy::Gem, gemNeeded, gems);
     });
 }
 
@@ -44,13 +44,13 @@ void HintSpotController::UnlockWithVideo() {
     }
     const int gems = GemController::Instance().GetGemNumbers();
     offer_.PayWithVideo(
-        AnalyticsEvents::TryToUnlookHintSpot(indexInHintArray, LevelNumber, PayBy::Video, gemNeeded, gems));
+        AnalyticsEvents::TryToUnlockHintSpot(indexInHintArray, LevelNumber, PayBy::Video, gemNeeded, gems));
 }
 
 void HintSpotController::UnlockTheHintSpot() {
     SetUnlocked(true);
     gameObject().SetActive(false);
-    EventHandler::Instance().logEvent(AnalyticsEvents::UnlookHintSpot(indexInHintArray, LevelNumber));
+    EventHandler::Instance().logEvent(AnalyticsEvents::UnlockHintSpot(indexInHintArray, LevelNumber));
     dialog.Reset(ShowGameAlert(kUnlockedMessage));
     Invoke(&HintSpotController::KillDialog, 1);
 }

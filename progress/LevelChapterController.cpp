@@ -54,7 +54,7 @@ bool LevelChapterController::IsUserWinLevel(int n) const {
     return IsFlagSet(Read("IsUserWinLevel" + std::to_string(n)));
 }
 
-bool LevelChapterController::IsChapterUnlooked(int c) const {
+bool LevelChapterController::IsChapterUnlocked(int c) const {
     if (c < 2) return true;
     return IsFlagSet(Read("IsChapterUnlooked" + std::to_string(c)));
 }
@@ -77,7 +77,7 @@ bool LevelChapterController::SetIsUserWinLevel(int n, bool v) {
     return true;
 }
 
-bool LevelChapterController::SetIsChapterUnlooked(int c, bool v) {
+bool LevelChapterController::SetIsChapterUnlocked(int c, bool v) {
     Write("IsChapterUnlooked" + std::to_string(c), FlagText(v));
     return true;
 }
@@ -115,7 +115,7 @@ std::vector<ChapterRef> LevelChapterController::PopulateChapters(int maxChapter,
         auto chapter = std::make_shared<Chapter>();
         chapter->chapterNumber = i + 1;
         chapter->chapterName = "Chapter " + std::to_string(i + 1);
-        chapter->isUnlook = IsChapterUnlooked(i + 1);
+        chapter->isUnlocked = IsChapterUnlocked(i + 1);
         chapter->levelsArray = PopulateLevels(i + 1, -1, 15);
         chapter->stars = chapterStars;
         chapter->availableStars = availableChapterStars;
@@ -143,7 +143,7 @@ std::vector<LevelRef> LevelChapterController::PopulateLevels(int chapterNumber, 
         stars_ += level->receivedKeysNumber;
         chapterStars += level->receivedKeysNumber;
         availableChapterStars += level->keysNumber;
-        level->isUnlook = prevWon;
+        level->isUnlocked = prevWon;
         level->chapterNumber = chapterNumber;
         level->indexInChapterLevels = i;
         if (prevWon) lastOpenedLevelNumber_ = n;
@@ -156,7 +156,7 @@ std::vector<LevelRef> LevelChapterController::PopulateLevels(int chapterNumber, 
 void LevelChapterController::CallIfChapterStarsGotten(const Chapter& c) {
     if (c.stars == 0 || c.levelsArray.empty()) return;
     const Level& last = *c.levelsArray.back();
-    if (!last.isUnlook || last.keysNumber < 1 || c.stars != c.availableStars) return;
+    if (!last.isUnlocked || last.keysNumber < 1 || c.stars != c.availableStars) return;
     allChapterStarsIsGotten.Raise(this, c.chapterNumber);
 }
 
@@ -183,7 +183,7 @@ LevelRef LevelChapterController::UpdateLevelData(const LevelRef& level) {
         r->isUserWin = level->isUserWin;
         SetIsUserWinLevel(level->levelNumber, level->isUserWin);
         if (level->isUserWin) {
-            UnlookNextLevel(level->chapterNumber, level->indexInChapterLevels);
+            UnlockNextLevel(level->chapterNumber, level->indexInChapterLevels);
             MaybeChangeLastOpenedLevelNumber(level->levelNumber + 1);
         }
     }
@@ -205,20 +205,20 @@ LevelRef LevelChapterController::UpdateLevelData(const LevelRef& level) {
     return r;
 }
 
-ChapterRef LevelChapterController::UpdateChapterData(int chapterNumber, bool isUnlook) {
+ChapterRef LevelChapterController::UpdateChapterData(int chapterNumber, bool isUnlocked) {
     const auto& chapters = GetChaptersArray();
     if (chapterNumber < 1 || chapterNumber > static_cast<int>(chapters.size())) return nullptr;
     ChapterRef c = chapters[static_cast<size_t>(chapterNumber - 1)];
-    if (c->isUnlook != isUnlook) {
-        c->isUnlook = isUnlook;
-        SetIsChapterUnlooked(chapterNumber, isUnlook);
+    if (c->isUnlocked != isUnlocked) {
+        c->isUnlocked = isUnlocked;
+        SetIsChapterUnlocked(chapterNumber, isUnlocked);
     }
     return c;
 }
 
 ChapterRef LevelChapterController::UpdateChapterData(const ChapterRef& chapter) {
     if (!chapter) return nullptr;
-    return UpdateChapterData(chapter->chapterNumber, chapter->isUnlook);
+    return UpdateChapterData(chapter->chapterNumber, chapter->isUnlocked);
 }
 
 LevelRef LevelChapterController::GetNextLevel(int chapterNumber, int indexInChapterLevels) {
@@ -234,8 +234,8 @@ LevelRef LevelChapterController::GetNextLevel(int chapterNumber, int indexInChap
     return nullptr;
 }
 
-void LevelChapterController::UnlookNextLevel(int chapterNumber, int indexInChapterLevels) {
-    if (LevelRef next = GetNextLevel(chapterNumber, indexInChapterLevels)) next->isUnlook = true;
+void LevelChapterController::UnlockNextLevel(int chapterNumber, int indexInChapterLevels) {
+    if (LevelRef next = GetNextLevel(chapterNumber, indexInChapterLevels)) next->isUnlocked = true;
 }
 
 void LevelChapterController::MaybeChangeLastOpenedLevelNumber(int levelNumber) {

@@ -41,16 +41,16 @@ public:
     /// (none when the level's chapter and index name no record).
     LevelRef UpdateLevelData(const LevelRef& level);
     ChapterRef UpdateChapterData(const ChapterRef& chapter);
-    ChapterRef UpdateChapterData(int chapterNumber, bool isUnlook);
+    ChapterRef UpdateChapterData(int chapterNumber, bool isUnlocked);
     /// The level after (chapter, index), across chapter borders; none after the last level.
     LevelRef GetNextLevel(int chapterNumber, int indexInChapterLevels);
 
     // The saved data, read and written directly.
     bool IsUserWinLevel(int levelNumber) const;
-    bool IsChapterUnlooked(int chapterNumber) const;
+    bool IsChapterUnlocked(int chapterNumber) const;
     int LevelReceivedKeysNumber(int levelNumber) const;
     bool SetIsUserWinLevel(int levelNumber, bool isUserWinLevel);
-    bool SetIsChapterUnlooked(int chapterNumber, bool isChapterUnlooked);
+    bool SetIsChapterUnlocked(int chapterNumber, bool isChapterUnlocked);
     bool SetLevelKeysNumber(int levelNumber, int levelKeysNumber);
     bool SetLevelReceivedKeysNumber(int levelNumber, int levelReceivedKeysNumbers);
     bool LevelCanPlay(int levelNumber) const;
@@ -59,7 +59,7 @@ private:
     std::vector<ChapterRef> PopulateChapters(int maxChapter, int commingSoonIndex);
     std::vector<LevelRef> PopulateLevels(int chapterNumber, int levelOffset, int maxLevel);
     void CallIfChapterStarsGotten(const Chapter& c);
-    void UnlookNextLevel(int chapterNumber, int indexInChapterLevels);
+    void UnlockNextLevel(int chapterNumber, int indexInChapterLevels);
     void MaybeChangeLastOpenedLevelNumber(int levelNumber);
     int LevelKeysNumber(int levelNumber) const;
     Chapter* ChapterAt(int chapterNumber);

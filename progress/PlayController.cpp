@@ -16,7 +16,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
     PlayerStatus::Instance().SetCurrentLevel(level);
     // The launch's counters are saved together: the achievements read them as one record.
     SettingsStore::Transaction saved;
-    HandelLevelTrys();
+    HandleLevelTries();
     std::string scene = "Level " + std::to_string(level->levelNumber);
     if (!SceneManager::SceneExists(scene)) {
         saved.Commit();
@@ -35,7 +35,7 @@ void PlayController::PlayLevel(const LevelRef& level) {
     LoadLevel(level);
 }
 
-void PlayController::HandelLevelTrys() {
+void PlayController::HandleLevelTries() {
     SettingsStore& store = SettingsStore::Main();
     int last = store.GetInt("lastTryLevelNumber", 0);
     int n = store.HasKey("tryInLevel") ? AddCounts(SavedCount(store.GetInt("tryInLevel"), "tryInLevel"), 1) : 1;

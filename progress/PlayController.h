@@ -29,7 +29,7 @@ public:
 
 private:
     void LoadLevel(const LevelRef& level);
-    void HandelLevelTrys();
+    void HandleLevelTries();
     int GetTryNumbers() const;
     void SetTryNumbers(int tryNumbers);
 

@@ -101,6 +101,12 @@ def main():
             rows.append(("Home, left alone", share(game.proc.pid, options.seconds), options.static_goal))
             game.stop()
 
+            # A player who has seen the first level's pages: their pointing hand moves on purpose, and the
+            # pages would take the taps. (--scene starts the level with no current level: the key's empty
+            # number.)
+            store = os.path.join(os.path.dirname(os.path.abspath(options.program)), "store", "lumeko-store")
+            subprocess.run([store, "--data-dir", data, "set", "--int", "TutorSection_1_", "1"], check=True,
+                           stdout=subprocess.DEVNULL)
             game = Game(options.program, env, data, options.size, "Level 1")
             time.sleep(3)  # the banner and the panels slide in
             rows.append(("Level 1 before Play", share(game.proc.pid, options.seconds), options.static_goal))

@@ -11,5 +11,5 @@ jobs="${LUMEKO_JOBS:-$(nproc)}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" -j "$jobs" --target lumeko
+cmake --build "$build" -j "$jobs" --target lumeko lumeko-store
 exec python3 scripts/idle.py "$build/app/lumeko" --seconds "${1:-20}" --size "${2:-540x960}"

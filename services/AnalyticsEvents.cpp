@@ -32,9 +32,9 @@ const char* CauseText(GoHomeCause cause) {
             return "levelIsLocked";
         case GoHomeCause::ChapterIsLocked:
             return "chapterIsLocked";
-        case GoHomeCause::DoubleBackTriger:
+        case GoHomeCause::DoubleBackTrigger:
             return "doubleBackTriger";
-        case GoHomeCause::LevelNotDevelpoed:
+        case GoHomeCause::LevelNotDeveloped:
             return "levelNotDevelpoed";
     }
     return "homeButtonInTheScene";
@@ -56,7 +56,7 @@ AnalyticsEvent EarnExtraCoins(int chapter, int level, int levelCoin, int levelEa
              {"levelEarnCoinAmount", N(levelEarnCoinAmount)}}};
 }
 
-AnalyticsEvent LevelSkiped(int chapter, int level) {
+AnalyticsEvent LevelSkipped(int chapter, int level) {
     return {"levelSkiped", {{"chapter", N(chapter)}, {"level", N(level)}}};
 }
 
@@ -83,7 +83,7 @@ AnalyticsEvent OpenHintPanel(int level, int userGems) {
     return {"openHintPanel", {{"level", N(level)}, {"userGems", N(userGems)}}};
 }
 
-AnalyticsEvent TryToUnlookHintSpot(int indexInHintArray, int level, PayBy by, int gemNeeded, int userGems) {
+AnalyticsEvent TryToUnlockHintSpot(int indexInHintArray, int level, PayBy by, int gemNeeded, int userGems) {
     AnalyticsEvent e{"tryToUnlookHintSpot",
                      {{"indexInHintArray", N(indexInHintArray)}, {"level", N(level)}, {"by", ByText(by)}}};
     if (by == PayBy::Gem) e.parameters.emplace_back("gemNeeded", N(gemNeeded));
@@ -91,15 +91,15 @@ AnalyticsEvent TryToUnlookHintSpot(int indexInHintArray, int level, PayBy by, in
     return e;
 }
 
-AnalyticsEvent UnlookHintSpot(int indexInHintArray, int level) {
+AnalyticsEvent UnlockHintSpot(int indexInHintArray, int level) {
     return {"unlookHintSpot", {{"indexInHintArray", N(indexInHintArray)}, {"level", N(level)}}};
 }
 
-AnalyticsEvent TryToUnlookChapter(int chapter, PayBy by, int userGems) {
+AnalyticsEvent TryToUnlockChapter(int chapter, PayBy by, int userGems) {
     return {"tryToUnlookChapter", {{"chapter", N(chapter)}, {"by", ByText(by)}, {"userGems", N(userGems)}}};
 }
 
-AnalyticsEvent UnlookCapter(int chapter) { return {"UnlookCapter" + N(chapter), {}}; }
+AnalyticsEvent ChapterUnlocked(int chapter) { return {"UnlookCapter" + N(chapter), {}}; }
 
 AnalyticsEvent TryToDoubleEarnedGems(const std::string& levelName, int gameGems, int userGems) {
     return {"tryToDoubleEarnedGems",
@@ -107,7 +107,7 @@ AnalyticsEvent TryToDoubleEarnedGems(const std::string& levelName, int gameGems,
 }
 
 AnalyticsEvent WatchARewardedAd() { return {"watchARewardedAd", {}}; }
-AnalyticsEvent OpenAchivements() { return {"openAchivements", {}}; }
+AnalyticsEvent OpenAchievements() { return {"openAchivements", {}}; }
 AnalyticsEvent AfShare() { return {"af_share", {{"af_description", kShareDescription}}}; }
 AnalyticsEvent AfRate() { return {"af_rate", {}}; }
 AnalyticsEvent OpenOtherGames() { return {"openOtherGames", {}}; }

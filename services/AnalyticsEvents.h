@@ -19,7 +19,7 @@ namespace lumeko {
 enum class PayBy { Gem, Video };
 enum class LevelResult { Win, PerfectWin, Lose };
 /// Why the game went home from a level, or instead of opening one.
-enum class GoHomeCause { HomeButtonInTheScene, LevelIsLocked, ChapterIsLocked, DoubleBackTriger, LevelNotDevelpoed };
+enum class GoHomeCause { HomeButtonInTheScene, LevelIsLocked, ChapterIsLocked, DoubleBackTrigger, LevelNotDeveloped };
 
 namespace AnalyticsEvents {
 
@@ -37,22 +37,22 @@ inline constexpr const char* kShareDescription = "Install Lumeko and challenge y
 AnalyticsEvent LevelOpened(int chapter, int level);
 AnalyticsEvent LevelEnded(int chapter, int level, LevelResult result);
 AnalyticsEvent EarnExtraCoins(int chapter, int level, int levelCoin, int levelEarnCoinAmount);
-AnalyticsEvent LevelSkiped(int chapter, int level);
+AnalyticsEvent LevelSkipped(int chapter, int level);
 /// "chapter" and "level" of `level`; both absent (null) when there is no level.
 AnalyticsEvent PlayLevelCauseGoHome(const Level* level, GoHomeCause cause);
 AnalyticsEvent TryGetExtraCoins(int chapter, int level, PayBy by, int userGems);
 AnalyticsEvent TryLevelSkip(int chapter, int level, PayBy by, int userGems);
 AnalyticsEvent OpenHintPanel(int level, int userGems);
 /// "gemNeeded" travels on the gem way only, between "by" and "userGems".
-AnalyticsEvent TryToUnlookHintSpot(int indexInHintArray, int level, PayBy by, int gemNeeded, int userGems);
-AnalyticsEvent UnlookHintSpot(int indexInHintArray, int level);
-AnalyticsEvent TryToUnlookChapter(int chapter, PayBy by, int userGems);
+AnalyticsEvent TryToUnlockHintSpot(int indexInHintArray, int level, PayBy by, int gemNeeded, int userGems);
+AnalyticsEvent UnlockHintSpot(int indexInHintArray, int level);
+AnalyticsEvent TryToUnlockChapter(int chapter, PayBy by, int userGems);
 /// "UnlookCapter" + the chapter number, without parameters.
-AnalyticsEvent UnlookCapter(int chapter);
+AnalyticsEvent ChapterUnlocked(int chapter);
 /// `levelName` is the level's LevelName ("Level 12"); always the video way.
 AnalyticsEvent TryToDoubleEarnedGems(const std::string& levelName, int gameGems, int userGems);
 AnalyticsEvent WatchARewardedAd();
-AnalyticsEvent OpenAchivements();
+AnalyticsEvent OpenAchievements();
 AnalyticsEvent AfShare();
 AnalyticsEvent AfRate();
 AnalyticsEvent OpenOtherGames();

@@ -25,7 +25,7 @@ void RegisterGameServicesTypes() {
     r.Add<PushMessageController>("PushMessageController");
     r.Add<GamesServiceController>("GamesServiceController")
         .Method("AuthenticateUser", &GamesServiceController::AuthenticateUser)
-        .Method("ShowAchivements", &GamesServiceController::ShowAchivements);
+        .Method("ShowAchivements", &GamesServiceController::ShowAchievements);
     r.Add<RewardedVideoOffer>("RewardedVideoOffer")
         .Field("rewardsGranted", &RewardedVideoOffer::rewardsGranted)
         .Field("requests", &RewardedVideoOffer::requests)

@@ -34,10 +34,10 @@ void GamesServiceController::AuthenticateUser() {
     });
 }
 
-void GamesServiceController::ShowAchivements() {
+void GamesServiceController::ShowAchievements() {
     IGamesService& games = ServiceLocator::Games();
     if (!games.IsAuthenticated()) return;
-    EventHandler::Instance().logEvent(AnalyticsEvents::OpenAchivements());
+    EventHandler::Instance().logEvent(AnalyticsEvents::OpenAchievements());
     games.ShowAchievementsUI();
 }
 

@@ -12,7 +12,7 @@ public:
     /// Starts the games service and the sign-in.
     void AuthenticateUser();
     /// Opens the achievements screen when the player is signed in; otherwise does nothing. Bound to a button.
-    void ShowAchivements();
+    void ShowAchievements();
 
 protected:
     void Start() override;

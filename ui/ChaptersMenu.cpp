@@ -103,7 +103,7 @@ void ChaptersMenu::FillLevelList(int chapterNumber, GameObject& chapterLevelList
 void ChapterController::Initializing(const Chapter& chapter) {
     _chapter = chapter.chapterNumber;
     if (chapterNameText) chapterNameText->text = chapter.chapterName;
-    if (lookScreenPanel) lookScreenPanel->SetActive(!chapter.isUnlook);
+    if (lookScreenPanel) lookScreenPanel->SetActive(!chapter.isUnlocked);
     if (chapterLockedText) chapterLockedText->text = chapter.chapterName + " is locked";
     if (chapter.isComingSoon) {
         if (chapterLockedText) chapterLockedText->text = chapter.chapterName + " is coming soon";
@@ -134,7 +134,7 @@ void ChapterController::LateUpdate() {
 void ChapterController::UnlockTheChapter() {
     LevelChapterController::Instance().UpdateChapterData(_chapter, true);
     if (lookScreenPanel) lookScreenPanel->SetActive(false);
-    EventHandler::Instance().logEvent(AnalyticsEvents::UnlookCapter(_chapter));
+    EventHandler::Instance().logEvent(AnalyticsEvents::ChapterUnlocked(_chapter));
     ShowAlert("Congratulations. Chapter " + std::to_string(_chapter) + " was successfully unlocked.");
 }
 
@@ -147,11 +147,11 @@ void LevelController::Initializing(const Level& level) {
     if (levelNameText) levelNameText->text = std::to_string(level.levelNumber);
     if (borderImage) {
         Color c = borderImage->color();
-        c.a = level.isUnlook ? 1.0f : 0.3f;
+        c.a = level.isUnlocked ? 1.0f : 0.3f;
         borderImage->SetColor(c);
     }
     // A dimmed tile alone reads as a faint button: the lock says why it does not start.
-    if (lockIcon) lockIcon->SetActive(!level.isUnlook);
+    if (lockIcon) lockIcon->SetActive(!level.isUnlocked);
     if (level.levelNumber == LevelChapterController::Instance().LastOpenedLevelNumber() && LastHere)
         LastHere->SetActive(true);
     InitKeys(level);
@@ -176,11 +176,11 @@ void LevelController::PlayLevels() {
     if (_indexInChapterLevels < 0 || _indexInChapterLevels >= static_cast<int>(chapter.levelsArray.size())) return;
     const LevelRef& level = chapter.levelsArray[_indexInChapterLevels];
     if (!level) return;
-    if (!level->isUnlook) {
+    if (!level->isUnlocked) {
         ShowAlert(kLevelLockedMessage);
         return;
     }
-    if (!chapter.isUnlook) {
+    if (!chapter.isUnlocked) {
         ShowAlert(kChapterLockedMessage + std::to_string(_chapter));
         return;
     }
@@ -194,12 +194,12 @@ void UnlockChapter::UseGemToUnlockChapter() {
     const int chapter = chapterController->_chapter;
     // Logged before the check, so that refused attempts show in the funnel too.
     offer_.PayWithGems(GameParametersController::Instance().GetGemNumbersToUnlockChapter(),
-                       [chapter](int gems) { return AnalyticsEvents::TryToUnlookChapter(chapter, PayBy::Gem, gems); });
+                       [chapter](int gems) { return AnalyticsEvents::TryToUnlockChapter(chapter, PayBy::Gem, gems); });
 }
 
 void UnlockChapter::ViewVideoToUnlockChapter() {
     if (!chapterController) return;
-    offer_.PayWithVideo(AnalyticsEvents::TryToUnlookChapter(chapterController->_chapter, PayBy::Video,
+    offer_.PayWithVideo(AnalyticsEvents::TryToUnlockChapter(chapterController->_chapter, PayBy::Video,
                                                             GemController::Instance().GetGemNumbers()));
 }
 

@@ -45,7 +45,7 @@ void TotalGems::Instance_GemsUsed(Object*, int balance) {
     ChangeGemsText(balance);
 }
 
-void TotalGems::resetTriger() {
+void TotalGems::resetTrigger() {
     SetAnimatorBool("useGem", false);
     SetAnimatorBool("receiveGem", false);
 }
@@ -119,7 +119,7 @@ EndOfChapter::NextChapter EndOfChapter::After(int chapterNumber) {
     const auto next = static_cast<size_t>(chapterNumber);  // the next chapter's index
     if (chapterNumber < 1 || next >= chapters.size() || !chapters[next] || chapters[next]->isComingSoon)
         return NextChapter::ComingSoon;
-    return chapters[next]->isUnlook ? NextChapter::Open : NextChapter::Locked;
+    return chapters[next]->isUnlocked ? NextChapter::Open : NextChapter::Locked;
 }
 
 void EndOfChapter::Start() {

@@ -22,7 +22,7 @@ public:
     bool showReceiveAnimationonDiplay = false;
 
     /// Called by the counter's animations when a gain or spend animation ends.
-    void resetTriger();
+    void resetTrigger();
     void ShowReceiveAnimationonDiplay();
 
 protected:

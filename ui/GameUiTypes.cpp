@@ -7,6 +7,7 @@
 #include "ui/Music.h"
 #include "ui/Navigation.h"
 #include "ui/OnBoardingController.h"
+#include "ui/PanelButtons.h"
 #include "ui/ShareAndRate.h"
 #include "ui/TutorPalette.h"
 #include "ui/TutorPointer.h"
@@ -58,7 +59,7 @@ void RegisterGameUiTypes() {
         .Field("animator", &TotalGems::animator)
         .Field("gemsText", &TotalGems::gemsText)
         .Field("showReceiveAnimationonDiplay", &TotalGems::showReceiveAnimationonDiplay)
-        .Method("resetTriger", &TotalGems::resetTriger)
+        .Method("resetTriger", &TotalGems::resetTrigger)
         .Method("ShowReceiveAnimationonDiplay", &TotalGems::ShowReceiveAnimationonDiplay);
     r.Add<TotalStars>("TotalStars").Field("starsText", &TotalStars::starsText);
     r.Add<GemLoseAnimation>("GemLoseAnimation").Method("CloseAnimation", &GemLoseAnimation::CloseAnimation);
@@ -83,11 +84,11 @@ void RegisterGameUiTypes() {
     r.Add<MusicButton>("MusicButton")
         .Field("image", &MusicButton::image)
         .Method("ToggleMusic", &MusicButton::ToggleMusic)
-        .Method("HandelToggleImage", &MusicButton::HandelToggleImage);
+        .Method("HandelToggleImage", &MusicButton::HandleToggleImage);
     r.Add<SFXButton>("SFXButton")
         .Field("image", &SFXButton::image)
         .Method("ToggleSFX", &SFXButton::ToggleSFX)
-        .Method("HandelToggleImage", &SFXButton::HandelToggleImage);
+        .Method("HandelToggleImage", &SFXButton::HandleToggleImage);
     r.Add<OpenButton>("OpenButton").Method("Open", &OpenButton::Open);
     r.Add<CloseButton>("CloseButton").Method("Close", &CloseButton::Close).Method("DestroyIt", &CloseButton::DestroyIt);
 
@@ -107,6 +108,7 @@ void RegisterGameUiTypes() {
         .Field("bobSeconds", &TutorPointer::bobSeconds)
         .Field("bobs", &TutorPointer::bobs);
     r.Add<TutorPalette>("TutorPalette").Field("slot", &TutorPalette::slot);
+    r.Add<TutorSlotTap>("TutorSlotTap").Field("slot", &TutorSlotTap::slot).Field("tutorial", &TutorSlotTap::tutorial);
     r.Add<OnBoardingController>("OnBoardingController")
         .Field("tutorContainer", &OnBoardingController::tutorContainer)
         .Field("homePageTutors", &OnBoardingController::homePageTutors)

@@ -82,39 +82,20 @@ void MusicPlayer::StopMusic() {
 
 // ---- toggles ----
 
-void MusicButton::HandelToggleImage() { ShowState(image, PlayerStatus::Instance().music()); }
+void MusicButton::HandleToggleImage() { ShowState(image, PlayerStatus::Instance().music()); }
 
 void MusicButton::ToggleMusic() {
     PlayerStatus& status = PlayerStatus::Instance();
     status.SetMusic(!status.music());
-    HandelToggleImage();
+    HandleToggleImage();
 }
 
-void SFXButton::HandelToggleImage() { ShowState(image, PlayerStatus::Instance().sfx()); }
+void SFXButton::HandleToggleImage() { ShowState(image, PlayerStatus::Instance().sfx()); }
 
 void SFXButton::ToggleSFX() {
     PlayerStatus& status = PlayerStatus::Instance();
     status.SetSfx(!status.sfx());
-    HandelToggleImage();
-}
-
-// ---- panels ----
-
-void OpenButton::Open(GameObject* target) {
-    if (!target) return;
-    target->SetActive(true);
-    if (target->name() == kSettingsPanelName)
-        EventHandler::Instance().logEvent(AnalyticsEvents::OpenSettings());
-    else
-        EventHandler::Instance().logEvent(AnalyticsEvents::OpenGameObject(target->name()));
-}
-
-void CloseButton::Close(GameObject* target) {
-    if (target) target->SetActive(false);
-}
-
-void CloseButton::DestroyIt(GameObject* target) {
-    if (target) GameObject::Destroy(*target);
+    HandleToggleImage();
 }
 
 }  // namespace lumeko

@@ -1,5 +1,4 @@
-// The background music that plays across scenes, the settings panel's music and sound-effects toggles,
-// and the generic buttons that open and close panels.
+// The background music that plays across scenes and the settings panel's music and sound-effects toggles.
 #pragma once
 
 #include <string>
@@ -49,34 +48,21 @@ inline constexpr float kToggleOffAlpha = 0.3f;
 class MusicButton : public Component {
 public:
     Ref<Graphic> image;
-    void HandelToggleImage();
+    void HandleToggleImage();
     void ToggleMusic();
 
 protected:
-    void Start() override { HandelToggleImage(); }
+    void Start() override { HandleToggleImage(); }
 };
 
 class SFXButton : public Component {
 public:
     Ref<Graphic> image;
-    void HandelToggleImage();
+    void HandleToggleImage();
     void ToggleSFX();
 
 protected:
-    void Start() override { HandelToggleImage(); }
-};
-
-class OpenButton : public Component {
-public:
-    static constexpr const char* kSettingsPanelName = "Settingd";
-    /// Shows the panel and reports which one was opened.
-    void Open(GameObject* target);
-};
-
-class CloseButton : public Component {
-public:
-    void Close(GameObject* target);
-    void DestroyIt(GameObject* target);
+    void Start() override { HandleToggleImage(); }
 };
 
 }  // namespace lumeko

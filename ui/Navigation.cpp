@@ -70,7 +70,7 @@ void back_with_back_button::Update() {
     }
     const LevelRef& level = PlayerStatus::Instance().currentLevel();
     EventHandler::Instance().logEvent(
-        AnalyticsEvents::PlayLevelCauseGoHome(level.get(), GoHomeCause::DoubleBackTriger));
+        AnalyticsEvents::PlayLevelCauseGoHome(level.get(), GoHomeCause::DoubleBackTrigger));
     PlayController::Instance().GoHome();
 }
 

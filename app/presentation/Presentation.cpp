@@ -36,11 +36,20 @@ public:
         next_ += frame;
         const double frameSeconds = 1.0 / 60.0;
         if (idleSeconds > 2 * frameSeconds) {
-            // Wake a frame early: the frame after the wait is what reaches the due time.
-            const double timeout = std::min(idleSeconds - frameSeconds, kLongestWaitMs / 1000.0);
+            // The frame after the wait reaches the due time: the wait less one frame is skipped, the frame
+            // adds its own step.
+            const double timeout = std::min(idleSeconds, kLongestWaitMs / 1000.0);
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(timeout * 1000)));
+            // Input that ends the wait at once (a pointer moving over the window) still waits for its
+            // frame's time: frames never come faster than 60 a second.
+            Uint64 after = SDL_GetPerformanceCounter();
+            if (after < next_) {
+                SDL_Delay(static_cast<Uint32>((next_ - after) * 1000 / freq));
+                after = SDL_GetPerformanceCounter();
+            }
             next_ = 0;
-            return static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            const double waited = static_cast<double>(after - now) / static_cast<double>(freq);
+            return std::max(0.0, waited - frameSeconds);  // the next frame's own step counts the last one
         }
         if (next_ > now) SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / freq));
         return 0;

@@ -32,7 +32,7 @@ void FillEveryEntry() {
         catalogue.SetLevelKeysNumber(level, 3);
         catalogue.SetLevelReceivedKeysNumber(level, 2);
     }
-    for (int chapter = 1; chapter <= 10; ++chapter) catalogue.SetIsChapterUnlooked(chapter, true);
+    for (int chapter = 1; chapter <= 10; ++chapter) catalogue.SetIsChapterUnlocked(chapter, true);
 }
 
 void BM_CatalogueBuild(benchmark::State& state) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             catalogue.SetLevelReceivedKeysNumber(level, isWon ? 2 + level % 2 : 0);
         }
         for (int chapter = 1; chapter <= 10; ++chapter)
-            catalogue.SetIsChapterUnlooked(chapter, chapter <= (won + 14) / 15);
+            catalogue.SetIsChapterUnlocked(chapter, chapter <= (won + 14) / 15);
         lumeko::SettingsStore::Main().SetInt("TutorSection_0", 1);
     }
     lumeko::SettingsStore::SetMain(nullptr);

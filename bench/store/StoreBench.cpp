@@ -171,13 +171,13 @@ void BM_PurchaseWithGems(benchmark::State& state) {
     lumeko::BuildSettings::SetMain(lumeko::BuildSettings::FromValues({{"securePrefsPass", kPass}}));
     {
         lumeko::Engine engine;
-        lumeko::PaidOffer offer([] { lumeko::LevelChapterController::Instance().SetIsChapterUnlooked(2, true); });
+        lumeko::PaidOffer offer([] { lumeko::LevelChapterController::Instance().SetIsChapterUnlocked(2, true); });
         for (auto _ : state) {
             state.PauseTiming();
             lumeko::SecurePrefs::SetString("GemNumbers", "10", kPass);
             state.ResumeTiming();
             const bool paid = offer.PayWithGems(10, [](int userGems) {
-                return lumeko::AnalyticsEvents::TryToUnlookChapter(2, lumeko::PayBy::Gem, userGems);
+                return lumeko::AnalyticsEvents::TryToUnlockChapter(2, lumeko::PayBy::Gem, userGems);
             });
             if (!paid) state.SkipWithError("the purchase was refused");
         }

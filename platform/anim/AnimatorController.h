@@ -62,6 +62,8 @@ struct AnimatorController {
     static ParseResult Parse(const Json& json, const std::string& file, std::string name, const ClipLoader& clips);
 
 private:
+    struct Parser;  // Parse's sections, one function each (AnimatorController.cpp)
+    friend struct Parser;
     std::unordered_map<std::string, int> parameterIndex_;
     std::unordered_map<std::string, int> stateIndex_;
 };

@@ -5,15 +5,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/Content.h"
@@ -211,106 +208,38 @@ Sprite Sprite::Find(std::string_view name) {
     return s;
 }
 
-namespace {
-
-// Sprites of more pixels than this (a backdrop across a tall phone) are drawn in bands of kBandRows rows,
-// several at a time: the rasteriser's time grows with the pixels, and the first frame waits for it. The
-// bands are the same whatever the machine (only how many run at once differs), so the pixels are too.
-constexpr long kBandedPixels = 512 * 512;
-constexpr int kBandRows = 256;
-constexpr unsigned kMostBandsAtOnce = 4;
-
-// Rows `top` .. `top + rows` of the sprite drawn `width` x `height`, as a surface of `width` x `rows`.
-SDL_Surface* RasterizeRows(const SpriteData& sprite, const RootTag& root, int width, int height, int top, int rows) {
-    // The rasteriser keeps the aspect of the requested size only through the root element: restate the
-    // size there, with a view box and no aspect preservation, so that any width and height draw exactly.
-    std::string tag = "<svg";
-    double box[4] = {0, 0, static_cast<double>(sprite.width), static_cast<double>(sprite.height)};
-    for (const auto& [n, v] : root.attributes) {
-        if (n == "width" || n == "height" || n == "preserveAspectRatio") continue;
-        if (n == "viewBox") {
-            std::string text = v;
-            std::replace(text.begin(), text.end(), ',', ' ');
-            std::istringstream in(text);
-            double read[4];
-            if (in >> read[0] >> read[1] >> read[2] >> read[3])
-                for (int i = 0; i < 4; ++i) box[i] = read[i];
-            continue;
-        }
-        tag += " " + n + "=\"" + v + "\"";
-    }
-    if (top != 0 || rows != height) {
-        // The band's share of the view box, so that it lands at its place in the whole picture.
-        const double perRow = box[3] / height;
-        box[1] += perRow * top;
-        box[3] = perRow * rows;
-    }
-    std::ostringstream viewBox;
-    viewBox.precision(17);
-    viewBox << box[0] << " " << box[1] << " " << box[2] << " " << box[3];
-    tag += " viewBox=\"" + viewBox.str() + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(rows) + "\" preserveAspectRatio=\"none\"";
-    tag += sprite.svg[root.end - 2] == '/' ? "/>" : ">";
-    std::string text = sprite.svg.substr(0, root.begin) + tag + sprite.svg.substr(root.end);
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, rows) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return s;
-}
-
-}  // namespace
-
 Bitmap RasterizeSprite(const SpriteData& sprite, int width, int height, std::string& error) {
     auto root = FindRoot(sprite.svg);
     if (!root || width < 1 || height < 1) {
         error = "sprite \"" + sprite.name + "\": cannot rasterise";
         return {};
     }
-    if (static_cast<long>(width) * height <= kBandedPixels) {
-        SDL_Surface* s = RasterizeRows(sprite, *root, width, height, 0, height);
-        if (!s) {
-            error = "sprite \"" + sprite.name + "\": " + IMG_GetError();
-            return {};
-        }
-        Bitmap bitmap = sdl::ToBitmap(s);
-        SDL_FreeSurface(s);
-        if (!bitmap) error = "sprite \"" + sprite.name + "\": cannot convert its pixels";
-        return bitmap;
+    // The rasteriser keeps the aspect of the requested size only through the root element: restate the
+    // size there, with a view box and no aspect preservation, so that any width and height draw exactly.
+    std::string tag = "<svg";
+    bool hasViewBox = false;
+    for (const auto& [n, v] : root->attributes) {
+        if (n == "width" || n == "height" || n == "preserveAspectRatio") continue;
+        hasViewBox = hasViewBox || n == "viewBox";
+        tag += " " + n + "=\"" + v + "\"";
     }
-    Bitmap out(width, height);
-    const int bands = (height + kBandRows - 1) / kBandRows;
-    std::vector<char> failed(static_cast<size_t>(bands), 0);
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int b = next++; b < bands; b = next++) {
-            const int top = b * kBandRows, rows = std::min(kBandRows, height - top);
-            SDL_Surface* s = RasterizeRows(sprite, *root, width, height, top, rows);
-            Bitmap band = s ? sdl::ToBitmap(s) : Bitmap();
-            if (s) SDL_FreeSurface(s);
-            if (!band || band.width() != width || band.height() != rows) {
-                failed[static_cast<size_t>(b)] = 1;
-                continue;
-            }
-            for (int y = 0; y < rows; ++y) std::copy_n(band.Row(y), width, out.Row(top + y));
-        }
-    };
-    // Helpers where the platform has threads; where it has none, this thread draws every band itself.
-    std::vector<std::thread> helpers;
-    const unsigned wanted = std::min<unsigned>(kMostBandsAtOnce, std::max(1u, std::thread::hardware_concurrency()));
-    for (unsigned i = 1; i < wanted && static_cast<int>(i) < bands; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
-        error = "sprite \"" + sprite.name + "\": cannot rasterise a band of it";
+    if (!hasViewBox)
+        tag += " viewBox=\"0 0 " + std::to_string(sprite.width) + " " + std::to_string(sprite.height) + "\"";
+    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
+    tag += sprite.svg[root->end - 2] == '/' ? "/>" : ">";
+    std::string text = sprite.svg.substr(0, root->begin) + tag + sprite.svg.substr(root->end);
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        error = "sprite \"" + sprite.name + "\": " + IMG_GetError();
         return {};
     }
-    return out;
+    Bitmap bitmap = sdl::ToBitmap(s);
+    SDL_FreeSurface(s);
+    if (!bitmap) error = "sprite \"" + sprite.name + "\": cannot convert its pixels";
+    return bitmap;
 }
 
 std::optional<std::string> FieldTraits<SpriteRef>::FromJson(const Json& j, SpriteRef& out, LoadContext& ctx) {

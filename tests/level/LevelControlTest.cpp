@@ -138,13 +138,13 @@ TEST_F(LevelControl, WhenTheTimeRunsOutTheRequiredObjectivesAloneDecide) {
 TEST_F(LevelControl, APerfectWinShowsOneOfTheLevelsPicturesInPlaceOfTheCaption) {
     Load();
     GameControl& c = *GameObject::Find("GameControl")->GetComponent<GameControl>();
-    c.winImageSpriteList = {c.RecievedStarSprite};
+    c.winImageSpriteList = {c.ReceivedStarSprite};
     engine->Frame(1.0 / 60);
     Complete(2);
     c.ShowGameover();
     ASSERT_TRUE(c.gameoverWinImage);
     EXPECT_TRUE(c.gameoverWinImage->gameObject().activeSelf());
-    EXPECT_EQ(c.gameoverWinImage->sprite.name(), c.RecievedStarSprite.name());
+    EXPECT_EQ(c.gameoverWinImage->sprite.name(), c.ReceivedStarSprite.name());
     EXPECT_FALSE(c.gameOverText->gameObject().activeSelf()) << "the picture stands for the caption";
     EXPECT_EQ(Events("levelEnded").back(), "levelEnded chapter=1 level=1 result=perfectWin");
 }
@@ -243,7 +243,7 @@ TEST_F(LevelControl, GemsRewardTheFirstWinAndEveryKeyBeyondTheBest) {
         EXPECT_EQ(Events("levelEnded").back(), std::string("levelEnded chapter=1 level=7 result=") + a.result);
         EXPECT_EQ(CatalogueLevel(7)->receivedKeysNumber, a.bestAfter);
         EXPECT_TRUE(CatalogueLevel(7)->isUserWin);
-        EXPECT_TRUE(CatalogueLevel(8)->isUnlook) << "a win opens the next level";
+        EXPECT_TRUE(CatalogueLevel(8)->isUnlocked) << "a win opens the next level";
     }
     // A level without keys is a perfect win whenever it is won: the caption is one of the seven words.
     Load(9);
@@ -308,7 +308,7 @@ TEST_F(LevelControl, ALossHidesNextOffersTheSkipAndSavesNothing) {
     EXPECT_EQ(Shown(Control().gameOverCoin), "150");
     EXPECT_EQ(Gems(), 0);
     EXPECT_FALSE(CatalogueLevel(4)->isUserWin);
-    EXPECT_FALSE(CatalogueLevel(5)->isUnlook);
+    EXPECT_FALSE(CatalogueLevel(5)->isUnlocked);
     EXPECT_EQ(Events("levelEnded"), std::vector<std::string>{"levelEnded chapter=1 level=4 result=lose"});
 }
 

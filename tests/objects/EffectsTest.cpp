@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "objects/Border.h"
-#include "objects/CollidEffect.h"
+#include "objects/CollideEffect.h"
 #include "objects/KeyScaleControl.h"
 #include "objects/ParticleController.h"
 #include "objects/Shadow.h"
@@ -25,7 +25,7 @@ protected:
     Hitter MakeHitter() {
         GameObject& flash = MakeObject("Flash", {100, 100});
         GameObject& g = MakeBall("Hitter", {0, 0});
-        g.AddComponent<CollidEffect>().light = &flash;
+        g.AddComponent<CollideEffect>().light = &flash;
         auto& particles = g.AddComponent<ParticleSystem>();
         particles.playOnAwake = false;
         g.AddComponent<ParticleController>();

@@ -49,12 +49,12 @@ Probe BuildElement(const std::string& element, GameObject& ball) {
         return [bomb] { return !bomb || bomb->exploding(); };  // gone: it went off
     }
     if (element == "CannonTriger") {
-        auto& trigger = MakeWall("Trigger", {0, 0}, {2, 0.5f}).AddComponent<CannonTriger>();
+        auto& trigger = MakeWall("Trigger", {0, 0}, {2, 0.5f}).AddComponent<CannonTrigger>();
         GameObject& held = MakeBall("CannonBall", {8, 8});
         held.GetComponent<Rigidbody2D>()->SetBodyType(BodyType2D::Kinematic);
         auto& cannon = MakeObject("Cannon", {8, 8}).AddComponent<Cannon>();
         cannon.cannonBall = held.GetComponent<Rigidbody2D>();
-        cannon.cannonTriger = &trigger;
+        cannon.cannonTrigger = &trigger;
         Rigidbody2D* heldBody = held.GetComponent<Rigidbody2D>();
         return [heldBody] { return heldBody->bodyType() == BodyType2D::Dynamic; };
     }
@@ -237,10 +237,10 @@ TEST_F(ElementsTest, ACannonReleasesItsBallWithOrWithoutGravityAndALauncherSends
         ballObject.AddComponent<CannonBall>();
         auto* ball = ballObject.GetComponent<Rigidbody2D>();
         ball->SetBodyType(BodyType2D::Kinematic);
-        auto& trigger = MakeWall("Trigger", {0, 0}, {2, 0.5f}).AddComponent<CannonTriger>();
+        auto& trigger = MakeWall("Trigger", {0, 0}, {2, 0.5f}).AddComponent<CannonTrigger>();
         auto& cannon = c.AddComponent<Cannon>();
         cannon.cannonBall = ball;
-        cannon.cannonTriger = &trigger;
+        cannon.cannonTrigger = &trigger;
         cannon.hasGunBehaviour = gun;
         c.AddComponent<CannonLauncher>().speed = 20;
         Run(0.1f);
@@ -301,11 +301,11 @@ TEST_F(ElementsTest, ATriggerTouchedAgainAfterItsBallOrCannonIsGoneDoesNothing) 
     GameObject& ballObject = MakeBall("CannonBall", {5, 5});
     ballObject.GetComponent<Rigidbody2D>()->SetBodyType(BodyType2D::Static);
     GameObject& triggerObject = MakeWall("Trigger", {0, 0}, {2, 0.5f});
-    auto& trigger = triggerObject.AddComponent<CannonTriger>();
+    auto& trigger = triggerObject.AddComponent<CannonTrigger>();
     GameObject& c = MakeObject("Cannon", {5, 5});
     auto& cannon = c.AddComponent<Cannon>();
     cannon.cannonBall = ballObject.GetComponent<Rigidbody2D>();
-    cannon.cannonTriger = &trigger;
+    cannon.cannonTrigger = &trigger;
     GameObject& pusher = Body("Pusher", "movable", {0, 3});
     Run(0.02f);
 

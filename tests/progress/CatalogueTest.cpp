@@ -48,12 +48,12 @@ TEST_F(CatalogueTest, FreshInstallBuild) {
     EXPECT_EQ(Pbkdf2Derivations(), derivationsBefore) << "a fresh install has no secure entry to decrypt";
     ASSERT_EQ(chapters.size(), 10u);
     for (const auto& c : chapters) {
-        EXPECT_EQ(c->isUnlook, c->chapterNumber == 1);
+        EXPECT_EQ(c->isUnlocked, c->chapterNumber == 1);
         EXPECT_EQ(c->isComingSoon, c->chapterNumber >= 4);
         EXPECT_EQ(c->chapterName, "Chapter " + std::to_string(c->chapterNumber));
         ASSERT_EQ(c->levelsArray.size(), 15u);
         for (const auto& l : c->levelsArray) {
-            EXPECT_EQ(l->isUnlook, l->levelNumber == 1);
+            EXPECT_EQ(l->isUnlocked, l->levelNumber == 1);
             EXPECT_EQ(l->levelNumber, 15 * (c->chapterNumber - 1) + l->indexInChapterLevels + 1);
             EXPECT_EQ(l->LevelName, "Level " + std::to_string(l->levelNumber));
             EXPECT_EQ(l->keysNumber + l->receivedKeysNumber, 0);
@@ -78,7 +78,7 @@ TEST_F(CatalogueTest, StartThenWinsOfALevel) {
     Win(5, 2);
     EXPECT_EQ(Secure("IsUserWinLevel5"), "1");
     EXPECT_EQ(Secure("LevelReceivedKeysNumber5"), "2");
-    EXPECT_TRUE(At(6)->isUnlook);
+    EXPECT_TRUE(At(6)->isUnlocked);
     EXPECT_EQ(cat().LastOpenedLevelNumber(), 6);
     Win(5, 3);
     EXPECT_EQ(log.lines, (Lines{"stars 2", "stars 3"}));
@@ -92,7 +92,7 @@ TEST_F(CatalogueTest, SkipUnlocksTheNextLevelWithoutStars) {
     LevelRef copy = cat().CloneLevel(At(1));
     copy->isUserWin = true;
     cat().UpdateLevelData(copy);
-    EXPECT_TRUE(At(2)->isUnlook);
+    EXPECT_TRUE(At(2)->isUnlocked);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(cat().stars(), 0);
 }
@@ -100,13 +100,13 @@ TEST_F(CatalogueTest, SkipUnlocksTheNextLevelWithoutStars) {
 TEST_F(CatalogueTest, ChapterBorderUnlocksTheLevelNotTheChapterAcrossRestarts) {
     cat().GetChaptersArray();
     Win(15, 0);
-    EXPECT_TRUE(At(16)->isUnlook);
-    EXPECT_FALSE(cat().GetChaptersArray()[1]->isUnlook);
+    EXPECT_TRUE(At(16)->isUnlocked);
+    EXPECT_FALSE(cat().GetChaptersArray()[1]->isUnlocked);
     EXPECT_EQ(cat().LastOpenedLevelNumber(), 16);
     Restart();
-    EXPECT_TRUE(At(16)->isUnlook);
-    EXPECT_FALSE(At(17)->isUnlook);
-    EXPECT_FALSE(cat().GetChaptersArray()[1]->isUnlook);
+    EXPECT_TRUE(At(16)->isUnlocked);
+    EXPECT_FALSE(At(17)->isUnlocked);
+    EXPECT_FALSE(cat().GetChaptersArray()[1]->isUnlocked);
     EXPECT_EQ(cat().LastOpenedLevelNumber(), 16);
 }
 
@@ -153,7 +153,7 @@ TEST_F(CatalogueTest, AllChapterStarsNeedTheLastLevelUnlocked) {
         }
         EventLog log;
         log.Watch(cat().allChapterStarsIsGotten, "chapterDone");
-        EXPECT_EQ(At(15)->isUnlook, c.raised);
+        EXPECT_EQ(At(15)->isUnlocked, c.raised);
         Win(3, 1);
         EXPECT_EQ(cat().GetChaptersArray()[0]->stars, cat().GetChaptersArray()[0]->availableStars);
         EXPECT_EQ(log.lines, c.raised ? Lines{"chapterDone 1"} : Lines{});
@@ -201,7 +201,7 @@ TEST_F(CatalogueTest, ChapterUnlockWritesOnlyOnChange) {
 
 TEST_F(CatalogueTest, SavedDataReadersAndWritersGuardTheirRanges) {
     EXPECT_TRUE(cat().IsUserWinLevel(0));
-    EXPECT_TRUE(cat().IsChapterUnlooked(1));
+    EXPECT_TRUE(cat().IsChapterUnlocked(1));
     EXPECT_EQ(cat().LevelReceivedKeysNumber(0), 0);
     EXPECT_FALSE(cat().SetIsUserWinLevel(0, true));
     EXPECT_FALSE(cat().SetLevelKeysNumber(-3, 1));
@@ -220,7 +220,7 @@ TEST_F(CatalogueTest, TamperedOrForeignEntriesReadAsZeroOrFalse) {
     store().SetString(SecurePrefs::GenerateMD5("LevelReceivedKeysNumber2"), foreign);
     EXPECT_FALSE(cat().IsUserWinLevel(1));
     EXPECT_EQ(cat().LevelReceivedKeysNumber(2), 0);
-    EXPECT_FALSE(At(2)->isUnlook);
+    EXPECT_FALSE(At(2)->isUnlocked);
 }
 
 TEST_F(CatalogueTest, CallsBeforeTheFirstBuildBuildItFirst) {

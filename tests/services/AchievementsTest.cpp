@@ -199,7 +199,7 @@ class SignIn : public test::ServicesFixture {};
 TEST_F(SignIn, ASuccessfulSignInEnablesReportsAndTellsTheAttributionServiceWithoutAMap) {
     Install();
     auto& controller = GameObject::Create("Games").AddComponent<GamesServiceController>();
-    controller.ShowAchivements();  // signed out: nothing at all
+    controller.ShowAchievements();  // signed out: nothing at all
     EXPECT_FALSE(services->overlays->achievementsShown());
     Run(0.1);
     EXPECT_TRUE(Has(Log::Captured(), "AchievementController (singleton)"));
@@ -215,7 +215,7 @@ TEST_F(SignIn, ASuccessfulSignInEnablesReportsAndTellsTheAttributionServiceWitho
     EXPECT_TRUE(services->games->IsUnlocked(AchievementIds::Value(AchievementIds::achievement_lazy_lord_l5)));
     EXPECT_EQ(store().GetInt(AchievementIds::Value(AchievementIds::achievement_lazy_lord_l5)), 1);
 
-    controller.ShowAchivements();
+    controller.ShowAchievements();
     EXPECT_TRUE(Has(Journal(), "attribution openAchivements"));
     ASSERT_TRUE(services->overlays->achievementsShown());
     const auto& list = services->overlays->achievements();
@@ -236,7 +236,7 @@ TEST_F(SignIn, AFailedSignInIsOneErrorLineAndNothingElse) {
     PlayerStatus::Instance().todayWinIsChanged.Raise(nullptr, 5);
     Run(0.5);
     EXPECT_EQ(services->games->reportCount(), 0u);
-    controller.ShowAchivements();
+    controller.ShowAchievements();
     EXPECT_FALSE(services->overlays->achievementsShown());
 }
 

@@ -33,9 +33,9 @@ TEST_F(Analytics, TheCatalogueTravelsInWireOrder) {
         const char* expected;
     };
     const Case cases[] = {
-        {AnalyticsEvents::TryToUnlookHintSpot(2, 7, PayBy::Gem, 3, 14),
+        {AnalyticsEvents::TryToUnlockHintSpot(2, 7, PayBy::Gem, 3, 14),
          "tryToUnlookHintSpot indexInHintArray=2 level=7 by=gem gemNeeded=3 userGems=14"},
-        {AnalyticsEvents::TryToUnlookHintSpot(2, 7, PayBy::Video, 3, 14),
+        {AnalyticsEvents::TryToUnlockHintSpot(2, 7, PayBy::Video, 3, 14),
          "tryToUnlookHintSpot indexInHintArray=2 level=7 by=video userGems=14"},
         {AnalyticsEvents::TryToDoubleEarnedGems("Level 7", 4, -1),
          "tryToDoubleEarnedGems level=Level 7 by=video gameGems=4 userGems=-1"},
@@ -46,11 +46,11 @@ TEST_F(Analytics, TheCatalogueTravelsInWireOrder) {
         {AnalyticsEvents::TryLevelSkip(1, 2, PayBy::Gem, 9), "tryLevelSkip chapter=1 level=2 by=gem userGems=9"},
         {AnalyticsEvents::TryGetExtraCoins(1, 2, PayBy::Video, 0),
          "tryGetExtraCoins chapter=1 level=2 by=video userGems=0"},
-        {AnalyticsEvents::TryToUnlookChapter(3, PayBy::Gem, 10), "tryToUnlookChapter chapter=3 by=gem userGems=10"},
-        {AnalyticsEvents::UnlookCapter(2), "UnlookCapter2"},
+        {AnalyticsEvents::TryToUnlockChapter(3, PayBy::Gem, 10), "tryToUnlookChapter chapter=3 by=gem userGems=10"},
+        {AnalyticsEvents::ChapterUnlocked(2), "UnlookCapter2"},
         {AnalyticsEvents::PlayLevelCauseGoHome(&level12, GoHomeCause::LevelIsLocked),
          "playLevelCauseGoHome chapter=1 level=12 cause=levelIsLocked"},
-        {AnalyticsEvents::PlayLevelCauseGoHome(nullptr, GoHomeCause::DoubleBackTriger),
+        {AnalyticsEvents::PlayLevelCauseGoHome(nullptr, GoHomeCause::DoubleBackTrigger),
          "playLevelCauseGoHome chapter=null level=null cause=doubleBackTriger"},
         {AnalyticsEvents::OpenGameObject("Level Menu Panel"), "openGameObject gameObjetName=LevelMenuPanel"},
         {AnalyticsEvents::AfShare(), "af_share af_description=Install Lumeko and challenge your mind."},

@@ -107,7 +107,7 @@ TEST_F(ChaptersMenuTest, ANewPlayerSeesChapterOneOpenAndTheOthersLockedOrComingS
 }
 
 TEST_F(ChaptersMenuTest, AnUnlockedComingSoonChapterShowsNoOverlayButKeepsItsSuffix) {
-    Catalogue().SetIsChapterUnlooked(5, true);
+    Catalogue().SetIsChapterUnlocked(5, true);
     LoadHome();
     EXPECT_FALSE(ChapterItem(5).lookScreenPanel->activeSelf());
     EXPECT_EQ(ChapterItem(5).chapterNameText->text, "Chapter 5 (Coming Soon)");
@@ -217,8 +217,8 @@ TEST_F(ChaptersMenuTest, UnlockingAChapterWithGemsNeedsTheFullPrice) {
         Frames();
         Get<Button>("Canvas/Menu/Viewport/Content/Chapter 2/Lock/UseGems").Press();
         EXPECT_EQ(GemController::Instance().GetGemNumbers(), c.left);
-        EXPECT_EQ(Catalogue().IsChapterUnlooked(2), c.unlocked);
-        EXPECT_EQ(Catalogue().GetChaptersArray()[1]->isUnlook, c.unlocked);
+        EXPECT_EQ(Catalogue().IsChapterUnlocked(2), c.unlocked);
+        EXPECT_EQ(Catalogue().GetChaptersArray()[1]->isUnlocked, c.unlocked);
         EXPECT_EQ(ChapterItem(2).lookScreenPanel->activeSelf(), !c.unlocked);
         std::vector<std::string> expectedAlerts;
         if (c.unlocked) expectedAlerts.push_back("Congratulations. Chapter 2 was successfully unlocked.");
@@ -235,7 +235,7 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     UnlockChapter& offer = Get<UnlockChapter>("Canvas/Menu/Viewport/Content/Chapter 3/Lock");
     offer.ViewVideoToUnlockChapter();  // nothing loaded yet: the ad handler's alert, no subscription
     EXPECT_FALSE(offer.subscribed());
-    EXPECT_FALSE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_FALSE(Catalogue().IsChapterUnlocked(3));
 
     Run(4);  // a video loads
     offer.ViewVideoToUnlockChapter();
@@ -244,7 +244,7 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     ASSERT_TRUE(services->overlays->CloseVideo());  // closed before its end: no reward, and no waiting on
     Run(0.1);
     EXPECT_FALSE(offer.subscribed());
-    EXPECT_FALSE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_FALSE(Catalogue().IsChapterUnlocked(3));
     EXPECT_TRUE(ChapterItem(3).lookScreenPanel->activeSelf());
 
     Run(4);  // the next video loads
@@ -252,7 +252,7 @@ TEST_F(ChaptersMenuTest, AWatchedVideoUnlocksTheChapterAndNoVideoLeavesItLocked)
     EXPECT_TRUE(offer.subscribed());
     Run(8);  // watched to its end
     EXPECT_FALSE(offer.subscribed());
-    EXPECT_TRUE(Catalogue().IsChapterUnlooked(3));
+    EXPECT_TRUE(Catalogue().IsChapterUnlocked(3));
     EXPECT_FALSE(ChapterItem(3).lookScreenPanel->activeSelf());
     EXPECT_TRUE(Has(Events(), "tryToUnlookChapter chapter=3 by=video userGems=0"));
 }

@@ -47,7 +47,7 @@ TEST_F(CountersTest, TheGemCounterFollowsSpendsAndEarnings) {
     EXPECT_EQ(TextAt("Canvas/Gems/Count"), "20");
     EXPECT_EQ(Flags(), "use/receive") << "both stay set until an animation ends";
 
-    Frames(60);  // the animation that started ends with resetTriger
+    Frames(60);  // the animation that started ends with resetTrigger
     EXPECT_EQ(Flags(), "-/-");
     EXPECT_FALSE(GemController::Instance().UseGems(30));
     EXPECT_EQ(TextAt("Canvas/Gems/Count"), "20") << "a refused spend changes nothing";
@@ -115,7 +115,7 @@ TEST_F(EndOfChapterTest, TheCongratulationSaysHowToGoOnOrThatMoreIsComing) {
     };
     for (const auto& c : cases) {
         Restart();
-        LevelChapterController::Instance().GetChaptersArray()[static_cast<size_t>(c.chapter)]->isUnlook = c.nextOpen;
+        LevelChapterController::Instance().GetChaptersArray()[static_cast<size_t>(c.chapter)]->isUnlocked = c.nextOpen;
         ShowPanel(false, c.chapter);
         Frames();
         EXPECT_EQ(
@@ -125,7 +125,7 @@ TEST_F(EndOfChapterTest, TheCongratulationSaysHowToGoOnOrThatMoreIsComing) {
 }
 
 TEST_F(EndOfChapterTest, ThePanelCongratulatesBurstsItsFireworksAndLeavesAfterFiveSeconds) {
-    LevelChapterController::Instance().GetChaptersArray()[2]->isUnlook = true;
+    LevelChapterController::Instance().GetChaptersArray()[2]->isUnlocked = true;
     ShowPanel(true);
     Frames();
     EXPECT_EQ(TextAt("Canvas/EndOfChapter/Window/Message"),

@@ -4,6 +4,7 @@
 
 #include "core/PlayerStatus.h"
 #include "level/SelectElement.h"
+#include "level/TapHandler.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/RectTransform.h"
@@ -177,6 +178,27 @@ TEST_F(OnBoardingTest, TheFirstLevelsPagesPointAtTheSlotThePriceAndPlayAndComeOn
         Frames(2);
         EXPECT_FALSE(At("Level/Canvas/Tutor").activeSelf());
     }
+}
+
+// The slot page says "Tap it": a player who does is taken to the page about the palette the tap opened, and
+// that palette closes with its page, before the page that points at Play, which its sheet would cover.
+TEST_F(OnBoardingTest, TappingTheSlotAsTheFirstPageAsksTurnsToThePaletteItOpened) {
+    Restart(540, 960);
+    InstallPhysics(*engine);
+    SetLevel(1);
+    ASSERT_FALSE(engine->LoadSceneNow("Level 1"));
+    Frames(5);
+    ASSERT_TRUE(At("Level/Canvas/Tutor/Page1").activeInHierarchy());
+    auto* palette = engine->FindPath("Level/Canvas/Palette/Sheet")->GetComponent<SelectElement>();
+    TapHandler::Instance().TapHappens.Raise(nullptr, GameObject::Find("Slot"));
+    Frames(3);
+    EXPECT_TRUE(palette->isActive());
+    EXPECT_FALSE(At("Level/Canvas/Tutor/Page1").activeSelf());
+    EXPECT_TRUE(At("Level/Canvas/Tutor/Page2").activeInHierarchy()) << "the tap did not turn the page";
+    Tutorial().Next();
+    Frames();
+    EXPECT_TRUE(At("Level/Canvas/Tutor/Page3").activeInHierarchy());
+    EXPECT_FALSE(palette->isActive()) << "the palette the player opened stayed over the Play page";
 }
 
 }  // namespace

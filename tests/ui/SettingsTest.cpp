@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "tests/ui/MenuFixture.h"
 #include "ui/Music.h"
+#include "ui/PanelButtons.h"
 
 namespace lumeko::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "objects/CollidEffect.h"
+#include "objects/CollideEffect.h"
 
 #include <cmath>
 
@@ -10,13 +10,13 @@
 
 namespace lumeko {
 
-void CollidEffect::Start() { _rigidbody = GetComponent<Rigidbody2D>(); }
+void CollideEffect::Start() { _rigidbody = GetComponent<Rigidbody2D>(); }
 
-void CollidEffect::OnCollisionEnter2D(const Collision2D& collision) {
+void CollideEffect::OnCollisionEnter2D(const Collision2D& collision) {
     if (ImpactSpeed(collision) > Threshold(collision.rigidbody != nullptr)) ShowCollisionLight(collision);
 }
 
-void CollidEffect::ShowCollisionLight(const Collision2D& collision) {
+void CollideEffect::ShowCollisionLight(const Collision2D& collision) {
     if (!light || collision.contactCount < 1) return;
     const ContactPoint2D& contact = collision.GetContact(0);
     GameObject& flash = GameObject::Instantiate(*light);

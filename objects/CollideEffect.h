@@ -1,4 +1,4 @@
-// Contact flashes: CollidEffect spawns a short flash where its body hits something hard enough, and
+// Contact flashes: CollideEffect spawns a short flash where its body hits something hard enough, and
 // CollisionLight, on the flash, silences it when sound effects are off.
 //
 // "Hard enough": an impact speed (see ImpactSpeed) strictly above 10 units/s against another body, strictly
@@ -13,7 +13,7 @@
 
 namespace lumeko {
 
-class CollidEffect : public Component {
+class CollideEffect : public Component {
 public:
     /// The flash to spawn (it carries a CollisionLight).
     Ref<GameObject> light;
