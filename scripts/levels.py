@@ -548,11 +548,13 @@ def b_the_belt_climbs():
     way, to the shelf and rolls into the box. Dropped on the floor the ball goes nowhere: a wedge rolls it to the
     foot of the belt (an accelerator too, for more). A spring at the top of the lift throws the arriving ball
     up through the box and back down through the high key; the budget has no room for it after an
-    accelerator."""
+    accelerator. The floor slot under the belt's top end only ever catches a ball that has already lost its
+    way."""
     return {"time": 15, "coins": 230, "hint": [("Drop Slot", "wedge"), ("Shelf Slot", "spring")], "world": frame() + [
         slot("Drop Slot", -8, -9.6, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         conveyor("Lift", -0.5, -7.55, length=11.4, speed=8, rot=30),
         ledge("Box Shelf", 7.6, -4.9, 5.8),
+        slot("Floor Slot", 4, -9.6, ["spring", "accelerator"]),
         slot("Shelf Slot", 6.4, -3.85, ["block", "spring", "wedge"], rot=-25),
         ball("Ball", -8, 8),
         key("Key 1", 0.5, -5.9), key("Key 2", 7, -1.5),
