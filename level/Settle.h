@@ -30,9 +30,9 @@ public:
 
 private:
     struct Anchor {
-        const b2Body* body;
+        const b2Body* body = nullptr;
         Vec2 at;
-        double since;
+        double since = 0;
     };
     std::vector<Anchor> anchors_;  // the awake bodies, in the world's order
 };

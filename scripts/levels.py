@@ -97,12 +97,17 @@ def slot(name, x, y, items, rot=0, size=(4, 1), necessary=False):
 true_ = True
 
 
-def piece(kind, name, x, y, rot=0, **extra):
-    o = {"template": "Prefabs/Pieces/" + kind, "name": name, "position": [x, y]}
+def copy(template, name, x, y, rot=0, **extra):
+    """A copy of a template resource placed at (x, y), turned rot degrees."""
+    o = {"template": template, "name": name, "position": [x, y]}
     if rot:
         o["rotation"] = rot
     o.update(extra)
     return o
+
+
+def piece(kind, name, x, y, rot=0, **extra):
+    return copy("Prefabs/Pieces/" + kind, name, x, y, rot, **extra)
 
 
 def conveyor(name, x, y, length=6, speed=8, rot=0):
@@ -146,11 +151,12 @@ def item(kind, name, x, y, rot=0):
 
 
 def frame(ceiling=True):
-    """The floor, the two side walls and a ceiling just under the heads-up display."""
-    out = [quad("Floor", 0, -11.25, 22.5, 1.5), quad("Left Wall", -10.9, 1, 0.7, 25),
-           quad("Right Wall", 10.9, 1, 0.7, 25)]
+    """The floor, the two side walls and a ceiling just under the heads-up display: copies of the templates
+    in Prefabs/Frame/, which hold their meshes and colliders, placed here."""
+    out = [copy("Prefabs/Frame/Floor", "Floor", 0, -11.25), copy("Prefabs/Frame/Wall", "Left Wall", -10.9, 1),
+           copy("Prefabs/Frame/Wall", "Right Wall", 10.9, 1)]
     if ceiling:
-        out.append(quad("Ceiling", 0, 12.65, 22.5, 0.7))
+        out.append(copy("Prefabs/Frame/Ceiling", "Ceiling", 0, 12.65))
     return out
 
 
@@ -163,13 +169,8 @@ def hint_panel(answer):
         rect = {"type": "RectTransform", "anchorMin": [0, 1 - (i + 1) / 3], "anchorMax": [1, 1 - i / 3],
                 "sizeDelta": [0, -8]}
         spots.append({"template": "Prefabs/HintSpot", "name": "Spot%d" % i, "components": [rect]})
-        lines.append({"name": "Answer%d" % i, "active": False, "components": [
-            {"type": "RectTransform", "sizeDelta": [150, 36]},
-            {"type": "Image", "sprite": "UiPill", "imageType": "Sliced", "color": "#0B0A24", "raycastTarget": False}],
-            "children": [{"name": "Label", "components": [
-                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-16, 0]},
-                {"type": "Text", "text": "", "fontSize": 22, "fontStyle": "Bold", "alignment": "MiddleCenter",
-                 "color": "#FFE98A", "raycastTarget": False}]}]})
+        # One answer line a spot, its look in Prefabs/HintLine.
+        lines.append({"template": "Prefabs/HintLine", "name": "Answer%d" % i})
     fill = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
     answers = {"name": "Answers", "children": lines, "components": [fill, {
         "type": "HintAnswer", "slots": ["World/" + s for s, _ in answer], "items": [ITEMS[i] for _, i in answer],
@@ -554,11 +555,13 @@ def b_the_belt_climbs():
     way, to the shelf and rolls into the box. Dropped on the floor the ball goes nowhere: a wedge rolls it to the
     foot of the belt (an accelerator too, for more). A spring at the top of the lift throws the arriving ball
     up through the box and back down through the high key; the budget has no room for it after an
-    accelerator."""
+    accelerator. The floor slot under the belt's top end only ever catches a ball that has already lost its
+    way."""
     return {"time": 15, "coins": 230, "hint": [("Drop Slot", "wedge"), ("Shelf Slot", "spring")], "world": frame() + [
         slot("Drop Slot", -8, -9.6, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         conveyor("Lift", -0.5, -7.55, length=11.4, speed=8, rot=30),
         ledge("Box Shelf", 7.6, -4.9, 5.8),
+        slot("Floor Slot", 4, -9.6, ["spring", "accelerator"]),
         slot("Shelf Slot", 6.4, -3.85, ["block", "spring", "wedge"], rot=-25),
         ball("Ball", -8, 8),
         key("Key 1", 0.5, -5.9), key("Key 2", 7, -1.5),

@@ -104,165 +104,229 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// What the command line gave.
+struct Args {
+    std::string dataDir;
+    std::string configDir = lumeko::FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
+    std::vector<std::string> extraKeys;
+    std::string key, value;
+    bool asInt = false;
+};
+
+// What a command works on once the folder, the pass phrase and the store are settled.
+struct Session {
+    const Args& args;
+    const std::optional<std::string>& pass;
+    const std::string& storeFile;
+    SettingsStore& store;
+    // A store that lives in memory holds nothing of the file: reading it would show nothing as if that were
+    // the truth. A missing file is different: there is nothing to show.
+    bool unreadable;
+
+    int CannotRead() const { return Fail(storeFile + " cannot be read: " + store.SaveProblem()); }
+    // A write that only reached memory is lost when the tool ends.
+    int Written(bool ok) const {
+        return ok ? 0 : Fail("cannot write \"" + args.key + "\" to " + storeFile + ": " + store.SaveProblem());
+    }
+};
+
+void ListArgs(CLI::App& c, Args& a) {
+    c.add_option("--key", a.extraKeys, "Another logical key to recognise among secure entries (repeatable)");
+}
+
+void KeyArg(CLI::App& c, Args& a, const char* what) { c.add_option("KEY", a.key, what)->required(); }
+
+void GetArgs(CLI::App& c, Args& a) { KeyArg(c, a, "Stored key"); }
+
+void SetArgs(CLI::App& c, Args& a) {
+    KeyArg(c, a, "Stored key");
+    c.add_option("VALUE", a.value, "Value")->required();
+    c.add_flag("--int", a.asInt, "Store VALUE as an integer");
+}
+
+void SecureGetArgs(CLI::App& c, Args& a) { KeyArg(c, a, "Logical key"); }
+
+void SecureSetArgs(CLI::App& c, Args& a) {
+    KeyArg(c, a, "Logical key");
+    c.add_option("VALUE", a.value, "Value")->required();
+}
+
+int List(const Session& s) {
+    const std::map<std::string, std::string> known = KnownSecureNames(s.args.extraKeys);
+    const lumeko::SecureCipher cipher;
+    if (s.unreadable) return s.CannotRead();
+    bool complete = true;
+    const std::vector<SettingsStore::Entry> entries = s.store.Entries(&complete);
+    if (!complete) return Fail(s.storeFile + ": cannot list every entry (see the log line above)");
+    // A string entry that happens to look like a secure one would log a failed decryption; that line is
+    // noise here, the listing shows the entry as a plain string.
+    lumeko::Log::SetEcho(false);
+    for (const SettingsStore::Entry& entry : entries) {
+        const std::string shownKey = Escaped(entry.key);
+        if (entry.kind == SettingsStore::Kind::Int) {
+            std::cout << shownKey << "\tint\t" << entry.intValue << "\n";
+            continue;
+        }
+        const auto name = known.find(entry.key);
+        std::string plain;
+        if (LooksLikeSecureName(entry.key) && s.pass && cipher.TryDecrypt(entry.textValue, *s.pass, plain)) {
+            std::cout << shownKey << "\tsecure " << (name != known.end() ? name->second : "?") << "\t" << Escaped(plain)
+                      << "\n";
+        } else if (name != known.end()) {
+            std::cout << shownKey << "\tsecure " << name->second << "\t(not readable) " << Escaped(entry.textValue)
+                      << "\n";
+        } else {
+            std::cout << shownKey << "\tstring\t" << Escaped(entry.textValue) << "\n";
+        }
+    }
+    lumeko::Log::SetEcho(true);
+    return 0;
+}
+
+int Get(const Session& s) {
+    if (s.unreadable) return s.CannotRead();
+    const std::optional<SettingsStore::Entry> entry = s.store.GetEntry(s.args.key);
+    if (!entry) return Fail("no entry \"" + s.args.key + "\"");
+    if (entry->kind == SettingsStore::Kind::Int) {
+        std::cout << entry->intValue << "\n";
+    } else {
+        std::cout << entry->textValue << "\n";
+    }
+    return 0;
+}
+
+int Set(const Session& s) {
+    const std::string& value = s.args.value;
+    if (!s.args.asInt) return s.Written(s.store.SetString(s.args.key, value));
+    int number = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    if (error != std::errc() || stop != end) return Fail("--int: \"" + value + "\" is not a 32-bit integer");
+    return s.Written(s.store.SetInt(s.args.key, number));
+}
+
+int SecureGet(const Session& s) {
+    if (s.unreadable) return s.CannotRead();
+    const std::string& key = s.args.key;
+    if (!s.store.HasKey(lumeko::SecurePrefs::GenerateMD5(key))) return Fail("no secure entry \"" + key + "\"");
+    const lumeko::SecureCipher cipher;
+    std::string plain;
+    if (!cipher.TryDecrypt(s.store.GetString(lumeko::SecurePrefs::GenerateMD5(key)), *s.pass, plain)) {
+        return Fail("secure entry \"" + key + "\" cannot be decrypted with this pass phrase");
+    }
+    std::cout << plain << "\n";
+    return 0;
+}
+
+// Checked before the store is opened, so that a refused value leaves no new store behind.
+std::optional<std::string> SecureSetRefusal(const Args& a) {
+    if (const auto problem = SecureValueProblem(a.key, a.value)) return "secure-set " + a.key + ": " + *problem;
+    return std::nullopt;
+}
+
+// Exactly as the game writes.
+int SecureSet(const Session& s) { return s.Written(lumeko::SecurePrefs::SetString(s.args.key, s.args.value, *s.pass)); }
+
+// One row a command: its word, its help line, whether it reads the store (a folder without one is then
+// reported and left without one), whether it needs the pass phrase (a plain get or set must work without
+// settings), its arguments, the check of its arguments made before the store opens (nullptr: none) and
+// its run.
+struct Row {
+    const char* name;
+    const char* help;
+    bool reads;
+    bool needsPass;
+    void (*addArgs)(CLI::App&, Args&);
+    std::optional<std::string> (*refusal)(const Args&);
+    int (*run)(const Session&);
+};
+constexpr Row kRows[] = {
+    {"list", "Print every entry: stored key, kind, value (tab-separated)", true, false, ListArgs, nullptr, List},
+    {"get", "Print a plain entry", true, false, GetArgs, nullptr, Get},
+    {"set", "Write a plain entry (a string unless --int)", false, false, SetArgs, nullptr, Set},
+    {"secure-get", "Print the decrypted value of a secure entry", true, true, SecureGetArgs, nullptr, SecureGet},
+    {"secure-set", "Encrypt and write a secure entry", false, true, SecureSetArgs, SecureSetRefusal, SecureSet},
+};
+
+std::string CommandWords() {
+    std::string words;
+    for (const Row& row : kRows) words += (words.empty() ? "" : ", ") + std::string(row.name);
+    return words;
+}
+
+// Bad arguments exit with 2, as the game does, not with the parser's own numbers. An unknown command word
+// would otherwise only be reported as a missing subcommand.
+int ParseFailure(CLI::App& app, const CLI::ParseError& e) {
+    const std::vector<std::string> rest = app.remaining();
+    if (app.get_subcommands().empty() && !rest.empty() && !rest.front().starts_with("-")) {
+        std::cerr << "lumeko-store: unknown command \"" << rest.front() << "\" (commands: " << CommandWords() << ")\n";
+        return 2;
+    }
+    return app.exit(e) == 0 ? 0 : 2;
+}
+
+// The pass phrase of secure entries from the settings; an error message when the command needs it and
+// cannot have it. A listing without one goes on, undecrypted.
+std::optional<std::string> LoadPass(const Args& a, const Row& row, std::optional<std::string>& pass) {
+    const std::filesystem::path file = std::filesystem::path(a.configDir) / "settings.json";
+    lumeko::BuildSettings::LoadResult loaded = lumeko::BuildSettings::Load(file);
+    if (loaded) pass = loaded.settings->Get(kPassSetting);
+    if (row.needsPass && !loaded) return loaded.error;
+    if (row.needsPass && (!pass || pass->empty()))
+        return file.string() + ": no \"" + kPassSetting + "\" setting (nor LUMEKO_SETTING_" + kPassSetting + ")";
+    if (row.run == List && (!loaded || !pass)) {
+        std::cerr << "lumeko-store: no pass phrase (" << (loaded ? "no securePrefsPass setting" : loaded.error)
+                  << "); secure entries are listed undecrypted\n";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Lists, reads and writes the saved entries of a Lumeko data folder."};
     app.require_subcommand(1);
 
-    std::string dataDir;
-    std::string configDir = lumeko::FindProgramFolder("config", LUMEKO_CONFIG_FROM_BUILD).string();
-    app.add_option("--data-dir", dataDir, "Data folder holding settings.sqlite3 (must exist)")->required();
-    app.add_option("--config", configDir,
+    Args args;
+    app.add_option("--data-dir", args.dataDir, "Data folder holding settings.sqlite3 (must exist)")->required();
+    app.add_option("--config", args.configDir,
                    "Folder of settings.json, which gives the pass phrase of secure entries; "
                    "LUMEKO_SETTING_securePrefsPass overrides it")
         ->capture_default_str();
-
-    std::vector<std::string> extraKeys;
-    CLI::App* list = app.add_subcommand("list", "Print every entry: stored key, kind, value (tab-separated)");
-    list->add_option("--key", extraKeys, "Another logical key to recognise among secure entries (repeatable)");
-
-    std::string key, value;
-    bool asInt = false;
-    CLI::App* get = app.add_subcommand("get", "Print a plain entry");
-    get->add_option("KEY", key, "Stored key")->required();
-    CLI::App* set = app.add_subcommand("set", "Write a plain entry (a string unless --int)");
-    set->add_option("KEY", key, "Stored key")->required();
-    set->add_option("VALUE", value, "Value")->required();
-    set->add_flag("--int", asInt, "Store VALUE as an integer");
-    CLI::App* secureGet = app.add_subcommand("secure-get", "Print the decrypted value of a secure entry");
-    secureGet->add_option("KEY", key, "Logical key")->required();
-    CLI::App* secureSet = app.add_subcommand("secure-set", "Encrypt and write a secure entry");
-    secureSet->add_option("KEY", key, "Logical key")->required();
-    secureSet->add_option("VALUE", value, "Value")->required();
+    std::vector<std::pair<CLI::App*, const Row*>> commands;
+    for (const Row& row : kRows) {
+        CLI::App* command = app.add_subcommand(row.name, row.help);
+        row.addArgs(*command, args);
+        commands.emplace_back(command, &row);
+    }
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // Bad arguments exit with 2, as the game does, not with the parser's own numbers. An unknown command
-        // word would otherwise only be reported as a missing subcommand.
-        const std::vector<std::string> rest = app.remaining();
-        if (app.get_subcommands().empty() && !rest.empty() && !rest.front().starts_with("-")) {
-            std::cerr << "lumeko-store: unknown command \"" << rest.front()
-                      << "\" (commands: list, get, set, secure-get, secure-set)\n";
-            return 2;
-        }
-        return app.exit(e) == 0 ? 0 : 2;
+        return ParseFailure(app, e);
     }
+    const Row* row = nullptr;
+    for (const auto& [command, r] : commands)
+        if (command->parsed()) row = r;
 
     std::error_code ec;
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        return Fail("data folder " + dataDir + " does not exist (it is not created here; check the path)");
+    if (!std::filesystem::is_directory(args.dataDir, ec)) {
+        return Fail("data folder " + args.dataDir + " does not exist (it is not created here; check the path)");
     }
 
-    // The pass phrase is needed only for secure entries; a plain get or set must work without settings.
-    const bool needsPass = secureGet->parsed() || secureSet->parsed();
     std::optional<std::string> pass;
-    {
-        const std::filesystem::path file = std::filesystem::path(configDir) / "settings.json";
-        lumeko::BuildSettings::LoadResult loaded = lumeko::BuildSettings::Load(file);
-        if (loaded) pass = loaded.settings->Get(kPassSetting);
-        if (needsPass && !loaded) return Fail(loaded.error);
-        if (needsPass && (!pass || pass->empty())) {
-            return Fail(file.string() + ": no \"" + kPassSetting + "\" setting (nor LUMEKO_SETTING_" + kPassSetting +
-                        ")");
-        }
-        if (list->parsed() && (!loaded || !pass)) {
-            std::cerr << "lumeko-store: no pass phrase (" << (loaded ? "no securePrefsPass setting" : loaded.error)
-                      << "); secure entries are listed undecrypted\n";
-        }
-    }
+    if (const auto problem = LoadPass(args, *row, pass)) return Fail(*problem);
 
-    const std::string storeFile = (std::filesystem::path(dataDir) / SettingsStore::kFileName).string();
+    const std::string storeFile = (std::filesystem::path(args.dataDir) / SettingsStore::kFileName).string();
     // Reading a folder that holds no store (a wrong folder, a fresh install) shows that nothing is saved
     // there; opening the store would create one.
-    const bool reading = list->parsed() || get->parsed() || secureGet->parsed();
     const bool noStore = !std::filesystem::exists(storeFile, ec);
-    if (reading && noStore)
-        std::cerr << "lumeko-store: " << dataDir << " holds no " << SettingsStore::kFileName
+    if (row->reads && noStore)
+        std::cerr << "lumeko-store: " << args.dataDir << " holds no " << SettingsStore::kFileName
                   << ": nothing is saved there (nothing was created)\n";
-    if (secureSet->parsed())
-        if (const auto problem = SecureValueProblem(key, value)) return Fail("secure-set " + key + ": " + *problem);
-    SettingsStore::SetMain(reading && noStore ? SettingsStore::OpenInMemory() : SettingsStore::Open(dataDir));
+    if (row->refusal)
+        if (const auto refusal = row->refusal(args)) return Fail(*refusal);
+    SettingsStore::SetMain(row->reads && noStore ? SettingsStore::OpenInMemory() : SettingsStore::Open(args.dataDir));
     SettingsStore& store = SettingsStore::Main();
-    // A store that lives in memory holds nothing of the file: reading it would show nothing as if that were
-    // the truth. A missing file is different: there is nothing to show.
-    const bool unreadable = store.File().empty() && !noStore;
-    const auto cannotRead = [&] { return Fail(storeFile + " cannot be read: " + store.SaveProblem()); };
-    // A write that only reached memory is lost when the tool ends.
-    const auto written = [&](bool ok) {
-        return ok ? 0 : Fail("cannot write \"" + key + "\" to " + storeFile + ": " + store.SaveProblem());
-    };
-
-    if (list->parsed()) {
-        const std::map<std::string, std::string> known = KnownSecureNames(extraKeys);
-        const lumeko::SecureCipher cipher;
-        // A string entry that happens to look like a secure one would log a failed decryption; that line is
-        // noise here, the listing shows the entry as a plain string.
-        if (unreadable) return cannotRead();
-        bool complete = true;
-        const std::vector<SettingsStore::Entry> entries = store.Entries(&complete);
-        if (!complete) return Fail(storeFile + ": cannot list every entry (see the log line above)");
-        lumeko::Log::SetEcho(false);
-        for (const SettingsStore::Entry& entry : entries) {
-            const std::string shownKey = Escaped(entry.key);
-            if (entry.kind == SettingsStore::Kind::Int) {
-                std::cout << shownKey << "\tint\t" << entry.intValue << "\n";
-                continue;
-            }
-            const auto name = known.find(entry.key);
-            std::string plain;
-            if (LooksLikeSecureName(entry.key) && pass && cipher.TryDecrypt(entry.textValue, *pass, plain)) {
-                std::cout << shownKey << "\tsecure " << (name != known.end() ? name->second : "?") << "\t"
-                          << Escaped(plain) << "\n";
-            } else if (name != known.end()) {
-                std::cout << shownKey << "\tsecure " << name->second << "\t(not readable) " << Escaped(entry.textValue)
-                          << "\n";
-            } else {
-                std::cout << shownKey << "\tstring\t" << Escaped(entry.textValue) << "\n";
-            }
-        }
-        lumeko::Log::SetEcho(true);
-        return 0;
-    }
-
-    if ((get->parsed() || secureGet->parsed()) && unreadable) return cannotRead();
-    if (get->parsed()) {
-        const std::optional<SettingsStore::Entry> entry = store.GetEntry(key);
-        if (!entry) return Fail("no entry \"" + key + "\"");
-        if (entry->kind == SettingsStore::Kind::Int) {
-            std::cout << entry->intValue << "\n";
-        } else {
-            std::cout << entry->textValue << "\n";
-        }
-        return 0;
-    }
-
-    if (set->parsed()) {
-        bool ok;
-        if (asInt) {
-            int number = 0;
-            const char* end = value.data() + value.size();
-            const auto [stop, error] = std::from_chars(value.data(), end, number);
-            if (error != std::errc() || stop != end) return Fail("--int: \"" + value + "\" is not a 32-bit integer");
-            ok = store.SetInt(key, number);
-        } else {
-            ok = store.SetString(key, value);
-        }
-        return written(ok);
-    }
-
-    if (secureGet->parsed()) {
-        if (!store.HasKey(lumeko::SecurePrefs::GenerateMD5(key))) return Fail("no secure entry \"" + key + "\"");
-        const lumeko::SecureCipher cipher;
-        std::string plain;
-        if (!cipher.TryDecrypt(store.GetString(lumeko::SecurePrefs::GenerateMD5(key)), *pass, plain)) {
-            return Fail("secure entry \"" + key + "\" cannot be decrypted with this pass phrase");
-        }
-        std::cout << plain << "\n";
-        return 0;
-    }
-
-    // secure-set: exactly as the game writes.
-    return written(lumeko::SecurePrefs::SetString(key, value, *pass));
+    return row->run({args, pass, storeFile, store, store.File().empty() && !noStore});
 }

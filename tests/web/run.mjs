@@ -281,7 +281,14 @@ async function playRoad(page, g, url, name, device, strict) {
   await page.waitForTimeout(1000);
   const webShot = path.join(out, `${name}-web-results.png`);
   check(await g.screenshot(webShot), "the game's own screenshot in the browser");
-  await page.screenshot({ path: path.join(out, `${name}-level1-results.png`) });
+  const shown = path.join(out, `${name}-level1-results.png`);
+  await page.screenshot({ path: shown });
+  if (strict) {
+    // What the canvas shows is what the game drew: at density 1 the page's pixels are the canvas's, so the
+    // page's own screenshot must equal the game's (the colour order, the changed rectangles).
+    const onCanvas = await comparePngs(page, shown, webShot, null);
+    check(onCanvas.differ === 0, "the page shows exactly the pixels the game drew", JSON.stringify(onCanvas));
+  }
   const card = await g.rect("Level/Canvas/Results/Card");
   const desktopShot = desktopReference(name, size[0], size[1]);
   if (fs.existsSync(desktopShot) && card) {
