@@ -4,7 +4,8 @@
 // units is its SVG size in pixels divided by its pixels-per-unit. The root <svg> element may carry:
 //   data-ppu="100"          pixels per world unit (default 100)
 //   data-pivot="0.5 0.5"    the point of the picture placed at its object's position, 0..1 from bottom-left
-//   data-slice="24"         border in SVG pixels kept unstretched when a UI image is drawn sliced
+//   data-slice="24"         border in SVG pixels kept unstretched when a UI image or a `sliced` sprite
+//                           renderer is drawn sliced
 //                           (one value, or four: left bottom right top)
 // Pictures are rasterised on demand at the size they are drawn (see the Renderer's texture cache), so they
 // stay smooth at any screen size. Main thread only.
