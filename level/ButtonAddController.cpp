@@ -27,6 +27,7 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 void ButtonAddController::Start() {
     TapHandler::Instance().TapHappens.Add(this, &ButtonAddController::Instance_TapHappens);
     _image.Reset(GetComponent<SpriteRenderer>());
+    if (GameObject* plus = gameObject().FindChild("Plus")) _plus.Reset(plus->GetComponent<SpriteRenderer>());
     if (!gameControl)
         if (GameObject* holder = GameObject::Find("GameControl"))
             gameControl.Reset(holder->GetComponent<GameControl>());
@@ -77,7 +78,7 @@ int ButtonAddController::selectElement(int elementId) {
             GameObject::Destroy(element.Get());
             element.Reset();
         }
-        if (_image) _image->SetEnabled(true);
+        ShowMarker(true);
         return 1;
     }
     const auto index = static_cast<size_t>(elementId - 1);
@@ -110,7 +111,7 @@ int ButtonAddController::selectElement(int elementId) {
         t.SetPosition(transform().position());
         newScale(copy);
     }
-    if (_image) _image->SetEnabled(false);
+    ShowMarker(false);
     return 1;
 }
 
@@ -135,14 +136,14 @@ void ButtonAddController::MarkServed(float glow) {
     if (!_image) return;
     // From the marker's white to a warm yellow, the game's highlight colour.
     const float g = std::clamp(glow, 0.f, 1.f);
-    _image->SetColor({1, 1 - 0.2f * g, 1 - 0.85f * g, 1});
-    _image->SetEnabled(true);
+    TintMarker({1, 1 - 0.2f * g, 1 - 0.85f * g, 1});
+    ShowMarker(true);
 }
 
 void ButtonAddController::UnmarkServed() {
     if (!_image) return;
-    _image->SetColor(Color::White());
-    _image->SetEnabled(!element);
+    TintMarker(Color::White());
+    ShowMarker(!element);
 }
 
 Bounds ButtonAddController::markerBounds() const {
@@ -151,8 +152,16 @@ Bounds ButtonAddController::markerBounds() const {
     return Bounds{{p.x, p.y}, {p.x, p.y}};
 }
 
-void ButtonAddController::GameControl_GameIsStarted(Object*, EventArgs) {
-    if (_image) _image->SetColor({1, 1, 1, 0.3f});
+void ButtonAddController::GameControl_GameIsStarted(Object*, EventArgs) { TintMarker({1, 1, 1, 0.3f}); }
+
+void ButtonAddController::ShowMarker(bool shown) {
+    if (_image) _image->SetEnabled(shown);
+    if (_plus) _plus->SetEnabled(shown);
+}
+
+void ButtonAddController::TintMarker(Color c) {
+    if (_image) _image->SetColor(c);
+    if (_plus) _plus->SetColor(c);
 }
 
 }  // namespace lumeko

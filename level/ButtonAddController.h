@@ -57,9 +57,13 @@ protected:
 private:
     void Instance_TapHappens(Object* sender, GameObject* tapped);
     void GameControl_GameIsStarted(Object* sender, EventArgs e);
+    // The marker is the outline and, when the slot has one, its plus: shown, hidden and tinted together.
+    void ShowMarker(bool shown);
+    void TintMarker(Color c);
 
     Ref<GameControl> gameControl;
     Ref<SpriteRenderer> _image;
+    Ref<SpriteRenderer> _plus;
     Ref<GameObject> element;
     int placedCode_ = 0;
 };

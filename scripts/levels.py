@@ -75,11 +75,18 @@ def slot(name, x, y, items, rot=0, size=(4, 1), necessary=False):
         scale = [round(size[1], 4), round(size[1], 4)]
     o = {"name": name, "position": [x, y],
          "components": [
-             {"type": "SpriteRenderer", "sprite": marker, "sortingOrder": 2},
+             {"type": "SpriteRenderer", "sprite": marker, "sortingOrder": 2, "sliced": true_},
              {"type": "BoxCollider2D", "isTrigger": true_,
               "size": [round(width + 0.6 / scale[0], 4), round(1 + 1.2 / scale[1], 4)]},
              {"type": "ButtonAddController", "isNecessary": necessary,
               "elements": [{"template": "Prefabs/Items/" + ITEMS[i]} for i in items]}]}
+    # The plus undoes the outline's stretch: as high as the outline (its sprite is one unit square), or as wide
+    # when the outline is narrower than high, and never squashed.
+    k = min(width * scale[0], scale[1])
+    plus = {"name": "Plus", "components": [{"type": "SpriteRenderer", "sprite": "SlotPlus", "sortingOrder": 2}]}
+    if scale != [k, k]:
+        plus["scale"] = [round(k / scale[0], 4), round(k / scale[1], 4)]
+    o["children"] = [plus]
     if scale != [1, 1]:
         o["scale"] = scale
     if rot:

@@ -20,7 +20,8 @@ void RegisterRenderTypes() {
         .Field("sprite", &SpriteRenderer::sprite)
         .Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor)
         .Field("flipX", &SpriteRenderer::flipX)
-        .Field("flipY", &SpriteRenderer::flipY);
+        .Field("flipY", &SpriteRenderer::flipY)
+        .Field("sliced", &SpriteRenderer::sliced);
     r.Add<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
     r.Add<MeshRenderer>("MeshRenderer")
         .Base<Renderer>()

@@ -41,7 +41,14 @@ void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     float pw = std::fabs(size.x * scale.x) * ppu, ph = std::fabs(size.y * scale.y) * ppu;
     if (pw < 0.5f || ph < 0.5f) return;
     int tw = static_cast<int>(std::lround(pw)), th = static_cast<int>(std::lround(ph));
-    const Picture* pic = ctx.textures->Get(sprite, tw < 1 ? 1 : tw, th < 1 ? 1 : th);
+    const Picture* pic = nullptr;
+    if (sliced && sprite.sliced()) {
+        // Screen pixels per SVG pixel at the smaller scale: the borders look as they would on a uniform copy.
+        const float border = std::fmin(std::fabs(scale.x), std::fabs(scale.y)) * ppu / sprite.data()->pixelsPerUnit;
+        pic = ctx.textures->GetSliced(sprite, tw < 1 ? 1 : tw, th < 1 ? 1 : th, border);
+    } else {
+        pic = ctx.textures->Get(sprite, tw < 1 ? 1 : tw, th < 1 ? 1 : th);
+    }
     if (!pic) return;
 
     bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);

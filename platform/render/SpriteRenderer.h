@@ -4,6 +4,8 @@
 // the object's world scale; its pivot sits at the object's position; rotation about z turns it. The
 // picture is rasterised at exactly the size it covers on screen, so it is smooth at any screen size.
 // `color` multiplies the picture (its alpha fades it); `flipX`/`flipY` mirror it about its pivot.
+// With `sliced` (and a sprite with data-slice), the picture's borders keep their proportions at the smaller of
+// the object's two scales while its bands stretch: an outline keeps its stroke and corners at any shape.
 #pragma once
 
 #include "platform/render/Renderer.h"
@@ -16,6 +18,7 @@ public:
     Sprite sprite;
     bool flipX = false;
     bool flipY = false;
+    bool sliced = false;
 
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }

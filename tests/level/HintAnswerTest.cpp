@@ -92,8 +92,11 @@ TEST_F(HintAnswerTest, UncoveredAnswersStandInTheirSlotsOnTheLevelWithTheirNames
             // Closed, the level shows only what the player placed.
             engine->FindPath("Level/Canvas/HintPanel")->SetActive(false);
             engine->Frame(1.0 / 60);
-            for (const auto& slotPath : answer->slots)
-                EXPECT_EQ(engine->FindPath(slotPath)->childCount(), 0) << slotPath << " keeps the hint's item";
+            for (const auto& slotPath : answer->slots) {
+                const GameObject& slot = *engine->FindPath(slotPath);
+                const bool onlyItsPlus = slot.childCount() == 0 || (slot.childCount() == 1 && slot.FindChild("Plus"));
+                EXPECT_TRUE(onlyItsPlus) << slotPath << " keeps the hint's item";
+            }
         }
 }
 

@@ -385,6 +385,38 @@ TEST_F(SlotsAndPlay, ObjectivesReportOnceAndOnlyToTheirController) {
     EXPECT_FALSE(other.isCompleted());
 }
 
+TEST_F(SlotsAndPlay, EverySlotShapeKeepsItsPlusSquareAndShowsItWithTheOutline) {
+    // Level 10 has a wide plank slot, a block slot and a slot narrower than the usual outline.
+    PlayerStatus::Instance().SetCurrentLevel(CatalogueLevel(10));
+    ASSERT_FALSE(engine->LoadSceneNow("Level 10").has_value());
+    engine->Frame(1.0 / 60);
+    const char* slots[] = {"Narrow Gap", "Hop Slot", "Wide Gap"};
+    for (const char* name : slots) {
+        GameObject& slotObject = *GameObject::Find(name);
+        auto& slot = *slotObject.GetComponent<ButtonAddController>();
+        const auto& outline = *slotObject.GetComponent<SpriteRenderer>();
+        GameObject* plusObject = slotObject.FindChild("Plus");
+        ASSERT_TRUE(plusObject) << name;
+        const auto& plus = *plusObject->GetComponent<SpriteRenderer>();
+        EXPECT_TRUE(outline.sliced) << name;
+        const Vec3 ps = plusObject->transform().lossyScale();
+        const Vec3 os = slotObject.transform().lossyScale();
+        const Vec2 box{outline.sprite.size().x * os.x, outline.sprite.size().y * os.y};
+        EXPECT_NEAR(ps.x, ps.y, 1e-3) << name << ": the plus is squashed";
+        EXPECT_NEAR(plus.sprite.size().y * ps.y, std::min(box.x, box.y), 1e-3) << name;
+        // Hidden under an item, back with the outline when the item goes, tinted with it.
+        ASSERT_EQ(slot.selectElement(1), 1);
+        EXPECT_FALSE(plus.enabled()) << name;
+        slot.MarkServed(1);
+        EXPECT_TRUE(plus.enabled()) << name;
+        EXPECT_EQ(plus.color(), outline.color()) << name;
+        slot.UnmarkServed();
+        EXPECT_FALSE(plus.enabled()) << name;
+        ASSERT_EQ(slot.selectElement(-1), 1);
+        EXPECT_TRUE(plus.enabled() && outline.enabled()) << name;
+    }
+}
+
 TEST_F(SlotsAndPlay, ASlotWithoutAControllerChangesNothing) {
     ASSERT_FALSE(engine->LoadSceneNow("Home").has_value());
     GameObject& slot = GameObject::Create("Lonely slot");
