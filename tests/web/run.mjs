@@ -26,7 +26,8 @@ const option = (name, fallback) => {
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
 const site = path.resolve(option("--site", path.join(root, "build-web", "site")));
-const desktop = option("--desktop", path.join(root, "build", "app", "lumeko"));
+// Absolute: the desktop build runs in a folder of its own, where a relative path would name nothing.
+const desktop = path.resolve(option("--desktop", path.join(root, "build", "app", "lumeko")));
 const out = path.resolve(option("--out", path.join(root, "build-web", "test-out")));
 const bench = args.includes("--bench");
 fs.mkdirSync(out, { recursive: true });
@@ -221,7 +222,8 @@ function desktopReference(name, width, height) {
   const run = spawnSync(desktop, ["--headless", "--size", `${width}x${height}`, "--seed", "7", "--scene", "Home",
                                   "--data-dir", path.join(dir, "data"), "--script", path.join(here, "level1_desktop.txt")],
                         { cwd: dir, encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" } });
-  check(run.status === 0, "the desktop build plays the same road", run.status === 0 ? "" : (run.stderr || "").slice(-400));
+  check(run.status === 0, "the desktop build plays the same road",
+        run.status === 0 ? "" : run.error ? String(run.error) : (run.stderr || "").slice(-400));
   return path.join(dir, "desktop-results.png");
 }
 
