@@ -21,6 +21,7 @@
 #include <map>
 
 #include "app/solve/LevelSolver.h"
+#include "bench/solve/PlaceBest.h"
 #include "level/ButtonAddController.h"
 #include "level/GameControl.h"
 #include "level/StartControl.h"
@@ -79,18 +80,9 @@ const Level* Prepare(int number) {
 void Place(Engine& engine, const Level& level) {
     engine.LoadSceneNow(level.survey.scene);
     for (int i = 0; i < 3; ++i) engine.Frame(engine.fixedDeltaTime());
-    std::vector<ButtonAddController*> slots;
-    std::vector<StartControl*> starts;
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (auto* s = o.GetComponent<ButtonAddController>()) slots.push_back(s);
-        if (auto* s = o.GetComponent<StartControl>()) starts.push_back(s);
-        for (int i = 0; i < o.childCount(); ++i) walk(o.GetChild(i));
-    };
-    for (const auto& root : engine.roots()) walk(*root);
-    for (size_t i = 0; i < slots.size() && i < level.best.size(); ++i)
-        if (level.best[i]) slots[i]->selectElement(level.best[i]);
+    StartControl* start = bench::PlaceBest(engine, level.best);
     engine.Frame(engine.fixedDeltaTime());
-    if (!starts.empty()) starts.front()->play();
+    if (start) start->play();
 }
 
 // One attempt's frames: seconds of the whole frames and of Box2D's steps inside them.

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "app/solve/LevelSolver.h"
+#include "bench/solve/PlaceBest.h"
 #include "level/ButtonAddController.h"
 #include "level/StartControl.h"
 #include "platform/engine/Engine.h"
@@ -78,17 +79,7 @@ void BM_SolverAttempt_Limit(benchmark::State& state) {
         // The level placed and in play, untimed; then only Box2D's steps are on the clock.
         engine.LoadSceneNow(level->survey.scene);
         for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
-        std::vector<ButtonAddController*> slots;
-        std::vector<StartControl*> starts;
-        std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            if (auto* s = o.GetComponent<ButtonAddController>()) slots.push_back(s);
-            if (auto* s = o.GetComponent<StartControl>()) starts.push_back(s);
-            for (int i = 0; i < o.childCount(); ++i) walk(o.GetChild(i));
-        };
-        for (const auto& root : engine.roots()) walk(*root);
-        for (size_t i = 0; i < slots.size() && i < level->best.size(); ++i)
-            if (level->best[i]) slots[i]->selectElement(level->best[i]);
-        if (!starts.empty()) starts.front()->play();
+        if (StartControl* start = bench::PlaceBest(engine, level->best)) start->play();
         Physics2D::Of(engine).Prepare();
         b2World& world = Physics2D::Of(engine).world();
         const auto start = std::chrono::steady_clock::now();
