@@ -100,6 +100,7 @@ cmake_lib() { # NAME SOURCE-DIR CMAKE-ARGS...
   local name=$1 dir=$2
   shift 2
   done_once "$name" && return 0
+  local t=$SECONDS
   echo "build-libs: $name" >&2
   emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -108,6 +109,7 @@ cmake_lib() { # NAME SOURCE-DIR CMAKE-ARGS...
   cmake --build "$work/build-$name" -j "$jobs" >>"$log" 2>&1
   cmake --install "$work/build-$name" >>"$log" 2>&1
   touch "$work/.built-$name"
+  echo "build-libs: $name took $((SECONDS - t)) s" >&2
 }
 
 trap 'echo "build-libs: failed; the end of $log:" >&2; tail -30 "$log" >&2' ERR
@@ -115,6 +117,7 @@ if [ ! -f "$work/.sources" ]; then
   rm -rf "$work/src" && mkdir -p "$work/src"
   fetch_sources >>"$log" 2>&1
   touch "$work/.sources"
+  echo "build-libs: the sources took $((SECONDS - start)) s" >&2
 fi
 
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
@@ -145,9 +148,11 @@ build_all() {
 
 step() { # NAME FUNCTION: runs FUNCTION once per key
   done_once "$1" && return 0
+  local t=$SECONDS
   echo "build-libs: $1" >&2
   "$2"
   touch "$work/.built-$1"
+  echo "build-libs: $1 took $((SECONDS - t)) s" >&2
 }
 
 build_sqlite3() {
