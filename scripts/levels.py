@@ -737,21 +737,21 @@ def c_finale():
 # Chapter 3, levels 31 to 35: the portals, then the items turned around.
 @level(31)
 def c3a_through_the_mouths():
-    """Portals: the box is walled in, and the only way in is the orange pair of mouths: what drops into the
-    floor mouth flies out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
-    falls through the key into the floor mouth, and out of the wall mouth over the low wall and through the
-    other key. Shot across the room it only bounces about on the roof; a spring or a block keeps it on the
-    shelf."""
-    return {"time": 15, "coins": 250, "hint": [("Start Slot", "wedge")],
+    """Portals: the box is walled in, and the only way in is the orange pair of mouths: what goes up into the
+    ceiling mouth comes out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
+    lands by the floor slot; only a spring there throws it up into the mouth. Shot across the room it only
+    bounces about on the roof, and a block or a wedge on the floor just stops it or lets it roll to the wall."""
+    return {"time": 9, "coins": 300, "hint": [("Start Slot", "wedge"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 4, 6.5),
-        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
-        portal("Floor Mouth", 0.6, -10.32, 0, "Room Mouth"),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator", "block"], size=(3, 1.6)),
+        slot("Floor Slot", 0.3, -9.6, ["block", "wedge", "spring", "accelerator"]),
+        portal("Ceiling Mouth", 1.0, 7.4, 180, "Room Mouth"),
         quad("Room Wall", 3, -4.1, 0.7, 12.8), quad("Room Roof", 6.75, 2.65, 8.2, 0.7),
-        portal("Room Mouth", 3.68, -4, -60, "Floor Mouth"),
+        portal("Room Mouth", 3.68, -4, -60, "Ceiling Mouth"),
         quad("Low Wall", 6.6, -9.3, 0.5, 2.4),
         ball("Ball", -8, 10),
-        key("Key 1", 7.5, -1.5), key("Key 2", -1.4, 2.8),
+        key("Key 1", 7.5, -1.5), key("Key 2", 1.0, 0.5),
         box(9, -9.25)]}
 
 
