@@ -775,17 +775,16 @@ def c3a_accelerators_turned():
 
 @level(33)
 def c3a_block_as_a_wall():
-    """The block turned around: not a bridge but a wall standing in the ball's flight, so that it drops short of
-    the far wall. Stopped near, it drops straight into the box; stopped far, past the key in the air, it rolls
-    back down the slope. A spring stood up at the far wall throws it back there too, for more coins; anywhere
-    else it only throws the ball away."""
-    return {"time": 15, "coins": 100, "hint": [("Far Slot", "block")], "world": frame() + [
+    """The block turned around: not a bridge but a wall standing in the ball's flight. Stopped near, the ball drops
+    straight into the box; stopped early or far, it falls short or to the floor. A spring stood up at the far
+    wall does more than stop it: it throws the ball back through the high key to the catapult, whose second,
+    shorter throw drops it into the box past the other key."""
+    return {"time": 15, "coins": 250, "hint": [("Far Slot", "spring")], "world": frame() + [
         item("spring", "Catapult", -8.5, -9.7, rot=-30),
         slot("Early Slot", -4.0, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Near Slot", 5.5, 3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Far Slot", 8.5, 2.9, ["spring", "block"], rot=90, size=(4, 0.7)),
         ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4),
-        ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
         quad("Floor Stop", 0, -9.5, 0.7, 2),
         ball("Ball", -8.5, 6),
         key("Key 1", 0, 0.8), key("Key 2", 6.8, 4.6),
