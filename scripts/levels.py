@@ -795,16 +795,18 @@ def c3a_block_as_a_wall():
 def c3a_shot_that_frees():
     """The cannon turned around: its shot must not chase the ball but fly the other way, into the glass across
     the room that holds the crate plugging the ball's way down. A spring below can throw the ball itself into
-    the glass: the crate drops into the box, but the ball never takes the road with the key."""
+    the glass, and the crate drops into the box, but the ball never takes the road. On the road, a spring
+    throws the ball up through the high key on its way to the corner; a block there only stops it."""
     glass, plug = (9, 7), (-8.5, 4.6)
-    return {"time": 15, "coins": 200, "hint": [("High Slot", "cannon")], "world": frame() + [
+    return {"time": 15, "coins": 350, "hint": [("High Slot", "cannon"), ("Road Slot", "spring")], "world": frame() + [
         piece("BreakableGlass", "Glass", *glass, overrides={"Crate": {
             "position": [plug[0] - glass[0], plug[1] - glass[1]]}}),
         ramp("Left Road", -1.1, 5.6, -7.5, 4.3), ledge("Corner Shelf", -10.05, 4.3, 1.1),
-        slot("High Slot", 0.3, 7, ["block", "cannon"], rot=8, size=(2.6, 1.8)),
-        slot("Low Slot", 0.3, -3, ["block", "spring"], rot=-35),
+        slot("High Slot", 0.3, 7, ["block", "wedge", "cannon"], rot=8, size=(2.6, 1.8)),
+        slot("Low Slot", 0.3, -3, ["wedge", "spring"], rot=-35),
+        slot("Road Slot", -5.2, 5.55, ["block", "spring"], rot=11),
         ball("Ball", 0.3, 11),
-        key("Key 1", -4.5, 6.5), key("Key 2", -8.5, -3),
+        key("Key 1", -5.2, 9.5), key("Key 2", -8.5, -3),
         box(-8.5, -9.25)]}
 
 
