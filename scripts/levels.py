@@ -814,15 +814,17 @@ def c3a_shot_that_frees():
 def c3a_bomb_clears_the_way():
     """The bomb turned around: not the ball but the big crate dropping over the hole in the road sets it off, and
     the blast throws the crate clear, so the ball rolls on into the hole and down to the box. A second bomb on
-    the slope, the old way, throws the ball back up to the high key first."""
-    return {"time": 15, "coins": 300, "hint": [("Slope Slot", "bomb"), ("Hole Slot", "bomb")],
+    the slope, the old way, throws the ball back up to the high key first; a spring where the crate lands on
+    the far road throws the crate itself up through the third."""
+    return {"time": 15, "coins": 450, "hint": [("Slope Slot", "bomb"), ("Hole Slot", "bomb"), ("Road Slot", "spring")],
             "world": frame() + [
         ramp("Slope", -10.5, 4, -1, 0), ledge("Far Road", 5.75, 0, 9.5), quad("Post", 1.6, 0.75, 0.5, 0.8),
         piece("Crate", "Plug", 0, 2.4, scale=1.7),
-        slot("Slope Slot", -6.3, 3.41, ["spring", "bomb"], rot=-23, size=(1.8, 1.9)),
-        slot("Hole Slot", -0.5, 0.0, ["block", "bomb"], size=(1.8, 1.9)),
+        slot("Slope Slot", -6.3, 3.41, ["spring", "wedge", "bomb"], rot=-23, size=(1.8, 1.9)),
+        slot("Hole Slot", -0.5, 0.0, ["block", "spring", "bomb"], size=(1.8, 1.9)),
+        slot("Road Slot", 7.0, 0.95, ["block", "spring"]),
         ball("Ball", -7.3, 7),
-        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5),
+        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5), key("Key 3", 7.0, 6.5),
         box(0, -9.25)]}
 
 
