@@ -856,22 +856,24 @@ def c3b_crate_first():
 
 @level(37)
 def c3b_two_pairs():
-    """Two pairs of mouths, told apart by colour: the orange floor mouth by the right wall drops what goes in from
-    the ceiling straight down onto the box, through the high key; the violet one throws it out of the left wall.
-    Rolled off the shelf, the ball drops through the middle key onto the box and rolls on into the orange
-    mouth, which brings it back down through the high key. Shot across, it lands short of the orange mouth
-    and rolls about a long while before it finds its way in, without the middle key."""
-    return {"time": 15, "coins": 250, "hint": [("Top Slot", "wedge")], "world": frame() + [
+    """Two pairs of mouths, told apart by colour, one feeding the other: the box is walled in, and only the orange
+    pair reaches it. Rolled off the shelf, the ball rolls on into the orange floor mouth and drops into the box
+    from the room's roof. A spring where it lands throws it back instead, into the violet mouth in the corner,
+    and out of the violet one hanging over the orange mouth, through the key on the way down. Shot off the
+    shelf, the ball finds both keys too, but only after a long roll about the roof: the timer is short."""
+    return {"time": 7, "coins": 300, "hint": [("Top Slot", "wedge"), ("Floor Slot", "spring")], "world": frame() + [
         ledge("Top Shelf", -7.25, 6, 6.5),
-        slot("Top Slot", -8, 7.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
-        portal("Violet Floor", -1.8, -10.32, 0, "Violet Wall", violet=True),
-        portal("Violet Wall", -10.22, -3, -90, "Violet Floor", violet=True),
-        portal("Orange Floor", 7.8, -10.32, 0, "Orange Ceiling"),
-        portal("Orange Ceiling", 3, 11.98, 180, "Orange Floor"),
-        quad("Box Stand", 3, -9.9, 3, 0.7),
+        slot("Top Slot", -8, 7.15, ["block", "spring", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("Floor Slot", 1.4, -9.6, ["block", "spring", "wedge", "accelerator"], rot=25),
+        portal("Violet Floor", -9.3, -10.32, 0, "Violet Hanging", violet=True),
+        quad("Hanger", 4.8, 1.6, 2.2, 0.5),
+        portal("Violet Hanging", 4.8, 1.0, 180, "Violet Floor", violet=True),
+        portal("Orange Floor", 3.3, -10.32, 0, "Room Mouth"),
+        quad("Room Wall", 6.0, -4.1, 0.7, 12.8), quad("Room Roof", 8.3, 2.65, 5.0, 0.7),
+        portal("Room Mouth", 8.6, 2.28, 180, "Orange Floor"),
         ball("Ball", -8, 10),
-        key("Key 1", 1, -3.5), key("Key 2", 3, 4),
-        box(3, -8.2)]}
+        key("Key 1", 8.6, -3), key("Key 2", 3.3, -4),
+        box(8.6, -9.25)]}
 
 
 @level(38)
