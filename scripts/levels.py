@@ -902,9 +902,9 @@ def c3b_the_shot_for_the_other():
     return {"time": 15, "coins": 450, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -8, 5.5, 5),
-        slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        slot("Top Slot", -8.5, 6.7, ["spring", "wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
         ledge("Low Shelf", -3.5, -2, 6),
-        slot("Low Slot", -2.9, -0.8, ["cannon", "accelerator", "spring"], rot=-4, size=(2.6, 1.8)),
+        slot("Low Slot", -2.9, -0.8, ["wedge", "spring", "accelerator", "cannon"], rot=-4, size=(2.6, 1.8)),
         quad("Backstop", -1, 3.8, 0.5, 1.8),
         quad("Divider", 6.4, -8.5, 0.5, 3.5),
         ledge("Ledge", 6.5, -2, 3.5),
