@@ -918,16 +918,16 @@ def c3b_the_shot_for_the_other():
 @level(40)
 def c3b_the_slow_belt():
     """The slow belt: it carries the ball rolled off the shelf all the way to the box, through both keys, but too
-    slowly for the timer: the slow way loses on time. An accelerator where the ball lands on the belt shoots it
-    along with time to spare (the belt's grip slows it again before the end); a wedge or a block there only
-    just does, the bump giving the ball a little speed. Shot off the shelf, the ball flies over the belt and
-    both keys."""
-    return {"time": 5, "coins": 250, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
+    slowly for the timer: the slow way loses on time. Only an accelerator where the ball lands on the belt
+    shoots it along in time (the belt's grip slows it again before the end); a wedge or a block there gives
+    the ball a little speed, not enough, and a block or a spring at the belt's end only stops or throws it."""
+    return {"time": 3.5, "coins": 300, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
             "world": frame() + [
         ledge("Top Shelf", -8, 5, 5),
-        slot("Start Slot", -8.5, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8.5, 6.15, ["block", "spring", "wedge"], size=(3, 1.6), necessary=True),
         conveyor("Long Belt", 0.75, -1, length=14.5, speed=2.5),
         slot("Belt Slot", -1.2, 0.2, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("End Slot", 6.8, 0.2, ["block", "spring"]),
         ball("Ball", -8.5, 10),
         key("Key 1", 3, 0.2), key("Key 2", 6, 0.2),
         box(9.4, -9.25)]}
