@@ -940,16 +940,16 @@ def c3b_the_slow_belt():
 @level(41)
 def c3c_shot_or_ball():
     """A breather: the glass over the well holds the crate the box wants. The cannon's shot breaks it and leaves
-    the ball on the shelf; the cheaper accelerator sends the ball itself through the glass and past a key, and
-    back along the floor, where a spring throws it up through the other."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+    the ball on the shelf; the cheaper accelerator sends the ball itself through the glass and back along the
+    floor, where only a spring throws it up through the key."""
+    return {"time": 15, "coins": 350, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -7.25, 4, 6.5),
-        slot("Shelf Slot", -6.5, 5.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        slot("Shelf Slot", -6.5, 5.25, ["spring", "wedge", "cannon", "accelerator"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 7.85, 5),
-        slot("Floor Slot", -3, -9.6, ["block", "spring"]),
+        slot("Floor Slot", -3, -9.6, ["block", "wedge", "spring", "accelerator"]),
         ball("Ball", -6.5, 10),
-        key("Key 1", 0, 5.8), key("Key 2", -1, -3),
+        key("Key", -1, -3),
         box(8.8, -9.25)]}
 
 
