@@ -956,17 +956,18 @@ def c3c_shot_or_ball():
 @level(42)
 def c3c_crate_on_the_spring():
     """The box is on the left and only the crate can be thrown there: once the glass breaks it drops onto the
-    floor spring, which throws it back over to the box. The cannon breaks the glass; the accelerator is cheaper,
-    and the ball it throws at the glass comes back through a key the cannon never reaches."""
-    return {"time": 20, "coins": 300, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+    floor spring, which throws it back over to the box through two keys. The cannon breaks the glass; rolled
+    off by a wedge, the ball breaks it too; only the accelerator's shot is high enough for the third key on
+    its way to the glass, and costs less than the cannon."""
+    return {"time": 20, "coins": 350, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("Shelf", -7.5, 5, 6),
-        slot("Shelf Slot", -8, 6.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        slot("Shelf Slot", -8, 6.25, ["spring", "wedge", "accelerator", "cannon"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 3, 6),
-        slot("Floor Slot", 4, -9.6, ["block", "accelerator", "spring"], rot=22),
+        slot("Floor Slot", 4, -9.6, ["block", "wedge", "accelerator", "spring"], rot=22),
         ledge("Box Shelf", -7.75, -2, 5.5), ledge("Shelf Lip", -5.2, -1.3, 0.4),
         ball("Ball", -7.8, 11),
-        key("Key 1", 0, 3), key("Key 2", -4, 4),
+        key("Key 1", 0, 3), key("Key 2", -4, 4), key("Key 3", 0.5, 7.1),
         box(-8.2, -0.4)]}
 
 
