@@ -975,8 +975,8 @@ def c3c_crate_on_the_spring():
 def c3c_bridge_blast_throw():
     """Bridge, blast and throw: over the gap, down the far wall into the pit, blasted back along the floor, and
     thrown over the wall into the box. The plank bridges the gap; a spring in its place hops the ball over it,
-    high enough for the key under the ceiling, and the budget has just enough for it."""
-    return {"time": 20, "coins": 350, "hint": [("Gap Slot", "spring"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
+    high enough for the key under the ceiling, and fast enough for the blast to throw it all the way."""
+    return {"time": 20, "coins": 400, "hint": [("Gap Slot", "spring"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Slide", -10.5, 9, -6, 6),
         ramp("Road 1", -6, 6, -3, 5.6),
