@@ -974,8 +974,9 @@ def c3c_crate_on_the_spring():
 @level(43)
 def c3c_bridge_blast_throw():
     """Bridge, blast and throw: over the gap, down the far wall into the pit, blasted back along the floor, and
-    thrown over the wall into the box. The plank bridges the gap; a spring in its place hops the ball over it,
-    high enough for the key under the ceiling, and fast enough for the blast to throw it all the way."""
+    thrown over the wall into the box. The plank bridges the gap, but the ball crosses it too slowly, and the
+    blast only rolls it back; a spring in its place hops the ball over the gap, high enough for the key under
+    the ceiling, and fast enough for the blast to send it all the way back to the wall's spring."""
     return {"time": 20, "coins": 400, "hint": [("Gap Slot", "spring"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Slide", -10.5, 9, -6, 6),
