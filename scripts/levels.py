@@ -1007,7 +1007,7 @@ def c3c_cannon_clears_the_crate():
         slot("Shelf Slot", -2.9, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 5.8, 8.4),
         ledge("Box Shelf", 9.55, 1, 1.9),
-        slot("Floor Slot", 3, -9.6, ["block", "spring"], rot=-16),
+        slot("Floor Slot", 3, -9.6, ["block", "wedge", "spring"], rot=-16),
         ball("Ball", -8.3, 11),
         key("Key 1", 0.9, -1.5), key("Key 2", 4.8, -5),
         box(6.75, -9.25, "Crate Box"), box(9.5, 2.6, "Ball Box")]}
