@@ -917,7 +917,7 @@ def c3b_the_shot_for_the_other():
 
 @level(40)
 def c3b_the_slow_belt():
-    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through both keys, but too
+    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through the key, but too
     slowly for the timer: the slow way loses on time. Only an accelerator where the ball lands on the belt
     shoots it along in time (the belt's grip slows it again before the end); a wedge or a block there gives
     the ball a little speed, not enough, and a block or a spring at the belt's end only stops or throws it."""
@@ -929,7 +929,7 @@ def c3b_the_slow_belt():
         slot("Belt Slot", -1.2, 0.2, ["block", "wedge", "accelerator"], size=(3, 1.6)),
         slot("End Slot", 6.8, 0.2, ["block", "spring"]),
         ball("Ball", -8.5, 10),
-        key("Key 1", 3, 0.2), key("Key 2", 6, 0.2),
+        key("Key", 4.5, 0.2),
         box(9.4, -9.25)]}
 
 
