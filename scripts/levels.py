@@ -835,18 +835,18 @@ def c3a_bomb_clears_the_way():
 @level(36)
 def c3b_crate_first():
     """The crate first: the ball breaks the glass, and the crate it drops fills the pit for the ball to roll
-    over. A plank over the pit looks safer but catches the crate, which then blocks the road; a spring in the
-    pit hops the ball over and past both keys. Trusting the crate leaves the coins for the spring that throws
-    the ball past the high key into the box."""
-    return {"time": 15, "coins": 240, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
+    over. A plank over the pit looks safer but catches the crate, which then blocks the road; a cannon on the
+    shelf frees the crate as well, but leaves the ball sitting on it. Trusting the crate leaves the coins for
+    the spring that throws the ball past the high key into the box."""
+    return {"time": 15, "coins": 300, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
         ledge("Start Shelf", -8, 5.5, 5),
-        slot("Start Slot", -8.5, 6.65, ["block", "spring", "accelerator", "wedge"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8.5, 6.65, ["block", "spring", "cannon", "wedge"], size=(3, 1.6), necessary=True),
         ramp("Road", -6, 3, 3, 1.2),
         quad("Hanger", 0, 7.6, 1.4, 0.5),
         piece("BreakableGlass", "Glass", 0, 5.3),
         quad("Pit Left", 3.1, 0.75, 0.4, 1.5), quad("Pit Right", 5.7, 0.75, 0.4, 1.5),
         quad("Pit Floor", 4.4, -0.1, 3, 0.4),
-        slot("Pit Slot", 4.4, 1.6, ["wedge", "spring", "plank"], size=(4, 0.5)),
+        slot("Pit Slot", 4.4, 1.6, ["wedge", "plank"], size=(4, 0.5)),
         ledge("Box Road", 8.2, 1.15, 4.6),
         slot("Box Slot", 7.5, 2.1, ["block", "spring"], rot=-20),
         ball("Ball", -8.5, 10.5),
