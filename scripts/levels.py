@@ -822,9 +822,9 @@ def c3a_bomb_clears_the_way():
         piece("Crate", "Plug", 0, 2.4, scale=1.7),
         slot("Slope Slot", -6.3, 3.41, ["spring", "wedge", "bomb"], rot=-23, size=(1.8, 1.9)),
         slot("Hole Slot", -0.5, 0.0, ["block", "spring", "bomb"], size=(1.8, 1.9)),
-        slot("Road Slot", 7.0, 0.95, ["block", "spring"]),
+        slot("Road Slot", 5.4, 0.95, ["block", "spring"]),
         ball("Ball", -7.3, 7),
-        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5), key("Key 3", 7.0, 6.5),
+        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5), key("Key 3", 5.4, 6.5),
         box(0, -9.25)]}
 
 
