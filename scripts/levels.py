@@ -838,9 +838,9 @@ def c3b_crate_first():
     over. A plank over the pit looks safer but catches the crate, which then blocks the road; a cannon on the
     shelf frees the crate as well, but leaves the ball sitting on it. Trusting the crate leaves the coins for
     the spring that throws the ball past the high key into the box."""
-    return {"time": 15, "coins": 300, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
+    return {"time": 15, "coins": 400, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
         ledge("Start Shelf", -8, 5.5, 5),
-        slot("Start Slot", -8.5, 6.65, ["block", "spring", "cannon", "wedge"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8.5, 6.65, ["block", "cannon", "wedge"], size=(3, 1.6), necessary=True),
         ramp("Road", -6, 3, 3, 1.2),
         quad("Hanger", 0, 7.6, 1.4, 0.5),
         piece("BreakableGlass", "Glass", 0, 5.3),
@@ -902,12 +902,13 @@ def c3b_the_shot_for_the_other():
     return {"time": 15, "coins": 450, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -8, 5.5, 5),
-        slot("Top Slot", -8.5, 6.7, ["spring", "wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
+        slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
         ledge("Low Shelf", -3.5, -2, 6),
-        slot("Low Slot", -2.9, -0.8, ["wedge", "spring", "accelerator", "cannon"], rot=-4, size=(2.6, 1.8)),
+        slot("Low Slot", -2.9, -0.8, ["spring", "accelerator", "cannon"], rot=-4, size=(2.6, 1.8)),
         quad("Backstop", -1, 3.8, 0.5, 1.8),
         quad("Divider", 6.4, -8.5, 0.5, 3.5),
         ledge("Ledge", 6.5, -2, 3.5),
+        slot("Ledge Slot", 7.6, -0.85, ["block", "spring", "wedge"], size=(2.6, 1.5)),
         piece("BreakableGlass", "Glass", 6, 6.2),
         piece("FreezeBorder", "Ice", 7.2, 1.2, scale=[0.5, 1]),
         ball("Ball", -8.5, 10.5), ball("Other Ball", 6, -0.75),
@@ -941,13 +942,15 @@ def c3b_the_slow_belt():
 def c3c_shot_or_ball():
     """A breather: the glass over the well holds the crate the box wants. The cannon's shot breaks it and leaves
     the ball on the shelf; the cheaper accelerator sends the ball itself through the glass and back along the
-    floor, where only a spring throws it up through the key."""
+    floor, where only a spring throws it up through the key. A wedge or an accelerator in its way back turns
+    it off that road."""
     return {"time": 15, "coins": 350, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -7.25, 4, 6.5),
-        slot("Shelf Slot", -6.5, 5.25, ["spring", "wedge", "cannon", "accelerator"], size=(2.6, 1.8)),
+        slot("Shelf Slot", -6.5, 5.25, ["wedge", "cannon", "accelerator"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 7.85, 5),
-        slot("Floor Slot", -3, -9.6, ["block", "wedge", "spring", "accelerator"]),
+        slot("Floor Slot", -3, -9.6, ["block", "wedge", "spring"]),
+        slot("Return Slot", 3.5, -9.6, ["wedge", "accelerator"]),
         ball("Ball", -6.5, 10),
         key("Key", -1, -3),
         box(8.8, -9.25)]}
@@ -956,15 +959,17 @@ def c3c_shot_or_ball():
 @level(42)
 def c3c_crate_on_the_spring():
     """The box is on the left and only the crate can be thrown there: once the glass breaks it drops onto the
-    floor spring, which throws it back over to the box through two keys. The cannon breaks the glass; rolled
-    off by a wedge, the ball breaks it too; only the accelerator's shot is high enough for the third key on
-    its way to the glass, and costs less than the cannon."""
-    return {"time": 20, "coins": 350, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+    floor spring, which throws it back over to the box through two keys. The cannon breaks the glass but
+    leaves too few coins for the spring; rolled off by a wedge, the ball breaks it too, and only the
+    accelerator's shot is high enough for the third key on its way. A block, a wedge or a spring at the
+    shelf's edge only gets in the shot's way."""
+    return {"time": 20, "coins": 280, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("Shelf", -7.5, 5, 6),
-        slot("Shelf Slot", -8, 6.25, ["spring", "wedge", "accelerator", "cannon"], size=(2.6, 1.8)),
+        slot("Shelf Slot", -8, 6.25, ["wedge", "accelerator", "cannon"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 3, 6),
-        slot("Floor Slot", 4, -9.6, ["block", "wedge", "accelerator", "spring"], rot=22),
+        slot("Floor Slot", 4, -9.6, ["block", "wedge", "spring"], rot=22),
+        slot("Edge Slot", -5.6, 5.85, ["block", "wedge", "spring"], size=(2, 1)),
         ledge("Box Shelf", -7.75, -2, 5.5), ledge("Shelf Lip", -5.2, -1.3, 0.4),
         ball("Ball", -7.8, 11),
         key("Key 1", 0, 3), key("Key 2", -4, 4), key("Key 3", 0.5, 7.1),
