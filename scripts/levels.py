@@ -738,14 +738,16 @@ def c_finale():
 @level(31)
 def c3a_through_the_mouths():
     """Portals: the box is walled in, and the only way in is the orange pair of mouths: what goes up into the
-    ceiling mouth comes out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
-    lands by the floor slot; only a spring there throws it up into the mouth. Shot across the room it only
-    bounces about on the roof, and a block or a wedge on the floor just stops it or lets it roll to the wall."""
-    return {"time": 9, "coins": 300, "hint": [("Start Slot", "wedge"), ("Floor Slot", "spring")],
+    hanging mouth comes out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
+    lands by the floor slot; only a spring there throws it up into the mouth, through a key. Shot across the
+    room it lands on the roof, where neither a spring nor an accelerator gets it in; it rolls back off the
+    roof and finds the floor spring only after the timer has run out."""
+    return {"time": 9, "coins": 250, "hint": [("Start Slot", "wedge"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 4, 6.5),
-        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator", "block"], size=(3, 1.6)),
-        slot("Floor Slot", 0.3, -9.6, ["block", "wedge", "spring", "accelerator"]),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("Floor Slot", 0.3, -9.6, ["block", "spring", "accelerator"]),
+        slot("Roof Slot", 5.5, 3.9, ["spring", "accelerator"]),
         portal("Ceiling Mouth", 1.0, 7.4, 180, "Room Mouth"),
         quad("Room Wall", 3, -4.1, 0.7, 12.8), quad("Room Roof", 6.75, 2.65, 8.2, 0.7),
         portal("Room Mouth", 3.68, -4, -60, "Ceiling Mouth"),
