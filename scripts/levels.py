@@ -444,7 +444,7 @@ def the_long_way():
         piece("BreakableGlass", "Glass", -7.65, 1.6, rot=180),  # turned round: the crate hangs on the left
         slot("Top Slot", -6, 8.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
         slot("Wall Slot", 8.9, 5, ["block", "accelerator"], rot=180, size=(3, 1.6)),
-        slot("Floor Slot", 6.3, -9.6, ["block", "spring", "bomb"], rot=30),
+        slot("Floor Slot", 2.0, -9.6, ["block", "spring", "bomb"], rot=30),
         ball("Ball", -6, 11),
         key("Key 1", 3, 8), key("Key 2", 0, 3.6),
         box(-8.6, -9.25)]}
@@ -862,11 +862,13 @@ def c3b_two_pairs():
     pair reaches it. Rolled off the shelf, the ball rolls on into the orange floor mouth and drops into the box
     from the room's roof. A spring where it lands throws it back instead, into the violet mouth in the corner,
     and out of the violet one hanging over the orange mouth, through the key on the way down. Shot off the
-    shelf, the ball finds both keys too, but only after a long roll about the roof: the timer is short."""
-    return {"time": 7, "coins": 300, "hint": [("Top Slot", "wedge"), ("Floor Slot", "spring")], "world": frame() + [
+    shelf, the ball finds both keys too, but only after a long roll about the roof, where a wedge or an
+    accelerator does not help it: the timer is short."""
+    return {"time": 7, "coins": 250, "hint": [("Top Slot", "wedge"), ("Floor Slot", "spring")], "world": frame() + [
         ledge("Top Shelf", -7.25, 6, 6.5),
-        slot("Top Slot", -8, 7.15, ["block", "spring", "wedge", "accelerator"], size=(3, 1.6)),
-        slot("Floor Slot", 1.4, -9.6, ["block", "spring", "wedge", "accelerator"], rot=25),
+        slot("Top Slot", -8, 7.15, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("Floor Slot", 1.4, -9.6, ["block", "spring", "accelerator"], rot=25),
+        slot("Roof Slot", 8.3, 3.9, ["wedge", "accelerator"]),
         portal("Violet Floor", -9.3, -10.32, 0, "Violet Hanging", violet=True),
         quad("Hanger", 4.8, 1.6, 2.2, 0.5),
         portal("Violet Hanging", 4.8, 1.0, 180, "Violet Floor", violet=True),
