@@ -882,15 +882,18 @@ def c3b_two_pairs():
 
 @level(38)
 def c3b_through_the_window():
-    """Through the window: a wall with one window stands between the ball and the box, and only the arc of
-    the spring at the foot of the slope threads it; the shelf only has to send the ball down there. Its
-    spring does so the long way, up past the key under the ceiling."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "spring"), ("Floor Slot", "spring")],
+    """Through the window: a wall with one window stands between the ball and the box, and the sill under the
+    window is in the way of any throw from the floor. Only the shelf's spring throws the ball high enough, past
+    the key under the ceiling, to land on the sill, which slopes back; an accelerator there shoots it through
+    the window and the second key. A spring on the sill throws it against the wall above."""
+    return {"time": 15, "coins": 300, "hint": [("Shelf Slot", "spring"), ("Sill Slot", "accelerator")],
             "world": frame() + [
         ledge("Shelf", -7.5, 0, 6),
         slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-18, size=(3, 1.6)),
         ramp("Floor Ramp", 2.65, -8.2, -4.5, -10.4),
-        slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator"], rot=-22),
+        slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator", "wedge"], rot=-22),
+        ramp("Sill", -1.5, 0.7, 2.65, 1.4),
+        slot("Sill Slot", 1.0, 2.25, ["block", "spring", "accelerator"], rot=9.6, size=(3, 1.6)),
         quad("Wall Low", 3, -4.9, 0.7, 11.7), quad("Wall High", 3, 9.3, 0.7, 6.6),
         ball("Ball", -8.5, 6),
         key("Key 1", -4.6, 10.5), key("Key 2", 6.3, 4.4),
