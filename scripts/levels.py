@@ -889,7 +889,7 @@ def c3b_through_the_window():
     return {"time": 15, "coins": 300, "hint": [("Shelf Slot", "spring"), ("Sill Slot", "accelerator")],
             "world": frame() + [
         ledge("Shelf", -7.5, 0, 6),
-        slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-18, size=(3, 1.6)),
+        slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-22, size=(3, 1.6)),
         ramp("Floor Ramp", 2.65, -8.2, -4.5, -10.4),
         slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator", "wedge"], rot=-22),
         ramp("Sill", -1.5, 0.7, 2.65, 1.4),
