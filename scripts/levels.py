@@ -456,12 +456,14 @@ def a_belt_brings_it_back():
     """The belt: whatever lands on it rides back to the left, where the box waits under the shelf. Rolled off the
     shelf, the ball lands on the belt and rides straight home. Shot across the room it flies through the high
     key and drops off the far wall onto the belt's far end, which carries it back over the low key: the wall
-    needs nothing (a spring or a bomb there throws the ball past that key)."""
+    needs nothing (a spring there throws the ball past that key). Anything put on the belt itself stands in
+    the way of what it carries: the ball stops against a block or is thrown off by a spring."""
     return {"time": 15, "coins": 300, "hint": [("Start Slot", "accelerator")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 5, 6.5),
         slot("Start Slot", -8, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         conveyor("Belt", 3.4, -2, length=13.8, speed=-8),
+        slot("Belt Slot", -1.5, -1.2, ["block", "wedge", "spring"], size=(2, 1)),
         slot("Wall Slot", 9.6, 2.5, ["block", "spring", "bomb"], rot=90),
         ball("Ball", -8, 10),
         key("Key 1", 5, -0.6), key("Key 2", 1, 7.5),
@@ -472,12 +474,12 @@ def a_belt_brings_it_back():
 def a_blast_apart():
     """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
     apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
-    past the high key; a block in the air sends it over cheaper, but low, pushing the left crate."""
-    return {"time": 15, "coins": 250, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
+    past the high key. A plank in the air only turns the ball away from the bomb."""
+    return {"time": 15, "coins": 300, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.8, 2.6, ["wedge", "plank"], rot=-13, size=(4, 0.6)),
+        slot("Air Slot", -2.8, 2.6, ["plank"], rot=-13, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
@@ -489,12 +491,14 @@ def a_blast_apart():
 @level(18)
 def a_break_on_the_way():
     """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
-    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key."""
-    return {"time": 15, "coins": 200, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
+    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key.
+    A plank or a wedge over the well catches the crate short of its box."""
+    return {"time": 15, "coins": 230, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
         ledge("Left Shelf", -8, 0, 5),
         slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
         slot("Shelf Slot", -7, 1.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 0.5, 1),
+        slot("Well Slot", 1.5, -6.8, ["wedge", "plank"], size=(4, 0.5)),
         ball("Ball", -7, 10),
         key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
         box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
@@ -509,9 +513,11 @@ def a_road19(x):
 def a_clear_the_way():
     """One ball must clear the way for the other: shot into the glass, it drops the crate into the pit's box,
     and the crate fills the pit before the other ball rolls over it to the end box. Either ball can be the
-    one; only the high one's shot passes the high key."""
+    one; only the high one's shot passes the high key. The key over the end box is a second throw: a spring
+    at the end of the road sends the arriving ball up through it and back down into the box."""
     r = a_road19
-    return {"time": 15, "coins": 150, "hint": [("High Slot", "accelerator")], "world": frame() + [
+    return {"time": 15, "coins": 280, "hint": [("High Slot", "accelerator"), ("End Slot", "spring")],
+            "world": frame() + [
         ramp("Slide", -10.5, 1.5, -5, r(-5)),
         ramp("Road", -5, r(-5), 1.5, r(1.5)),
         quad("Pit Left", 1.15, r(1.5) - 0.7, 0.7, 1.4), quad("Pit Right", 4.05, r(3.7) - 0.7, 0.7, 1.4),
@@ -521,8 +527,9 @@ def a_clear_the_way():
         slot("High Slot", -7.5, 5.65, ["spring", "accelerator"], size=(3, 1.6)),
         slot("Road Slot", -2.5, r(-2.5) + 1.15, ["block", "accelerator"], rot=35, size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 1.65, 4.5),
+        slot("End Slot", 6.5, r(6.5) + 0.9, ["block", "spring"], rot=-5),
         ball("Ball 1", -7.5, 9.5), ball("Ball 2", -9.8, 2.5),
-        key("Key 1", -4.5, 6.1), key("Key 2", 2.6, 2.8),
+        key("Key 1", -4.5, 6.1), key("Key 2", 2.6, 2.8), key("Key 3", 7, 6),
         box(2.6, r(2.6) - 0.9, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
 
 
@@ -530,18 +537,18 @@ def a_clear_the_way():
 def a_one_shot_two_boxes():
     """Finale: one shot frees both. Pressed by the ball, the cannon breaks the glass far to the right and the
     crate drops into the well's box, while the ball rolls off to the left, where a spring throws it over the
-    pen wall into its box. Cheaper and past both keys: the accelerator shoots the ball itself into the glass,
-    and it bounces all the way back to the spring."""
-    return {"time": 20, "coins": 300, "hint": [("Cannon Slot", "accelerator"), ("Floor Slot", "spring")],
+    pen wall into its box, through the key by the wall. A wedge or a spring on the shelf sends the ball off
+    with nothing to break the glass; a bomb on the floor blasts it anywhere but over the wall."""
+    return {"time": 20, "coins": 350, "hint": [("Cannon Slot", "cannon"), ("Floor Slot", "spring")],
             "world": frame() + well(8.45, 1.3) + [
         ledge("Middle Shelf", -1, 2, 5),
         quad("Pen Wall", -7.3, -8.6, 0.7, 3.8),
-        slot("Cannon Slot", -1, 3.25, ["spring", "accelerator", "cannon"], rot=8, size=(2.6, 1.8),
+        slot("Cannon Slot", -1, 3.25, ["spring", "wedge", "cannon"], rot=8, size=(2.6, 1.8),
              necessary=True),
-        slot("Floor Slot", -5, -9.7, ["block", "spring"], rot=20),
+        slot("Floor Slot", -5, -9.7, ["block", "spring", "bomb"], rot=20),
         piece("BreakableGlass", "Glass", 7.5, 4),
         ball("Ball", -0.8, 10),
-        key("Key 1", 3, 6), key("Key 2", -5, -2),
+        key("Key 1", -9.2, 3.3), key("Key 2", -5, -2),
         box(8.45, -9.25, name="Well Box"), box(-9.1, -9.25, name="Pen Box")]}
 
 
