@@ -580,13 +580,13 @@ def b_crate_on_the_button():
     """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
     shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
     and without the key the accelerator's run along the shelf takes."""
-    return {"time": 15, "coins": 400, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
+    return {"time": 15, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -6, 6, 9),
         slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 1.55, 7.3),
         ledge("Low Shelf", 2.95, 0, 8.9),
-        slot("Button Slot", 2.2, 1.25, ["spring", "cannon"], size=(2.6, 1.8)),
+        slot("Button Slot", 2.2, 1.25, ["spring", "wedge", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
         ball("Ball", -7.8, 11),
         key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
@@ -597,11 +597,11 @@ def b_crate_on_the_button():
 def b_blast_into_glass():
     """Bomb, then glass: the blast throws the ball out of the pit into the glass, and the crate it frees drops
     into the well. The cannon under the ball's fall shoots the glass as well, for more coins and no keys."""
-    return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb")],
+    return {"time": 15, "coins": 350, "hint": [("Pit Slot", "bomb")],
             "world": frame() + well(1.95) + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
-        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb"], size=(1.8, 1.9)),
-        slot("Ledge Slot", -5.5, 0, ["block", "cannon"], rot=-30, size=(2.6, 1.8)),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "wedge", "bomb"], size=(1.8, 1.9)),
+        slot("Ledge Slot", -5.5, 0, ["spring", "cannon"], rot=-30, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 1, -5.2),
         ball("Ball", -5.5, 6),
         key("Key 1", -3.5, -5.9), key("Key 2", -2, -9.4),
@@ -612,9 +612,10 @@ def b_blast_into_glass():
 def b_not_too_soon():
     """Too soon: shot by the accelerator, the ball breaks the glass itself and bounces off to the floor, with
     nothing left to do the rest. The upper cannon breaks it instead and lets the ball roll on: dropped off the
-    shelf, it pushes the freed crate down the chute (whose roof stops the ball) into the well. Pressing the
-    lower cannon on its way, it has the crate shot across, past the key by the wall."""
-    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+    shelf, it pushes the freed crate down the chute (whose roof stops the ball) into the well, but too slowly
+    for the three seconds on the clock. Pressing the lower cannon on its way, it has the crate shot across,
+    past the key by the wall, in time."""
+    return {"time": 3, "coins": 450, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -5.5, 5, 10),
         slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-8, size=(2.6, 1.8), necessary=True),
@@ -623,7 +624,7 @@ def b_not_too_soon():
         ramp("Chute", 4, -3, 7.1, -5.6),
         quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
         quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
-        slot("Low Slot", 0.8, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        slot("Low Slot", 0.8, 1.25, ["block", "spring", "cannon"], size=(2.6, 1.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
         box(9.3, -9.25)]}
