@@ -654,17 +654,18 @@ def b_shot_crate_blast():
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
 @level(26)
 def c_leap_or_bridge():
-    """Budget: two slots, coins for one. The spring before the gap, the item that looks like the answer, throws
-    the ball over everything and misses the key over the gap; the cheaper plank bridges it and rolls the ball
-    through the key."""
-    return {"time": 15, "coins": 100, "hint": [("Gap Slot", "plank")], "world": frame() + [
+    """Budget: the cheapest item is the answer. The spring before the gap, the item that looks like the answer,
+    throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
+    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through both."""
+    return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
+        slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
         slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
-        key("Key 1", -6.5, -2.5), key("Key 2", 0.5, -3.4),
+        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7),
         box(8.8, -4.8)]}
 
 
@@ -688,14 +689,16 @@ def c_one_dear_or_two_cheap():
 @level(28)
 def c_no_bridge_needed():
     """Budget: the gap in the road asks for a plank, and the wedge rolls the ball down and over it, for every
-    coin. The accelerator alone, cheaper than the two, shoots the ball over the gap and through the key in the
-    air: the bridge was never needed."""
-    return {"time": 15, "coins": 180, "hint": [("Start Slot", "accelerator")], "world": frame() + [
+    coin but ten. The accelerator alone, cheaper than the two, shoots the ball over the gap and through the key
+    in the air: the bridge was never needed. The road slot before the box tempts the player who cannot
+    see how the ball gets there."""
+    return {"time": 15, "coins": 190, "hint": [("Start Slot", "accelerator")], "world": frame() + [
         ledge("Top Shelf", -7.75, 4, 5.5),
-        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
         ramp("Road 1", -6, 0.6, -2, 0.4),
         slot("Gap Slot", 0.6, 0.3, ["wedge", "plank"], rot=-3, size=(4, 0.75)),
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
+        slot("Road Slot", 6.5, 0.9, ["block", "spring"], rot=-4),
         ball("Ball", -8, 9),
         key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
         box(9, 1.2)]}
