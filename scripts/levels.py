@@ -709,7 +709,7 @@ def c_one_blast_two_boxes():
     """Two bodies, two boxes: the bomb between the ball and the crate throws them apart into both boxes at
     once, cheaply and past no key. The perfect win sends each on its own way: a spring under the crate and
     another where the ball lands, each arc through a key."""
-    return {"time": 15, "coins": 250, "hint": [("Left Slot", "spring"), ("Crate Slot", "spring")],
+    return {"time": 15, "coins": 240, "hint": [("Left Slot", "spring"), ("Crate Slot", "spring")],
             "world": frame() + [
         ramp("Left Slope", -6, -3, -1.2, -4.7),
         slot("Left Slot", -4.3, -3.1, ["accelerator", "spring"], rot=40, size=(3, 1.6)),
