@@ -725,21 +725,24 @@ def c_one_blast_two_boxes():
 
 @level(30)
 def c_finale():
-    """Finale: the ball presses the cannon on its way down; the shot crosses the room and breaks the glass, and
-    the crate drops into the narrow well the ball cannot enter. The ball rolls down to the corner spring, which
-    throws it over everything onto the high ledge (a bomb there only hops it back onto the slope). The cheaper accelerator breaks the glass with the ball
-    itself, which then falls from the glass, wide of the key that the ball rolling off the shelf drops through."""
-    return {"time": 20, "coins": 300, "hint": [("Top Slot", "cannon"), ("Corner Slot", "spring")],
-            "world": frame() + well(5.5) + [
-        ramp("Top Shelf", -10.5, 7.3, -5.5, 6.8),
-        slot("Top Slot", -8.3, 8.2, ["spring", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
-        piece("BreakableGlass", "Glass", 4.55, 7),
-        ramp("Pit Slope", -7.8, -8.6, 3.4, -5.3),
-        slot("Corner Slot", -9.3, -9.6, ["block", "spring", "bomb"], rot=-35),
-        ledge("Box Ledge", 9.25, -5, 2.5),
-        ball("Ball", -8.1, 11.2),
-        key("Key 1", 0, 0.5), key("Key 2", -2.8, 2.6),
-        box(5.5, -9.25, "Crate Box"), box(9.3, -3.4, "Ball Box")]}
+    """Finale: the clock is too short for the long way down. Rolled down the four ramps, the ball reaches the
+    box seconds after the time is up, and an accelerator halfway down does not win them back; shot along the
+    top ramp, it flies over the wall and drops down the shaft straight into the box. Put at the start, the
+    accelerator shoots the ball off at once, short of the key that it rolls through on its way to the ramp's
+    far end: there, the same accelerator shoots it back along the whole ramp."""
+    return {"time": 8, "coins": 190, "hint": [("Edge Slot", "accelerator")],
+            "world": frame() + [
+        ramp("Ramp 1", -8, 6.6, 6.9, 8.0),
+        quad("Shaft Wall", 6.9, 3.3, 0.7, 8.6),
+        ramp("Ramp 2", -10.5, 4.2, 4.2, 2.6),
+        ramp("Ramp 3", 6.55, 0.0, -8.2, -1.6),
+        ramp("Ramp 4", -10.5, -4.2, 6.55, -5.8),
+        slot("Top Slot", -3.6, 8.0, ["spring", "wedge", "accelerator"], rot=5.4, size=(3, 1.6)),
+        slot("Edge Slot", -6.9, 7.65, ["block", "accelerator"], rot=5.4, size=(3, 1.6)),
+        slot("Middle Slot", -1, 4.2, ["block", "accelerator"], rot=-6, size=(3, 1.6)),
+        ball("Ball", -3.6, 11.2),
+        key("Key 1", 8.8, 5), key("Key 2", -5.3, 7.8),
+        box(8.9, -9.25, "Ball Box")]}
 
 
 # CHAPTER2-C-END
