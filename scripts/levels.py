@@ -484,7 +484,7 @@ def a_blast_apart():
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
         ball("Ball", -1.5, 9),
-        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5),
+        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5), key("Key 3", -6.9, -4.6),
         box(-9, -9.25, name="Left Box"), box(9, -9.25, name="Right Box")]}
 
 
@@ -589,7 +589,7 @@ def b_crate_on_the_button():
         slot("Button Slot", 2.2, 1.25, ["spring", "wedge", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
         ball("Ball", -7.8, 11),
-        key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
+        key("Key 1", -3, 7.3),
         box(8.8, -9.25)]}
 
 
@@ -641,7 +641,7 @@ def b_shot_crate_blast():
         slot("Top Slot", -8, 7.25, ["spring", "block", "cannon"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 3, 7.3),
         ledge("Bomb Ledge", 4.75, -2.2, 6.5),
-        slot("Bomb Slot", 3.5, -0.9, ["spring", "cannon", "bomb"], size=(2.2, 1.9)),
+        slot("Bomb Slot", 3.5, -0.9, ["spring", "wedge", "cannon", "bomb"], size=(2.2, 1.9)),
         crate("Crate", 7, -1.15),
         ball("Ball", -7.8, 11),
         key("Key 1", 3.95, 3), key("Key 2", 6, 1),
@@ -665,7 +665,7 @@ def c_leap_or_bridge():
         slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
-        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7),
+        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7), key("Key 3", 5.5, -4.8),
         box(8.8, -4.8)]}
 
 
@@ -700,7 +700,7 @@ def c_no_bridge_needed():
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
         slot("Road Slot", 6.5, 0.9, ["block", "spring"], rot=-4),
         ball("Ball", -8, 9),
-        key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
+        key("Key 1", 0.6, 4),
         box(9, 1.2)]}
 
 
