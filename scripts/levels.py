@@ -579,7 +579,8 @@ def b_the_belt_climbs():
 def b_crate_on_the_button():
     """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
     shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
-    and without the key the accelerator's run along the shelf takes."""
+    and without the key the accelerator's run along the shelf takes. A block in the well's mouth stops the
+    shot crate short of the box."""
     return {"time": 15, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -6, 6, 9),
@@ -588,6 +589,7 @@ def b_crate_on_the_button():
         ledge("Low Shelf", 2.95, 0, 8.9),
         slot("Button Slot", 2.2, 1.25, ["spring", "wedge", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
+        slot("Well Slot", 8.8, -6.7, ["wedge", "block"], size=(2, 0.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3, 7.3),
         box(8.8, -9.25)]}
@@ -641,7 +643,7 @@ def b_shot_crate_blast():
         slot("Top Slot", -8, 7.25, ["spring", "block", "cannon"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 3, 7.3),
         ledge("Bomb Ledge", 4.75, -2.2, 6.5),
-        slot("Bomb Slot", 3.5, -0.9, ["spring", "wedge", "cannon", "bomb"], size=(2.2, 1.9)),
+        slot("Bomb Slot", 3.5, -0.9, ["spring", "cannon", "bomb"], size=(2.2, 1.9)),
         crate("Crate", 7, -1.15),
         ball("Ball", -7.8, 11),
         key("Key 1", 3.95, 3), key("Key 2", 6, 1),
