@@ -491,8 +491,9 @@ def a_blast_apart():
 @level(18)
 def a_break_on_the_way():
     """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
-    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key.
-    A plank or a wedge over the well catches the crate short of its box."""
+    drops in front of the glass into the box beside the well. Shot from up high it comes down on the glass
+    past the high key and falls short; shot low from the shelf, it hits the glass head on and bounces back
+    past its box. A plank or a wedge over the well catches the crate short of its box."""
     return {"time": 15, "coins": 230, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
         ledge("Left Shelf", -8, 0, 5),
         slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
@@ -501,7 +502,7 @@ def a_break_on_the_way():
         slot("Well Slot", 1.5, -6.8, ["wedge", "plank"], size=(4, 0.5)),
         ball("Ball", -7, 10),
         key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
-        box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
+        box(1.5, -9.25, name="Well Box"), box(-1.4, -9.25, name="Ball Box")]}
 
 
 def a_road19(x):
