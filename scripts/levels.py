@@ -283,15 +283,18 @@ def cannon_teach():
 
 @level(6)
 def plank_teach():
-    """Blocks: a gap in the road; the plank bridges it, the block is too short."""
-    return {"time": 15, "coins": 150, "hint": [("Gap Slot", "plank")], "world": frame() + [
-        ramp("Slide", -10.5, 7, -3, 2),
-        ledge("Left Road", -2.5, 1.6, 2),
+    """Blocks: two gaps in the road, a narrow one and a wide one. The block fills the narrow gap, only the plank
+    bridges the wide one; the wedge leaves a step the ball stops at, the spring throws it straight up."""
+    return {"time": 15, "coins": 200, "hint": [("Narrow Gap", "block"), ("Wide Gap", "plank")], "world": frame() + [
+        ramp("Slide", -10.5, 3.6, -6, 1.9),
+        ledge("Start Road", -5.5, 1.6, 1),
+        slot("Narrow Gap", -4, 1.45, ["block", "wedge", "spring"], size=(2, 1), necessary=True),
+        ledge("Middle Road", -1.5, 1.6, 3),
+        slot("Wide Gap", 2, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
         ledge("Right Road", 7.5, 1.6, 6),
-        slot("Gap Slot", 0.5, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
-        ball("Ball", -9, 10),
-        key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
-        box(9, 3.2)]}
+        ball("Ball", -9.5, 6),
+        key("Key 1", 2, 3.4),
+        box(9.3, 3.2)]}
 
 
 @level(7)
