@@ -299,8 +299,10 @@ def plank_teach():
 
 @level(7)
 def spring_over_wall():
-    """Spring or plank: the road has a gap and ends at a wall; the box waits on top of the wall."""
-    return {"time": 15, "coins": 200, "hint": [("Gap Slot", "spring")], "world": frame() + [
+    """Spring or plank: the road has a pit and ends at a wall; the box waits on top of the wall. A plank bridges
+    the pit and a spring at the wall's foot throws the ball over; one spring at the bottom of the pit does both
+    at once, for less, through the keys in the pit."""
+    return {"time": 15, "coins": 230, "hint": [("Pit Slot", "spring")], "world": frame() + [
         ramp("Slide", -10.5, 6, -5, 2.5),
         ledge("Left Road", -4.85, 2.2, 0.6),
         quad("Gap Left", -4.5, -1.2, 0.7, 6.1), quad("Gap Right", 1, -1.2, 0.7, 6.1),
@@ -308,9 +310,11 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["block", "spring"], rot=-17, necessary=True),
+        slot("Bridge Slot", -1.75, 2.2, ["wedge", "plank"], size=(5.5, 0.7)),
+        slot("Pit Slot", -2.2, -3.6, ["block", "spring"], rot=-17),
+        slot("Wall Slot", 3.6, 3.05, ["block", "spring"], rot=-8),
         ball("Ball", -9, 10),
-        key("Key 1", -1.65, 1), key("Key 2", 2, 8),
+        key("Key 1", -1.65, 0.2), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
 
 
