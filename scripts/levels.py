@@ -364,7 +364,7 @@ def two_gaps_one_plank():
         ramp("Road 1", -10.5, road(-10.5), -5.6, road(-5.6)),
         slot("Narrow Gap", -4.5, road(-4.5) - 0.05, ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
         ramp("Road 2", -3.4, road(-3.4), -1, road(-1)),
-        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
+        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "block"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
