@@ -346,7 +346,7 @@ def cannon_which_slot():
         slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-6, size=(2.6, 1.8)),
         slot("Lower Slot", 4.6, -9.6, ["accelerator", "cannon"], rot=180, size=(2.6, 1.8)),
         ball("Ball", -7.8, 11.2),
-        key("Key 1", -8.2, -9.3), key("Key 2", 8.85, -2),
+        key("Key 1", -8.2, -9.3),
         box(8.85, -9.25)]}
 
 
@@ -403,7 +403,7 @@ def blast_and_spring():
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
         ball("Ball", 5.5, 6),
-        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2),
+        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2), key("Key 3", -3.5, -6),
         box(-8.9, -9.25)]}
 
 
