@@ -312,7 +312,7 @@ def spring_over_wall():
         ledge("Top Shelf", 8, 7.8, 5),
         slot("Bridge Slot", -1.75, 2.2, ["wedge", "plank"], size=(5.5, 0.7)),
         slot("Pit Slot", -2.2, -3.6, ["block", "spring"], rot=-17),
-        slot("Wall Slot", 3.6, 3.05, ["block", "spring"], rot=-8),
+        slot("Wall Slot", 3.6, 3.05, ["block", "spring"], rot=-18),
         ball("Ball", -9, 10),
         key("Key 1", -1.65, 0.2), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
