@@ -283,21 +283,26 @@ def cannon_teach():
 
 @level(6)
 def plank_teach():
-    """Blocks: a gap in the road; the plank bridges it, the block is too short."""
-    return {"time": 15, "coins": 150, "hint": [("Gap Slot", "plank")], "world": frame() + [
-        ramp("Slide", -10.5, 7, -3, 2),
-        ledge("Left Road", -2.5, 1.6, 2),
+    """Blocks: two gaps in the road, a narrow one and a wide one. The block fills the narrow gap, only the plank
+    bridges the wide one; the wedge leaves a step the ball stops at, the spring throws it straight up."""
+    return {"time": 15, "coins": 200, "hint": [("Narrow Gap", "block"), ("Wide Gap", "plank")], "world": frame() + [
+        ramp("Slide", -10.5, 3.6, -6, 1.9),
+        ledge("Start Road", -5.5, 1.6, 1),
+        slot("Narrow Gap", -4, 1.45, ["block", "wedge", "spring"], size=(2, 1), necessary=True),
+        ledge("Middle Road", -1.5, 1.6, 3),
+        slot("Wide Gap", 2, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
         ledge("Right Road", 7.5, 1.6, 6),
-        slot("Gap Slot", 0.5, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
-        ball("Ball", -9, 10),
-        key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
-        box(9, 3.2)]}
+        ball("Ball", -9.5, 6),
+        key("Key 1", 2, 3.4),
+        box(9.3, 3.2)]}
 
 
 @level(7)
 def spring_over_wall():
-    """Spring or plank: the road has a gap and ends at a wall; the box waits on top of the wall."""
-    return {"time": 15, "coins": 200, "hint": [("Gap Slot", "spring")], "world": frame() + [
+    """Spring or plank: the road has a pit and ends at a wall; the box waits on top of the wall. A plank bridges
+    the pit and a spring at the wall's foot throws the ball over; one spring at the bottom of the pit does both
+    at once, for less, through the keys in the pit."""
+    return {"time": 15, "coins": 230, "hint": [("Pit Slot", "spring")], "world": frame() + [
         ramp("Slide", -10.5, 6, -5, 2.5),
         ledge("Left Road", -4.85, 2.2, 0.6),
         quad("Gap Left", -4.5, -1.2, 0.7, 6.1), quad("Gap Right", 1, -1.2, 0.7, 6.1),
@@ -305,9 +310,11 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["block", "spring"], rot=-17, necessary=True),
+        slot("Bridge Slot", -1.75, 2.2, ["wedge", "plank"], size=(5.5, 0.7)),
+        slot("Pit Slot", -2.2, -3.6, ["block", "spring"], rot=-17),
+        slot("Wall Slot", 3.6, 3.05, ["block", "spring"], rot=-18),
         ball("Ball", -9, 10),
-        key("Key 1", -1.65, 1), key("Key 2", 2, 8),
+        key("Key 1", -1.65, 0.2), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
 
 
@@ -339,7 +346,7 @@ def cannon_which_slot():
         slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-6, size=(2.6, 1.8)),
         slot("Lower Slot", 4.6, -9.6, ["accelerator", "cannon"], rot=180, size=(2.6, 1.8)),
         ball("Ball", -7.8, 11.2),
-        key("Key 1", -8.2, -9.3), key("Key 2", 8.85, -2),
+        key("Key 1", -8.2, -9.3),
         box(8.85, -9.25)]}
 
 
@@ -357,7 +364,7 @@ def two_gaps_one_plank():
         ramp("Road 1", -10.5, road(-10.5), -5.6, road(-5.6)),
         slot("Narrow Gap", -4.5, road(-4.5) - 0.05, ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
         ramp("Road 2", -3.4, road(-3.4), -1, road(-1)),
-        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
+        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "block"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
@@ -396,7 +403,7 @@ def blast_and_spring():
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
         ball("Ball", 5.5, 6),
-        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2),
+        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2), key("Key 3", -3.5, -6),
         box(-8.9, -9.25)]}
 
 
@@ -657,15 +664,15 @@ def b_shot_crate_blast():
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
 @level(26)
 def c_leap_or_bridge():
-    """Budget: the cheapest item is the answer. The spring before the gap, the item that looks like the answer,
-    throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
+    """Budget: the cheapest item is the answer. A spring before the gap or in it, the item that looks like the
+    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
     it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through both."""
     return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
         slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
-        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
+        slot("Gap Slot", 0, -5.45, ["spring", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
         key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7), key("Key 3", 5.5, -4.8),
