@@ -481,7 +481,8 @@ def a_belt_brings_it_back():
 def a_blast_apart():
     """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
     apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
-    past the high key. A plank in the air only turns the ball away from the bomb."""
+    past the high key, and the left crate it knocks off tumbles through the low key. A plank in the air drops
+    the ball onto the bomb itself: the blast throws both crates and leaves the ball on the shelf."""
     return {"time": 15, "coins": 300, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
@@ -666,7 +667,7 @@ def b_shot_crate_blast():
 def c_leap_or_bridge():
     """Budget: the cheapest item is the answer. A spring before the gap or in it, the item that looks like the
     answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
-    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through both."""
+    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through all three."""
     return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
         slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
