@@ -18,7 +18,7 @@ protected:
         canvas.AddComponent<Canvas>();
         GameObject& panel = GameObject::Create("Panel", &canvas);
         auto& rt = panel.AddComponent<RectTransform>();
-        rt.sizeDelta = {400, 300};
+        rt.SetSizeDelta({400, 300});
         return rt;
     }
     RectTransform& Child(RectTransform& parent, const std::string& name = "Child") {
@@ -45,11 +45,11 @@ TEST_F(LayoutTest, AnchorsPivotSizeAndPositionPlaceTheRectangle) {
     RectTransform& panel = Panel();
     RectTransform& child = Child(panel);
     for (const Case& c : cases) {
-        child.anchorMin = c.anchorMin;
-        child.anchorMax = c.anchorMax;
-        child.pivot = c.pivot;
-        child.sizeDelta = c.sizeDelta;
-        child.anchoredPosition = c.anchoredPosition;
+        child.SetAnchorMin(c.anchorMin);
+        child.SetAnchorMax(c.anchorMax);
+        child.SetPivot(c.pivot);
+        child.SetSizeDelta(c.sizeDelta);
+        child.SetAnchoredPosition(c.anchoredPosition);
         Canvas::ForceUpdateCanvases();
         Bounds b = child.ScreenBounds();
         EXPECT_EQ(b.size(), c.wantSize) << c.what;
@@ -59,22 +59,22 @@ TEST_F(LayoutTest, AnchorsPivotSizeAndPositionPlaceTheRectangle) {
 
 TEST_F(LayoutTest, SetSizeWithCurrentAnchorsKeepsAnchors) {
     RectTransform& child = Child(Panel());
-    child.anchorMin = {0.25f, 0};
-    child.anchorMax = {0.75f, 1};
+    child.SetAnchorMin({0.25f, 0});
+    child.SetAnchorMax({0.75f, 1});
     child.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);  // panel 400 wide: span 200
     child.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 100);    // panel 300 high: span 300
-    EXPECT_EQ(child.sizeDelta, (Vec2{100, -200}));
+    EXPECT_EQ(child.sizeDelta(), (Vec2{100, -200}));
     EXPECT_EQ(child.rect().size(), (Vec2{300, 100}));
-    EXPECT_EQ(child.anchorMin, (Vec2{0.25f, 0}));
+    EXPECT_EQ(child.anchorMin(), (Vec2{0.25f, 0}));
 }
 
 TEST_F(LayoutTest, CanvasWithReferenceWidthScalesEverything) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>().referenceWidth = 1080;  // a 540-pixel screen: half a pixel a unit
     auto& rt = GameObject::Create("Full", &canvas).AddComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({1, 1});
+    rt.SetSizeDelta({0, 0});
     Canvas::ForceUpdateCanvases();
     EXPECT_EQ(rt.rect().size(), (Vec2{1080, 1920}));
     EXPECT_EQ(rt.ScreenBounds().size(), (Vec2{540, 960}));
@@ -82,22 +82,22 @@ TEST_F(LayoutTest, CanvasWithReferenceWidthScalesEverything) {
 
 TEST_F(LayoutTest, MovingTheTransformMovesTheElement) {
     RectTransform& child = Child(Panel());
-    child.sizeDelta = {10, 10};
+    child.SetSizeDelta({10, 10});
     Canvas::ForceUpdateCanvases();
     Vec3 p = child.transform().localPosition();
     child.transform().SetLocalPosition({p.x + 25, p.y - 5, 0});  // as code or an animation would
     Canvas::ForceUpdateCanvases();
-    EXPECT_EQ(child.anchoredPosition, (Vec2{25, -5}));
+    EXPECT_EQ(child.anchoredPosition(), (Vec2{25, -5}));
     EXPECT_EQ(child.ScreenBounds().min, (Vec2{290, 470}));
 }
 
 TEST_F(LayoutTest, GridPlacesCellsRowByRowAndFitsItsContent) {
     RectTransform& panel = Panel();
     RectTransform& content = Child(panel, "Content");
-    content.anchorMin = {0, 1};
-    content.anchorMax = {1, 1};
-    content.pivot = {0.5f, 1};
-    content.sizeDelta = {0, 0};
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 0});
     auto& grid = content.gameObject().AddComponent<GridLayoutGroup>();
     grid.cellSize = {90, 50};
     grid.spacing = {10, 5};
@@ -139,7 +139,7 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenWithTheirHeights) {
     column.spacing = 20;
     column.padding = {10, 10, 10, 0};
     const float heights[] = {40, 60, 30};
-    for (float h : heights) Child(panel).sizeDelta = {123, h};
+    for (float h : heights) Child(panel).SetSizeDelta({123, h});
     Canvas::ForceUpdateCanvases();
     float top = 630 - 10;
     for (int i = 0; i < 3; ++i) {
@@ -155,9 +155,9 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenWithTheirHeights) {
 TEST_F(LayoutTest, ScrollContentIsClampedToCoverTheViewport) {
     RectTransform& view = Panel();  // 300 high
     RectTransform& content = Child(view, "Content");
-    content.anchorMin = {0, 1};
-    content.anchorMax = {1, 1};
-    content.pivot = {0.5f, 1};
+    content.SetAnchorMin({0, 1});
+    content.SetAnchorMax({1, 1});
+    content.SetPivot({0.5f, 1});
     auto& scroll = view.gameObject().AddComponent<ScrollRect>();
     scroll.content.Reset(&content);
     struct Case {
@@ -168,15 +168,15 @@ TEST_F(LayoutTest, ScrollContentIsClampedToCoverTheViewport) {
         {1000, -40, 0}, {200, 50, 0},     {200, -50, 0},    {300, 10, 0},
     };
     for (const Case& c : cases) {
-        content.sizeDelta = {0, c.contentHeight};
-        content.anchoredPosition = {0, c.offset};
+        content.SetSizeDelta({0, c.contentHeight});
+        content.SetAnchoredPosition({0, c.offset});
         Canvas::ForceUpdateCanvases();
-        EXPECT_NEAR(content.anchoredPosition.y, c.clamped, 1e-3) << c.contentHeight << " at " << c.offset;
+        EXPECT_NEAR(content.anchoredPosition().y, c.clamped, 1e-3) << c.contentHeight << " at " << c.offset;
     }
     // A horizontal offset is clamped too: the content is as wide as the view.
-    content.anchoredPosition = {30, 0};
+    content.SetAnchoredPosition({30, 0});
     Canvas::ForceUpdateCanvases();
-    EXPECT_NEAR(content.anchoredPosition.x, 0, 1e-3);
+    EXPECT_NEAR(content.anchoredPosition().x, 0, 1e-3);
 }
 
 }  // namespace
