@@ -760,6 +760,13 @@ def c_finale():
 
 
 # Chapter 3, levels 31 to 35: the portals, then the items turned around.
+def ch3_ghost(name, x, y, rot=0):
+    """A faint accelerator under a slot that is turned: the way its arrows would point shows before anything
+    is placed (an item put in the slot covers it)."""
+    return {"name": name, "position": [x, y], "rotation": rot, "components": [
+        {"type": "SpriteRenderer", "sprite": "Accelerator", "color": "#FFFFFF45", "sortingOrder": 0}]}
+
+
 @level(31)
 def c3a_through_the_mouths():
     """Portals: the box is walled in, and the only way in is the orange pair of mouths: what goes up into the
@@ -791,9 +798,9 @@ def c3a_accelerators_turned():
             "world": frame() + [
         ledge("Launch Shelf", -7.25, 4, 6.5),
         item("accelerator", "Launcher", -8, 5.15),
-        slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
-        slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
-        slot("Wall Slot", 9, 1.7, ["spring", "accelerator"], rot=180, size=(3, 1.6)),
+        ch3_ghost("High Arrows", 2, 5.2, -90), slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        ch3_ghost("Low Arrows", 2, 1.2, -90), slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        ch3_ghost("Wall Arrows", 9, 1.7, 180), slot("Wall Slot", 9, 1.7, ["spring", "accelerator"], rot=180, size=(3, 1.6)),
         ball("Ball", -8, 10),
         ledge("Box Shelf", 2, -6.5, 3),
         key("Key 1", 2, -2.2), key("Key 2", 5.5, 1.3),
