@@ -1061,24 +1061,24 @@ def c3c_cannon_clears_the_crate():
 def c3c_two_glasses():
     """Finale, a chain: the ball breaks the first glass, its crate drops onto the middle shelf and breaks the
     second, whose crate drops into the orange floor mouth and out of the one in the roof of the walled-in
-    box. Two cannons would do it but the budget holds one; each body can be the shot itself, sent by an
-    accelerator, and with both the ball and the first crate fly back through a key each, for less. A wedge
-    or a spring at the end of the middle shelf only throws the first crate over the second glass."""
-    return {"time": 20, "coins": 350, "hint": [("Top Slot", "accelerator"), ("Middle Slot", "accelerator")],
+    box. Two cannons do it, and take no key; each body can be the shot itself, sent by an accelerator, and
+    with both the ball and the first crate fly back through a key each, for less. The first crate then
+    falls by the floor slot, where a spring throws it up again through the last key."""
+    return {"time": 20, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Middle Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("Top Shelf", -7.5, 7, 6),
         slot("Top Slot", -8, 8.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass 1", -1, 8),
         ledge("Middle Shelf", 0.5, 1, 5),
         slot("Middle Slot", 0, 2.25, ["bomb", "accelerator", "cannon"], size=(2.6, 1.8)),
-        slot("End Slot", 2.4, 1.85, ["wedge", "spring"], size=(2, 1)),
         piece("BreakableGlass", "Glass 2", 7.65, 1.5),
         quad("Room Left", -2.6, -7.6, 0.7, 6.5), quad("Room Right", 3.6, -7.6, 0.7, 6.5),
         quad("Room Roof", 0.5, -4.7, 6.9, 0.7),
         portal("Orange Floor", 8.6, -10.32, 0, "Room Mouth"),
+        slot("Floor Slot", 6.2, -9.6, ["block", "spring"], rot=25),
         portal("Room Mouth", 0.5, -5.4, 180, "Orange Floor"),
         ball("Ball", -8, 11.2),
-        key("Key 1", -4, 4), key("Key 2", 6.2, -7.5),
+        key("Key 1", -4, 4), key("Key 2", 6.2, -7.5), key("Key 3", 5.0, -5),
         box(0.5, -9.25)]}
 
 
