@@ -666,8 +666,9 @@ def b_shot_crate_blast():
 @level(26)
 def c_leap_or_bridge():
     """Budget: the cheapest item is the answer. A spring before the gap or in it, the item that looks like the
-    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
-    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through all three."""
+    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops
+    shoots it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through
+    all three."""
     return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
         slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
