@@ -451,7 +451,7 @@ def the_long_way():
         piece("BreakableGlass", "Glass", -7.65, 1.6, rot=180),  # turned round: the crate hangs on the left
         slot("Top Slot", -6, 8.15, ["spring", "accelerator"], size=(3, 1.6), necessary=True),
         slot("Wall Slot", 8.9, 5, ["block", "accelerator"], rot=180, size=(3, 1.6)),
-        slot("Floor Slot", 2.0, -9.6, ["block", "spring", "bomb"], rot=30),
+        slot("Floor Slot", 6.3, -9.6, ["block", "spring", "bomb"], rot=30),
         ball("Ball", -6, 11),
         key("Key 1", 3, 8), key("Key 2", 0, 3.6),
         box(-8.6, -9.25)]}
