@@ -487,7 +487,8 @@ def a_belt_brings_it_back():
 def a_blast_apart():
     """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
     apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
-    past the high key. A plank in the air only turns the ball away from the bomb."""
+    past the high key, and the left crate it knocks off tumbles through the low key. A plank in the air drops
+    the ball onto the bomb itself: the blast throws both crates and leaves the ball on the shelf."""
     return {"time": 15, "coins": 300, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
@@ -497,15 +498,16 @@ def a_blast_apart():
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
         ball("Ball", -1.5, 9),
-        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5),
+        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5), key("Key 3", -6.9, -4.6),
         box(-9, -9.25, name="Left Box"), box(9, -9.25, name="Right Box")]}
 
 
 @level(18)
 def a_break_on_the_way():
     """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
-    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key.
-    A plank or a wedge over the well catches the crate short of its box."""
+    drops in front of the glass into the box beside the well. Shot from up high it comes down on the glass
+    past the high key and falls short; shot low from the shelf, it hits the glass head on and bounces back
+    past its box. A plank or a wedge over the well catches the crate short of its box."""
     return {"time": 15, "coins": 230, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
         ledge("Left Shelf", -8, 0, 5),
         slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
@@ -514,7 +516,7 @@ def a_break_on_the_way():
         slot("Well Slot", 1.5, -6.8, ["wedge", "plank"], size=(4, 0.5)),
         ball("Ball", -7, 10),
         key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
-        box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
+        box(1.5, -9.25, name="Well Box"), box(-1.4, -9.25, name="Ball Box")]}
 
 
 def a_road19(x):
@@ -592,7 +594,8 @@ def b_the_belt_climbs():
 def b_crate_on_the_button():
     """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
     shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
-    and without the key the accelerator's run along the shelf takes."""
+    and without the key the accelerator's run along the shelf takes. A block in the well's mouth stops the
+    shot crate short of the box."""
     return {"time": 15, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -6, 6, 9),
@@ -601,8 +604,9 @@ def b_crate_on_the_button():
         ledge("Low Shelf", 2.95, 0, 8.9),
         slot("Button Slot", 2.2, 1.25, ["spring", "wedge", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
+        slot("Well Slot", 8.8, -6.7, ["wedge", "block"], size=(2, 0.8)),
         ball("Ball", -7.8, 11),
-        key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
+        key("Key 1", -3, 7.3),
         box(8.8, -9.25)]}
 
 
@@ -667,18 +671,18 @@ def b_shot_crate_blast():
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
 @level(26)
 def c_leap_or_bridge():
-    """Budget: the cheapest item is the answer. The spring before the gap, the item that looks like the answer,
-    throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
-    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through both."""
+    """Budget: the cheapest item is the answer. A spring before the gap or in it, the item that looks like the
+    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
+    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through all three."""
     return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
         slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
-        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
+        slot("Gap Slot", 0, -5.45, ["spring", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
-        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7),
+        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7), key("Key 3", 5.5, -4.8),
         box(8.8, -4.8)]}
 
 
@@ -713,7 +717,7 @@ def c_no_bridge_needed():
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
         slot("Road Slot", 6.5, 0.9, ["block", "spring"], rot=-4),
         ball("Ball", -8, 9),
-        key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
+        key("Key 1", 0.6, 4),
         box(9, 1.2)]}
 
 
@@ -738,21 +742,24 @@ def c_one_blast_two_boxes():
 
 @level(30)
 def c_finale():
-    """Finale: the ball presses the cannon on its way down; the shot crosses the room and breaks the glass, and
-    the crate drops into the narrow well the ball cannot enter. The ball rolls down to the corner spring, which
-    throws it over everything onto the high ledge (a bomb there only hops it back onto the slope). The cheaper accelerator breaks the glass with the ball
-    itself, which then falls from the glass, wide of the key that the ball rolling off the shelf drops through."""
-    return {"time": 20, "coins": 300, "hint": [("Top Slot", "cannon"), ("Corner Slot", "spring")],
-            "world": frame() + well(5.5) + [
-        ramp("Top Shelf", -10.5, 7.3, -5.5, 6.8),
-        slot("Top Slot", -8.3, 8.2, ["spring", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
-        piece("BreakableGlass", "Glass", 4.55, 7),
-        ramp("Pit Slope", -7.8, -8.6, 3.4, -5.3),
-        slot("Corner Slot", -9.3, -9.6, ["block", "spring", "bomb"], rot=-35),
-        ledge("Box Ledge", 9.25, -5, 2.5),
-        ball("Ball", -8.1, 11.2),
-        key("Key 1", 0, 0.5), key("Key 2", -2.8, 2.6),
-        box(5.5, -9.25, "Crate Box"), box(9.3, -3.4, "Ball Box")]}
+    """Finale: the clock is too short for the long way down. Rolled down the four ramps, the ball reaches the
+    box seconds after the time is up, and an accelerator halfway down does not win them back; shot along the
+    top ramp, it flies over the wall and drops down the shaft straight into the box. Put at the start, the
+    accelerator shoots the ball off at once, short of the key that it rolls through on its way to the ramp's
+    far end: there, the same accelerator shoots it back along the whole ramp."""
+    return {"time": 8, "coins": 190, "hint": [("Edge Slot", "accelerator")],
+            "world": frame() + [
+        ramp("Ramp 1", -8, 6.6, 6.9, 8.0),
+        quad("Shaft Wall", 6.9, 3.3, 0.7, 8.6),
+        ramp("Ramp 2", -10.5, 4.2, 4.2, 2.6),
+        ramp("Ramp 3", 6.55, 0.0, -8.2, -1.6),
+        ramp("Ramp 4", -10.5, -4.2, 6.55, -5.8),
+        slot("Top Slot", -3.6, 8.0, ["spring", "wedge", "accelerator"], rot=5.4, size=(3, 1.6)),
+        slot("Edge Slot", -6.9, 7.65, ["block", "accelerator"], rot=5.4, size=(3, 1.6)),
+        slot("Middle Slot", -1, 4.2, ["block", "accelerator"], rot=-6, size=(3, 1.6)),
+        ball("Ball", -3.6, 11.2),
+        key("Key 1", 8.8, 5), key("Key 2", -5.3, 7.8),
+        box(8.9, -9.25, "Ball Box")]}
 
 
 # CHAPTER2-C-END
