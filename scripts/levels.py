@@ -415,11 +415,11 @@ def well(x, half=1.15, name="Well"):
 @level(13)
 def against_the_clock():
     """Against the clock: the wedge starts the ball down the long zig-zag, which would take it to the box, but
-    in about ten seconds, and the clock gives four: the slow way loses on time. The accelerator shoots it over
+    in about eight seconds, and the clock gives four: the slow way loses on time. The accelerator shoots it over
     the divider and down to the box in time; a spring where the ball lands on the first leg throws it there
     as fast and for more coins, through the key high over the divider that the flat shot passes under."""
-    legs = [ramp("Leg 1", 0, 4.8, -7, 3.8), ramp("Leg 2", -10.5, 1.0, -3, 0.0),
-            ramp("Leg 3", 0, -2.4, -7, -3.4), ramp("Leg 4", -10.5, -5.8, 1.5, -8.6)]
+    legs = [ramp("Leg 1", 0, 4.8, -7, 3.4), ramp("Leg 2", -10.5, 1.0, -3, -0.4),
+            ramp("Leg 3", 0, -2.4, -7, -3.8), ramp("Leg 4", -10.5, -5.8, 1.5, -8.6)]
     return {"time": 4, "coins": 240, "hint": [("Start Slot", "wedge"), ("Leg Slot", "spring")],
             "world": frame() + legs + [
         ledge("Top Shelf", -7.75, 7, 5.5),
