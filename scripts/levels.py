@@ -613,12 +613,13 @@ def b_crate_on_the_button():
 @level(23)
 def b_blast_into_glass():
     """Bomb, then glass: the blast throws the ball out of the pit into the glass, and the crate it frees drops
-    into the well. The cannon under the ball's fall shoots the glass as well, for more coins and no keys."""
+    into the well. The ledge under the ball's fall tilts too little: a cannon there shoots over the glass, a
+    spring throws the ball over it."""
     return {"time": 15, "coins": 350, "hint": [("Pit Slot", "bomb")],
             "world": frame() + well(1.95) + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
         slot("Pit Slot", -9.4, -8.0, ["spring", "wedge", "bomb"], size=(1.8, 1.9)),
-        slot("Ledge Slot", -5.5, 0, ["spring", "cannon"], rot=-30, size=(2.6, 1.8)),
+        slot("Ledge Slot", -5.5, 0, ["spring", "cannon"], rot=-17, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 1, -5.2),
         ball("Ball", -5.5, 6),
         key("Key 1", -3.5, -5.9), key("Key 2", -2, -9.4),
@@ -672,8 +673,9 @@ def b_shot_crate_blast():
 @level(26)
 def c_leap_or_bridge():
     """Budget: the cheapest item is the answer. A spring before the gap or in it, the item that looks like the
-    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
-    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through all three."""
+    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops
+    shoots it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through
+    all three."""
     return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
         slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
