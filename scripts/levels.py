@@ -413,16 +413,22 @@ def well(x, half=1.15, name="Well"):
 
 
 @level(13)
-def knock_the_crate():
-    """Cannon or accelerator: the ball cannot get into the narrow well, the crate can. The cannon's shot
-    knocks it in; the cheaper accelerator sends the ball itself along the shelf, past the key, into it."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(8.8, 1.45) + [
-        ledge("Shelf", -3.5, 0, 14),
-        slot("Shelf Slot", -8, 1.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
-        crate("Crate", 2.5, 1.05),
-        ball("Ball", -7.8, 9),
-        key("Key 1", -2.5, 2), key("Key 2", 8.8, -4),
-        box(8.8, -9.25)]}
+def against_the_clock():
+    """Against the clock: the wedge starts the ball down the long zig-zag, which would take it to the box, but
+    in about eight seconds, and the clock gives four: the slow way loses on time. The accelerator shoots it over
+    the divider and down to the box in time; a spring where the ball lands on the first leg throws it there
+    as fast and for more coins, through the key high over the divider that the flat shot passes under."""
+    legs = [ramp("Leg 1", 0, 4.8, -7, 3.4), ramp("Leg 2", -10.5, 1.0, -3, -0.4),
+            ramp("Leg 3", 0, -2.4, -7, -3.8), ramp("Leg 4", -10.5, -5.8, 1.5, -8.6)]
+    return {"time": 4, "coins": 240, "hint": [("Start Slot", "wedge"), ("Leg Slot", "spring")],
+            "world": frame() + legs + [
+        ledge("Top Shelf", -7.75, 7, 5.5),
+        quad("Divider", 0.35, 0.4, 0.7, 11.6),
+        slot("Start Slot", -8.5, 8.15, ["wedge", "spring", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Leg Slot", -2.6, 5.1, ["block", "wedge", "spring"], rot=-30),
+        ball("Ball", -8.5, 10.5),
+        key("Key 1", 0.5, 10.5),
+        box(8, -9.25)]}
 
 
 @level(14)
