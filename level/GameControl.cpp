@@ -105,6 +105,9 @@ void GameControl::Start() {
 
 void GameControl::ShowTime() {
     const int t = RoundHalfEven(GameTime);
+    // Every frame of play, but the timer's text and animation change once a second.
+    if (t == shownTime_) return;
+    shownTime_ = t;
     SetText(remainingTime, std::to_string(t));
     SetParameter(timerAnimator, "remainTime", t);
 }
