@@ -123,8 +123,11 @@ void ButtonAddController::newScale(GameObject& child) {
 std::optional<Vec3> ButtonAddController::FittedScale(const GameObject& child, const SpriteRenderer& marker) {
     const SpriteRenderer* picture = PictureOf(child);
     if (!picture) return std::nullopt;
-    const Vec2 c = picture->bounds().size();
-    const Vec2 m = marker.bounds().size();
+    // Measured in the outline's own frame: in a turned slot the world boxes of a wedge and of its outline
+    // grow differently with the turn, and the item came out a size its outline does not show.
+    const Transform& frame = marker.transform();
+    const Vec2 c = picture->boundsIn(frame).size();
+    const Vec2 m = marker.boundsIn(frame).size();
     if (c.x <= 0 || c.y <= 0) return std::nullopt;
     const Vec3 s = child.transform().localScale();
     const float sy = m.y * s.y / c.y;

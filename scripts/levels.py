@@ -283,21 +283,26 @@ def cannon_teach():
 
 @level(6)
 def plank_teach():
-    """Blocks: a gap in the road; the plank bridges it, the block is too short."""
-    return {"time": 15, "coins": 150, "hint": [("Gap Slot", "plank")], "world": frame() + [
-        ramp("Slide", -10.5, 7, -3, 2),
-        ledge("Left Road", -2.5, 1.6, 2),
+    """Blocks: two gaps in the road, a narrow one and a wide one. The block fills the narrow gap, only the plank
+    bridges the wide one; the wedge leaves a step the ball stops at, the spring throws it straight up."""
+    return {"time": 15, "coins": 200, "hint": [("Narrow Gap", "block"), ("Wide Gap", "plank")], "world": frame() + [
+        ramp("Slide", -10.5, 3.6, -6, 1.9),
+        ledge("Start Road", -5.5, 1.6, 1),
+        slot("Narrow Gap", -4, 1.45, ["block", "wedge", "spring"], size=(2, 1), necessary=True),
+        ledge("Middle Road", -1.5, 1.6, 3),
+        slot("Wide Gap", 2, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
         ledge("Right Road", 7.5, 1.6, 6),
-        slot("Gap Slot", 0.5, 1.6, ["wedge", "plank"], size=(4, 0.7), necessary=True),
-        ball("Ball", -9, 10),
-        key("Key 1", 0.5, 4.4), key("Key 2", 5, 4.4),
-        box(9, 3.2)]}
+        ball("Ball", -9.5, 6),
+        key("Key 1", 2, 3.4),
+        box(9.3, 3.2)]}
 
 
 @level(7)
 def spring_over_wall():
-    """Spring or plank: the road has a gap and ends at a wall; the box waits on top of the wall."""
-    return {"time": 15, "coins": 200, "hint": [("Gap Slot", "spring")], "world": frame() + [
+    """Spring or plank: the road has a pit and ends at a wall; the box waits on top of the wall. A plank bridges
+    the pit and a spring at the wall's foot throws the ball over; one spring at the bottom of the pit does both
+    at once, for less, through the keys in the pit."""
+    return {"time": 15, "coins": 230, "hint": [("Pit Slot", "spring")], "world": frame() + [
         ramp("Slide", -10.5, 6, -5, 2.5),
         ledge("Left Road", -4.85, 2.2, 0.6),
         quad("Gap Left", -4.5, -1.2, 0.7, 6.1), quad("Gap Right", 1, -1.2, 0.7, 6.1),
@@ -305,9 +310,11 @@ def spring_over_wall():
         ledge("Right Road", 3.2, 2.2, 3.6),
         quad("Wall", 5.35, 5, 0.7, 6.2),
         ledge("Top Shelf", 8, 7.8, 5),
-        slot("Gap Slot", -2.2, -3.6, ["block", "spring"], rot=-17, necessary=True),
+        slot("Bridge Slot", -1.75, 2.2, ["wedge", "plank"], size=(5.5, 0.7)),
+        slot("Pit Slot", -2.2, -3.6, ["block", "spring"], rot=-17),
+        slot("Wall Slot", 3.6, 3.05, ["block", "spring"], rot=-18),
         ball("Ball", -9, 10),
-        key("Key 1", -1.65, 1), key("Key 2", 2, 8),
+        key("Key 1", -1.65, 0.2), key("Key 2", 2, 8),
         box(8.5, 9.4)]}
 
 
@@ -339,7 +346,7 @@ def cannon_which_slot():
         slot("Upper Slot", -8, 5, ["accelerator", "cannon"], rot=-6, size=(2.6, 1.8)),
         slot("Lower Slot", 4.6, -9.6, ["accelerator", "cannon"], rot=180, size=(2.6, 1.8)),
         ball("Ball", -7.8, 11.2),
-        key("Key 1", -8.2, -9.3), key("Key 2", 8.85, -2),
+        key("Key 1", -8.2, -9.3),
         box(8.85, -9.25)]}
 
 
@@ -357,7 +364,7 @@ def two_gaps_one_plank():
         ramp("Road 1", -10.5, road(-10.5), -5.6, road(-5.6)),
         slot("Narrow Gap", -4.5, road(-4.5) - 0.05, ["block", "wedge"], rot=-5.7, size=(2, 0.7)),
         ramp("Road 2", -3.4, road(-3.4), -1, road(-1)),
-        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "accelerator"], rot=-5.7, size=(2, 1)),
+        slot("Hop Slot", -2, road(-2) + 0.9, ["spring", "block"], rot=-5.7, size=(2, 1)),
         slot("Wide Gap", 2, road(2), ["wedge", "plank"], rot=-5.7, size=(4, 0.7)),
         ramp("Road 3", 5, road(5), 10.5, road(10.5)),
         ball("Ball", -9.5, 7.5),
@@ -396,7 +403,7 @@ def blast_and_spring():
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.5, -9.6, ["block", "spring"], rot=35, necessary=True),
         ball("Ball", 5.5, 6),
-        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2),
+        key("Key 1", 2.5, -5.5), key("Key 2", -8, -2), key("Key 3", -3.5, -6),
         box(-8.9, -9.25)]}
 
 
@@ -456,12 +463,14 @@ def a_belt_brings_it_back():
     """The belt: whatever lands on it rides back to the left, where the box waits under the shelf. Rolled off the
     shelf, the ball lands on the belt and rides straight home. Shot across the room it flies through the high
     key and drops off the far wall onto the belt's far end, which carries it back over the low key: the wall
-    needs nothing (a spring or a bomb there throws the ball past that key)."""
+    needs nothing (a spring there throws the ball past that key). Anything put on the belt itself stands in
+    the way of what it carries: the ball stops against a block or is thrown off by a spring."""
     return {"time": 15, "coins": 300, "hint": [("Start Slot", "accelerator")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 5, 6.5),
         slot("Start Slot", -8, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
         conveyor("Belt", 3.4, -2, length=13.8, speed=-8),
+        slot("Belt Slot", -1.5, -1.2, ["block", "wedge", "spring"], size=(2, 1)),
         slot("Wall Slot", 9.6, 2.5, ["block", "spring", "bomb"], rot=90),
         ball("Ball", -8, 10),
         key("Key 1", 5, -0.6), key("Key 2", 1, 7.5),
@@ -472,12 +481,12 @@ def a_belt_brings_it_back():
 def a_blast_apart():
     """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
     apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
-    past the high key; a block in the air sends it over cheaper, but low, pushing the left crate."""
-    return {"time": 15, "coins": 250, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
+    past the high key. A plank in the air only turns the ball away from the bomb."""
+    return {"time": 15, "coins": 300, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
         quad("Left Pen", -7.3, -8.5, 0.7, 3.3), quad("Right Pen", 7.3, -8.5, 0.7, 3.3),
-        slot("Air Slot", -2.8, 2.6, ["wedge", "plank"], rot=-13, size=(4, 0.6)),
+        slot("Air Slot", -2.8, 2.6, ["plank"], rot=-13, size=(4, 0.6)),
         slot("Drop Slot", -1.2, -1.9, ["block", "wedge", "bomb"], size=(3, 1.5)),
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
@@ -489,12 +498,14 @@ def a_blast_apart():
 @level(18)
 def a_break_on_the_way():
     """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
-    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key."""
-    return {"time": 15, "coins": 200, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
+    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key.
+    A plank or a wedge over the well catches the crate short of its box."""
+    return {"time": 15, "coins": 230, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
         ledge("Left Shelf", -8, 0, 5),
         slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
         slot("Shelf Slot", -7, 1.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 0.5, 1),
+        slot("Well Slot", 1.5, -6.8, ["wedge", "plank"], size=(4, 0.5)),
         ball("Ball", -7, 10),
         key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
         box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
@@ -509,9 +520,11 @@ def a_road19(x):
 def a_clear_the_way():
     """One ball must clear the way for the other: shot into the glass, it drops the crate into the pit's box,
     and the crate fills the pit before the other ball rolls over it to the end box. Either ball can be the
-    one; only the high one's shot passes the high key."""
+    one; only the high one's shot passes the high key. The key over the end box is a second throw: a spring
+    at the end of the road sends the arriving ball up through it and back down into the box."""
     r = a_road19
-    return {"time": 15, "coins": 150, "hint": [("High Slot", "accelerator")], "world": frame() + [
+    return {"time": 15, "coins": 280, "hint": [("High Slot", "accelerator"), ("End Slot", "spring")],
+            "world": frame() + [
         ramp("Slide", -10.5, 1.5, -5, r(-5)),
         ramp("Road", -5, r(-5), 1.5, r(1.5)),
         quad("Pit Left", 1.15, r(1.5) - 0.7, 0.7, 1.4), quad("Pit Right", 4.05, r(3.7) - 0.7, 0.7, 1.4),
@@ -521,8 +534,9 @@ def a_clear_the_way():
         slot("High Slot", -7.5, 5.65, ["spring", "accelerator"], size=(3, 1.6)),
         slot("Road Slot", -2.5, r(-2.5) + 1.15, ["block", "accelerator"], rot=35, size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 1.65, 4.5),
+        slot("End Slot", 6.5, r(6.5) + 0.9, ["block", "spring"], rot=-5),
         ball("Ball 1", -7.5, 9.5), ball("Ball 2", -9.8, 2.5),
-        key("Key 1", -4.5, 6.1), key("Key 2", 2.6, 2.8),
+        key("Key 1", -4.5, 6.1), key("Key 2", 2.6, 2.8), key("Key 3", 7, 6),
         box(2.6, r(2.6) - 0.9, name="Pit Box"), box(9.3, r(9.3) + 1.35, name="End Box")]}
 
 
@@ -530,18 +544,18 @@ def a_clear_the_way():
 def a_one_shot_two_boxes():
     """Finale: one shot frees both. Pressed by the ball, the cannon breaks the glass far to the right and the
     crate drops into the well's box, while the ball rolls off to the left, where a spring throws it over the
-    pen wall into its box. Cheaper and past both keys: the accelerator shoots the ball itself into the glass,
-    and it bounces all the way back to the spring."""
-    return {"time": 20, "coins": 300, "hint": [("Cannon Slot", "accelerator"), ("Floor Slot", "spring")],
+    pen wall into its box, through the key by the wall. A wedge or a spring on the shelf sends the ball off
+    with nothing to break the glass; a bomb on the floor blasts it anywhere but over the wall."""
+    return {"time": 20, "coins": 350, "hint": [("Cannon Slot", "cannon"), ("Floor Slot", "spring")],
             "world": frame() + well(8.45, 1.3) + [
         ledge("Middle Shelf", -1, 2, 5),
         quad("Pen Wall", -7.3, -8.6, 0.7, 3.8),
-        slot("Cannon Slot", -1, 3.25, ["spring", "accelerator", "cannon"], rot=8, size=(2.6, 1.8),
+        slot("Cannon Slot", -1, 3.25, ["spring", "wedge", "cannon"], rot=8, size=(2.6, 1.8),
              necessary=True),
-        slot("Floor Slot", -5, -9.7, ["block", "spring"], rot=20),
+        slot("Floor Slot", -5, -9.7, ["block", "spring", "bomb"], rot=20),
         piece("BreakableGlass", "Glass", 7.5, 4),
         ball("Ball", -0.8, 10),
-        key("Key 1", 3, 6), key("Key 2", -5, -2),
+        key("Key 1", -9.2, 3.3), key("Key 2", -5, -2),
         box(8.45, -9.25, name="Well Box"), box(-9.1, -9.25, name="Pen Box")]}
 
 
@@ -573,13 +587,13 @@ def b_crate_on_the_button():
     """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
     shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
     and without the key the accelerator's run along the shelf takes."""
-    return {"time": 15, "coins": 400, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
+    return {"time": 15, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -6, 6, 9),
         slot("Top Slot", -8, 7.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
         piece("BreakableGlass", "Glass", 1.55, 7.3),
         ledge("Low Shelf", 2.95, 0, 8.9),
-        slot("Button Slot", 2.2, 1.25, ["spring", "cannon"], size=(2.6, 1.8)),
+        slot("Button Slot", 2.2, 1.25, ["spring", "wedge", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
         ball("Ball", -7.8, 11),
         key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
@@ -590,11 +604,11 @@ def b_crate_on_the_button():
 def b_blast_into_glass():
     """Bomb, then glass: the blast throws the ball out of the pit into the glass, and the crate it frees drops
     into the well. The cannon under the ball's fall shoots the glass as well, for more coins and no keys."""
-    return {"time": 15, "coins": 250, "hint": [("Pit Slot", "bomb")],
+    return {"time": 15, "coins": 350, "hint": [("Pit Slot", "bomb")],
             "world": frame() + well(1.95) + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
-        slot("Pit Slot", -9.4, -8.0, ["spring", "bomb"], size=(1.8, 1.9)),
-        slot("Ledge Slot", -5.5, 0, ["block", "cannon"], rot=-30, size=(2.6, 1.8)),
+        slot("Pit Slot", -9.4, -8.0, ["spring", "wedge", "bomb"], size=(1.8, 1.9)),
+        slot("Ledge Slot", -5.5, 0, ["spring", "cannon"], rot=-30, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 1, -5.2),
         ball("Ball", -5.5, 6),
         key("Key 1", -3.5, -5.9), key("Key 2", -2, -9.4),
@@ -605,9 +619,10 @@ def b_blast_into_glass():
 def b_not_too_soon():
     """Too soon: shot by the accelerator, the ball breaks the glass itself and bounces off to the floor, with
     nothing left to do the rest. The upper cannon breaks it instead and lets the ball roll on: dropped off the
-    shelf, it pushes the freed crate down the chute (whose roof stops the ball) into the well. Pressing the
-    lower cannon on its way, it has the crate shot across, past the key by the wall."""
-    return {"time": 15, "coins": 400, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
+    shelf, it pushes the freed crate down the chute (whose roof stops the ball) into the well, but too slowly
+    for the three seconds on the clock. Pressing the lower cannon on its way, it has the crate shot across,
+    past the key by the wall, in time."""
+    return {"time": 3, "coins": 450, "hint": [("Top Slot", "cannon"), ("Low Slot", "cannon")],
             "world": frame() + [
         ledge("Top Shelf", -5.5, 5, 10),
         slot("Top Slot", -8, 6.25, ["spring", "cannon", "accelerator"], rot=-8, size=(2.6, 1.8), necessary=True),
@@ -616,7 +631,7 @@ def b_not_too_soon():
         ramp("Chute", 4, -3, 7.1, -5.6),
         quad("Gate", 7.73, -3.12, 2.23, 0.7, rot=-40),
         quad("Well Wall", 7.6, -8.9, 0.7, 3.2),
-        slot("Low Slot", 0.8, 1.25, ["block", "cannon"], size=(2.6, 1.8)),
+        slot("Low Slot", 0.8, 1.25, ["block", "spring", "cannon"], size=(2.6, 1.8)),
         ball("Ball", -7.8, 11),
         key("Key 1", -3.5, 6.2), key("Key 2", 9.6, -2),
         box(9.3, -9.25)]}
@@ -646,17 +661,18 @@ def b_shot_crate_blast():
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
 @level(26)
 def c_leap_or_bridge():
-    """Budget: two slots, coins for one. The spring before the gap, the item that looks like the answer, throws
-    the ball over everything and misses the key over the gap; the cheaper plank bridges it and rolls the ball
-    through the key."""
-    return {"time": 15, "coins": 100, "hint": [("Gap Slot", "plank")], "world": frame() + [
+    """Budget: the cheapest item is the answer. The spring before the gap, the item that looks like the answer,
+    throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
+    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through both."""
+    return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
+        slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
         slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
-        key("Key 1", -6.5, -2.5), key("Key 2", 0.5, -3.4),
+        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7),
         box(8.8, -4.8)]}
 
 
@@ -680,14 +696,16 @@ def c_one_dear_or_two_cheap():
 @level(28)
 def c_no_bridge_needed():
     """Budget: the gap in the road asks for a plank, and the wedge rolls the ball down and over it, for every
-    coin. The accelerator alone, cheaper than the two, shoots the ball over the gap and through the key in the
-    air: the bridge was never needed."""
-    return {"time": 15, "coins": 180, "hint": [("Start Slot", "accelerator")], "world": frame() + [
+    coin but ten. The accelerator alone, cheaper than the two, shoots the ball over the gap and through the key
+    in the air: the bridge was never needed. The road slot before the box tempts the player who cannot
+    see how the ball gets there."""
+    return {"time": 15, "coins": 190, "hint": [("Start Slot", "accelerator")], "world": frame() + [
         ledge("Top Shelf", -7.75, 4, 5.5),
-        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
         ramp("Road 1", -6, 0.6, -2, 0.4),
         slot("Gap Slot", 0.6, 0.3, ["wedge", "plank"], rot=-3, size=(4, 0.75)),
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
+        slot("Road Slot", 6.5, 0.9, ["block", "spring"], rot=-4),
         ball("Ball", -8, 9),
         key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
         box(9, 1.2)]}
@@ -698,7 +716,7 @@ def c_one_blast_two_boxes():
     """Two bodies, two boxes: the bomb between the ball and the crate throws them apart into both boxes at
     once, cheaply and past no key. The perfect win sends each on its own way: a spring under the crate and
     another where the ball lands, each arc through a key."""
-    return {"time": 15, "coins": 250, "hint": [("Left Slot", "spring"), ("Crate Slot", "spring")],
+    return {"time": 15, "coins": 240, "hint": [("Left Slot", "spring"), ("Crate Slot", "spring")],
             "world": frame() + [
         ramp("Left Slope", -6, -3, -1.2, -4.7),
         slot("Left Slot", -4.3, -3.1, ["accelerator", "spring"], rot=40, size=(3, 1.6)),

@@ -31,6 +31,19 @@ Bounds SpriteRenderer::bounds() const {
     return b;
 }
 
+Bounds SpriteRenderer::boundsIn(const Transform& frame) const {
+    const Transform& t = transform();
+    auto seen = [&](Vec2 p) { return frame.InverseTransformPoint(t.TransformPoint({p.x, p.y, 0})).xy(); };
+    if (!sprite) return Bounds::Around(seen({0, 0}));
+    Vec2 lo, hi;
+    LocalRect(sprite, lo, hi);
+    Bounds b = Bounds::Around(seen(lo));
+    b.Encapsulate(seen({hi.x, lo.y}));
+    b.Encapsulate(seen({lo.x, hi.y}));
+    b.Encapsulate(seen(hi));
+    return b;
+}
+
 void SpriteRenderer::Draw(DrawContext& ctx, const Camera& camera) {
     Color tint = color_ * material.color;
     if (!sprite || tint.a <= 0) return;

@@ -24,6 +24,9 @@ public:
     void SetColor(Color c) { color_ = c; }
 
     Bounds bounds() const override;
+    /// The picture's box as seen from `frame` (in its local units): a turned frame sees a turned picture
+    /// unturned, which the world box (`bounds`) cannot show.
+    Bounds boundsIn(const Transform& frame) const;
     void Draw(DrawContext& ctx, const Camera& camera) override;
 
 private:

@@ -138,6 +138,14 @@ TEST_F(ContrastTest, EveryTextOfTheLevelsScreensStandsOutFromWhatIsBehindIt) {
     Check("the back notice");
 }
 
+TEST_F(ContrastTest, EveryTextOfThePracticeSceneStandsOutFromWhatIsBehindIt) {
+    // A new player's first screen after the tutorial: its words sit over the sky and the hills.
+    Restart(kW, kH);
+    InstallPhysics(*engine);
+    ASSERT_FALSE(engine->LoadSceneNow("FirstLevel").has_value());
+    Check("the practice scene");
+}
+
 TEST_F(ContrastTest, EveryTextOfTheHomeScreensStandsOutFromWhatIsBehindIt) {
     // The menu is sampled still: Check waits for its first scroll to settle before it reads the frame.
     Restart(kW, kH);

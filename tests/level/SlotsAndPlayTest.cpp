@@ -1,4 +1,6 @@
 // Slots, the palette, the play switch and the objectives of a level scene.
+#include <cmath>
+
 #include "core/MenuMusic.h"
 #include "core/PlayMode.h"
 #include "core/PlayerStatus.h"
@@ -229,10 +231,19 @@ TEST_F(SlotsAndPlay, PlacedCopiesAreFittedTurnedOrKeptByName) {
         EXPECT_EQ(Slot().placedElement()->parent(), &slotObject);
         engine->Frame(1.0 / 60);
     }
-    // A turned slot turns its item with it.
-    slotObject.transform().SetEulerAngles({0, 0, -20});
-    ASSERT_EQ(Slot().selectElement(1), 1);
-    EXPECT_NEAR(Slot().placedElement()->transform().eulerAngles().z, 340, 1e-3);
+    // A turned slot turns its item with it, and fits it as the upright slot does: the item fills the outline
+    // the player sees, whatever the turn.
+    for (float angle : {-20.f, 35.f, 90.f, 180.f}) {
+        slotObject.transform().SetEulerAngles({0, 0, angle});
+        for (const auto& c : {cases[0], cases[1]}) {
+            ASSERT_EQ(Slot().selectElement(c.choice), 1);
+            const Transform& t = Slot().placedElement()->transform();
+            EXPECT_NEAR(t.localScale().x, c.scale.x, 1e-4) << c.choice << " at " << angle;
+            EXPECT_NEAR(t.localScale().y, c.scale.y, 1e-4) << c.choice << " at " << angle;
+            EXPECT_NEAR(t.eulerAngles().z, std::fmod(angle + 360, 360.f), 1e-3) << angle;
+            engine->Frame(1.0 / 60);
+        }
+    }
 }
 
 TEST_F(SlotsAndPlay, TapsOpenThePaletteOnlyWhilePlacingAndNotRightAfterItCloses) {

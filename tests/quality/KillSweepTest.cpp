@@ -63,6 +63,15 @@ std::vector<Row> Rows() {
              "expect secure IsChapterUnlooked2 1\n",
          {"GemNumbers", "IsChapterUnlooked2"},
          {"10 -", "0 1"}},
+        // Without gems: the rewarded video pays for the chapter.
+        {"ChapterUnlockWithAVideo",
+         tutorSeen,
+         {},
+         std::string("frames 2\nwait 2.5\n") + kScrollToChapter2 +
+             "press \"Canvas/Menu/Viewport/Content/Chapter 2/Lock/WatchVideo\"\nwait 6\n"
+             "expect secure IsChapterUnlooked2 1\n",
+         {"GemNumbers", "IsChapterUnlooked2"},
+         {"- -", "- 1"}},
         {"HintSpotWithGems",
          tutorSeen,
          {{"GemNumbers", "5"}, {"LevelKeysNumber1", "2"}},

@@ -57,6 +57,40 @@ TEST_F(SceneLoadTest, LoadsObjectsFieldsReferencesAndTemplateCopies) {
                               "spring.OnEnable"}));
 }
 
+// A panel template holds a piece that is a template of its own (Panel/Knob); the panel wires the piece to
+// a sibling outside it, and a scene reaches through both files to wire it further.
+TEST_F(SceneLoadTest, ATemplateInsideATemplateIsWiredByEachFileThatCopiesIt) {
+    auto built = SceneBuilder::BuildSceneText(engine, R"({"objects": [
+        {"name": "Holder", "components": [{"type": "Recorder", "label": "holder"}]},
+        {"template": "Prefabs/Panel", "name": "Left"},
+        {"template": "Prefabs/Panel", "name": "Right",
+         "overrides": {"Knob/Cap": {"components": [{"type": "Recorder", "peer": "Holder:Recorder", "count": 9}]}}}]})",
+                                              "panels.json");
+    ASSERT_FALSE(built.error) << built.error->ToString();
+    ASSERT_EQ(built.roots.size(), 3u);
+    auto* holder = built.roots[0]->GetComponent<Recorder>();
+    for (size_t i : {1u, 2u}) {
+        GameObject& panel = *built.roots[i];
+        SCOPED_TRACE(panel.name());
+        GameObject* knob = panel.FindChild("Knob");
+        GameObject* cap = panel.FindChild("Knob/Cap");
+        ASSERT_TRUE(knob && cap);
+        auto* k = knob->GetComponent<Recorder>();
+        auto* c = cap->GetComponent<Recorder>();
+        EXPECT_EQ(k->target.Get(), cap) << "the piece's own references point into this copy";
+        EXPECT_EQ(k->peer.Get(), k);
+        EXPECT_EQ(c->target.Get(), panel.FindChild("Lamp")) << "the panel's wiring points at this panel's lamp";
+        EXPECT_EQ(c->label, "cap") << "what the piece's file says and nobody overrides stays";
+        EXPECT_EQ(cap->components().size(), 1u) << "each override changes the one component";
+    }
+    auto* leftCap = built.roots[1]->FindChild("Knob/Cap")->GetComponent<Recorder>();
+    auto* rightCap = built.roots[2]->FindChild("Knob/Cap")->GetComponent<Recorder>();
+    EXPECT_EQ(leftCap->peer.Get(), nullptr);
+    EXPECT_EQ(leftCap->count, 3);
+    EXPECT_EQ(rightCap->peer.Get(), holder) << "the scene's override reaches a scene object";
+    EXPECT_EQ(rightCap->count, 9);
+}
+
 TEST_F(SceneLoadTest, TwoEntriesOfOneTypeMakeTwoComponents) {
     // A bomb's solid body and its blast area are two colliders of one type on one object.
     auto built = SceneBuilder::BuildSceneText(engine, R"({"objects": [{"name": "Pair", "components": [
