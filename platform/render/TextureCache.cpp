@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/PictureFile.h"
 #include "platform/render/SdlPixels.h"
 
 namespace lumeko {
@@ -14,6 +15,10 @@ constexpr std::uint64_t kKeepFrames = 180;  // about three seconds at 60 frames 
 constexpr std::uint64_t kChurnWindow = 60;
 constexpr int kChurnLimit = 4;
 constexpr std::uint64_t kChurnQuiet = 600;  // frames without a new size before exact sizes come back
+// Pictures of at least this many pixels are kept on disk (a backdrop, a screen-wide landscape): below it,
+// rasterising costs about what reading back does.
+constexpr long kDiskPixels = 400 * 400;
+constexpr std::uintmax_t kDiskBytes = 48u << 20;  // a few screens' worth, at a few sizes
 
 // The smallest step of 2^(k/8) at or above `v`.
 int StepUp(int v) {
@@ -101,18 +106,35 @@ const Picture* TextureCache::Get(const Sprite& sprite, int width, int height) {
                  [d, width, height](std::string& error) { return RasterizeSprite(*d, width, height, error); });
 }
 
+void TextureCache::SetDiskFolder(std::filesystem::path folder) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    folder.clear();
+#endif
+    disk_ = std::move(folder);
+}
+
 const Picture* TextureCache::Start(const Sprite& sprite, const Key& key, std::function<Bitmap(std::string&)> draw) {
+    const auto [id, width, height, slice] = key;
     Entry& e = entries_[key];
-    e.picture = Picture::Reserve(std::get<1>(key), std::get<2>(key));
+    e.picture = Picture::Reserve(width, height);
     e.lastUsed = frame_;
     auto job = std::make_unique<Job>();
     job->picture = e.picture.get();
     job->sprite = sprite;
     Job* out = job.get();
     jobs_.push_back(std::move(job));
-    pool_.Submit([out, draw = std::move(draw)] {
+    std::filesystem::path file;
+    if (!disk_.empty() && static_cast<long>(width) * height >= kDiskPixels)
+        file = disk_ / picture_file::Name(*sprite.data(), width, height, slice);
+    pool_.Submit([out, draw = std::move(draw), file = std::move(file), width = width, height = height] {
+        if (!file.empty() && picture_file::Read(file, width, height, out->pixels)) {
+            out->fromDisk = true;
+            return;
+        }
         Bitmap bitmap = draw(out->error);
-        if (bitmap) out->pixels = Picture::Premultiply(std::move(bitmap));
+        if (!bitmap) return;
+        out->pixels = Picture::Premultiply(std::move(bitmap));
+        if (!file.empty()) picture_file::Write(file, out->pixels, kDiskBytes);
     });
     return e.picture.get();
 }
@@ -122,8 +144,9 @@ void TextureCache::Finish() {
     pool_.Wait();
     for (const std::unique_ptr<Job>& job : jobs_) {
         const SpriteData& d = *job->sprite.data();
+        const bool fromDisk = job->fromDisk;
         if (job->picture->SetPixels(std::move(job->pixels))) {
-            ++rasterisations_;
+            ++(fromDisk ? diskReads_ : rasterisations_);
             continue;
         }
         if (job->error.empty()) job->error = "sprite \"" + d.name + "\": cannot make its picture";

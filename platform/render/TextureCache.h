@@ -10,10 +10,13 @@
 // A picture not in the cache is rasterised on a helper thread (see TaskPool) while the frame goes on
 // drawing: Get hands back a picture at once, and Finish, called before the frame is composited, gives every
 // picture asked for its pixels. Each picture is the same pixels whichever thread drew it and whenever, so a
-// frame is the same, bit for bit, with or without helpers. Owned by the RenderSystem; main thread only.
+// frame is the same, bit for bit, with or without helpers. Pictures as large as a good part of a screen are
+// also kept in a folder between runs, when one is given (see PictureFile.h). Owned by the RenderSystem; main
+// thread only.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +48,12 @@ public:
     /// rasterised at `scale` pixels per SVG pixel, its corners kept and its bands stretched. Drawing it is
     /// then one plain copy a frame instead of nine stretched ones.
     const Picture* GetSliced(const Sprite& sprite, int width, int height, float scale);
+
+    /// Keeps large pictures in `folder` between runs (empty: nowhere, the default). A build without threads
+    /// keeps none: its pictures would be read and written on the frame's own time.
+    void SetDiskFolder(std::filesystem::path folder);
+    /// Pictures read back from the folder so far (tests).
+    std::uint64_t diskReads() const { return diskReads_; }
 
     /// Waits for the pictures asked for so far and gives them their pixels; before they are composited.
     void Finish();
@@ -78,6 +87,7 @@ private:
         Sprite sprite;  // keeps its data alive while the job runs
         Picture::Premultiplied pixels;
         std::string error;
+        bool fromDisk = false;
     };
 
     /// Whether the sprite asks for new sizes so often that its sizes go in steps (see above).
@@ -86,6 +96,8 @@ private:
     const Picture* Start(const Sprite& sprite, const Key& key, std::function<Bitmap(std::string&)> draw);
     std::uint64_t frame_ = 0;
     std::uint64_t rasterisations_ = 0;
+    std::uint64_t diskReads_ = 0;
+    std::filesystem::path disk_;
     std::vector<std::unique_ptr<Job>> jobs_;  // in the order asked, so that Finish logs in a fixed order
     TaskPool pool_;                           // last: its helpers stop before what their jobs write to goes
 };

@@ -3,7 +3,10 @@
 // helpers and through caches with several, asked for in different orders.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/PictureFile.h"
 #include "platform/render/TextureCache.h"
 
 namespace lumeko::test {
@@ -157,6 +161,138 @@ TEST(TextureCache, APictureHasItsSizeAtOnceAndItsPixelsAfterFinish) {
         EXPECT_TRUE(p->image) << helpers << " helpers";
         EXPECT_EQ(cache.rasterisations(), 1u);
     }
+}
+
+// A sky of the kind Home's backdrop is: large enough to be kept on disk.
+Sprite LargeSky(const char* top = "#27305E") {
+    std::string error;
+    auto sprite =
+        Sprite::FromSvg("Sky",
+                        std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="540" height="960">)svg") +
+                            R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="960" )svg" +
+                            R"svg(gradientUnits="userSpaceOnUse"><stop offset="0" stop-color=")svg" + top +
+                            R"svg("/><stop offset="1" stop-color="#FFD3A1"/></linearGradient></defs>)svg" +
+                            R"svg(<rect width="540" height="960" fill="url(#g)"/>)svg" +
+                            R"svg(<circle cx="48" cy="62" r="2.2" fill="#FFFFFF" opacity="0.9"/></svg>)svg",
+                        error);
+    EXPECT_TRUE(sprite) << error;
+    return sprite ? *sprite : Sprite();
+}
+
+struct DiskFolder : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("lumeko-pictures-" + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::remove_all(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> out;
+        if (std::filesystem::exists(folder))
+            for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// Made once, then read back by the next run's cache; another size or another picture is made afresh.
+TEST_F(DiskFolder, ALargePictureComesBackFromDiskAsTheSamePixels) {
+    const Sprite sky = LargeSky();
+    TextureCache fresh(0);
+    const Drawn expected = Read(fresh.Get(sky, 600, 1000));
+    fresh.Finish();
+    const Drawn made = Read(fresh.Get(sky, 600, 1000));
+    ASSERT_FALSE(made.pixels.empty());
+
+    for (unsigned helpers : {0u, 2u}) {
+        std::filesystem::remove_all(folder);
+        TextureCache first(helpers);
+        first.SetDiskFolder(folder);
+        const Picture* p = first.Get(sky, 600, 1000);
+        first.GetSliced(LargeSky("#102040"), 40, 30, 1);  // too small to keep
+        first.Finish();
+        EXPECT_EQ(Read(p), made);
+        EXPECT_EQ(first.diskReads(), 0u);
+        ASSERT_EQ(Files().size(), 1u) << "only the large picture is kept";
+
+        TextureCache next(helpers);
+        next.SetDiskFolder(folder);
+        const Picture* again = next.Get(sky, 600, 1000);
+        const Picture* taller = next.Get(sky, 600, 1001);
+        const Picture* other = next.Get(LargeSky("#102040"), 600, 1000);
+        next.Finish();
+        EXPECT_EQ(next.diskReads(), 1u) << helpers << " helpers";
+        EXPECT_EQ(next.rasterisations(), 2u);
+        EXPECT_EQ(Read(again), made);
+        EXPECT_NE(Read(taller), made);
+        EXPECT_NE(Read(other).pixels, Read(again).pixels);
+        EXPECT_EQ(Files().size(), 3u);
+    }
+}
+
+// A file that is not whole and sound is not read: the picture is made afresh and the file written again.
+TEST_F(DiskFolder, ADamagedFileIsMadeAfresh) {
+    const Sprite sky = LargeSky();
+    {
+        TextureCache cache(0);
+        cache.SetDiskFolder(folder);
+        cache.Get(sky, 600, 1000);
+        cache.Finish();
+    }
+    ASSERT_EQ(Files().size(), 1u);
+    const std::filesystem::path file = Files().front();
+    const auto size = std::filesystem::file_size(file);
+    std::string bytes(size, '\0');
+    {
+        std::ifstream in(file, std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+    }
+    const std::pair<const char*, std::string> damages[] = {
+        {"a pixel changed",
+         [&] {
+             std::string b = bytes;
+             b[size / 2] = static_cast<char>(b[size / 2] ^ 0x10);
+             return b;
+         }()},
+        {"cut short", bytes.substr(0, size - 4)},
+        {"longer", bytes + "x"},
+        {"another size in its header",
+         [&] {
+             std::string b = bytes;
+             b[8] = static_cast<char>(b[8] + 1);
+             return b;
+         }()},
+        {"empty", ""},
+    };
+    for (const auto& [what, damaged] : damages) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << damaged;
+        }
+        TextureCache cache(0);
+        cache.SetDiskFolder(folder);
+        const Picture* p = cache.Get(sky, 600, 1000);
+        cache.Finish();
+        EXPECT_EQ(cache.diskReads(), 0u) << what;
+        EXPECT_EQ(cache.rasterisations(), 1u) << what;
+        TextureCache fresh(0);
+        const Picture* expected = fresh.Get(sky, 600, 1000);
+        fresh.Finish();
+        EXPECT_EQ(Read(p), Read(expected)) << what;
+        EXPECT_EQ(std::filesystem::file_size(file), size) << what << ": written again";
+    }
+}
+
+TEST_F(DiskFolder, OnlyTheMostRecentFilesAreKept) {
+    Bitmap b(4, 4);
+    const Picture::Premultiplied pixels = Picture::Premultiply(std::move(b));
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int i = 0; i < 4; ++i) {
+        const auto file = folder / ("p" + std::to_string(i) + ".pic");
+        picture_file::Write(file, pixels, 2 * (32 + 4 * 4 * 4));  // two files of a header and 16 pixels
+        // Older than the next, whatever the file system's clock granularity.
+        std::filesystem::last_write_time(file, now - std::chrono::hours(10 - i));
+    }
+    EXPECT_EQ(Files(), (std::vector<std::filesystem::path>{folder / "p2.pic", folder / "p3.pic"}));
 }
 
 }  // namespace
