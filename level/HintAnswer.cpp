@@ -153,9 +153,9 @@ void HintAnswer::PlaceLabel(GameObject& tag, const Bounds& answer) {
     Bounds area;
     float scale = 0;
     if (!rect || !ParentFrame(*rect, area, scale)) return;
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->pivot = {0.5f, 0.5f};
-    const Vec2 half = rect->sizeDelta * (scale * 0.5f);
+    rect->SetAnchors({0, 0});
+    rect->SetPivot({0.5f, 0.5f});
+    const Vec2 half = rect->sizeDelta() * (scale * 0.5f);
     const float gap = kLabelGap * scale;
     const float x =
         std::clamp(answer.center().x, area.min.x + half.x, std::max(area.min.x + half.x, area.max.x - half.x));
@@ -174,7 +174,7 @@ void HintAnswer::PlaceLabel(GameObject& tag, const Bounds& answer) {
         }
     }
     placedNames_.push_back({{x - half.x, y - half.y}, {x + half.x, y + half.y}});
-    rect->anchoredPosition = {(x - area.min.x) / scale, (y - area.min.y) / scale};
+    rect->SetAnchoredPosition({(x - area.min.x) / scale, (y - area.min.y) / scale});
 }
 
 void HintAnswer::PlaceCard() {
@@ -189,7 +189,7 @@ void HintAnswer::PlaceCard() {
         if (GameObject* tag = NameTag(i); tag && tag->activeInHierarchy())
             if (auto* r = tag->GetComponent<RectTransform>()) shown.push_back(r->ScreenBounds());
     }
-    const Vec2 size = card->sizeDelta * scale;
+    const Vec2 size = card->sizeDelta() * scale;
     const float margin = 24 * scale;
     auto covered = [&](bool top) {
         const float y0 = top ? area.max.y - margin - size.y : area.min.y + margin;
@@ -199,9 +199,9 @@ void HintAnswer::PlaceCard() {
         return n;
     };
     const bool top = covered(true) < covered(false);
-    card->anchorMin = card->anchorMax = {0.5f, top ? 1.f : 0.f};
-    card->pivot = {0.5f, top ? 1.f : 0.f};
-    card->anchoredPosition = {0, top ? -24.f : 24.f};
+    card->SetAnchors({0.5f, top ? 1.f : 0.f});
+    card->SetPivot({0.5f, top ? 1.f : 0.f});
+    card->SetAnchoredPosition({0, top ? -24.f : 24.f});
 }
 
 void HintAnswer::SettleAlert() {
@@ -222,7 +222,7 @@ void HintAnswer::SettleAlert() {
         if (!rect || !root || root->rect().width <= 0) continue;
         const Bounds whole = root->ScreenBounds();
         const float scale = whole.size().x / root->rect().width;
-        rect->anchoredPosition = (cardOnScreen.center() - whole.center()) / scale;
+        rect->SetAnchoredPosition((cardOnScreen.center() - whole.center()) / scale);
     }
 }
 

@@ -31,7 +31,7 @@ void PlaceElement::selectElement(int elementId) {
     copy.SetParent(&gameObject(), true);
     copy.transform().SetPosition(transform().position());
     copy.transform().SetLocalScale(elementId == 3 ? Vec3{-1, 1, 1} : transform().localScale());
-    if (auto* rect = copy.GetComponent<RectTransform>()) rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    if (auto* rect = copy.GetComponent<RectTransform>()) rect->SetAnchors({0.5f, 0.5f});
     if (selectPanel) selectPanel->SetActive(false);
     if (_image) _image->SetEnabled(false);
 }

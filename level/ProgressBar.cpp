@@ -23,7 +23,7 @@ void ProgressBar::OnDisable() {
 }
 
 void ProgressBar::SetFill() {
-    if (burning && maximumTime > 0) burning->anchorMax.x = currentTime / maximumTime;
+    if (burning && maximumTime > 0) burning->SetAnchorMax({currentTime / maximumTime, burning->anchorMax().y});
 }
 
 void ProgressBar::Update() {

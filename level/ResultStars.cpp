@@ -42,7 +42,7 @@ void ResultStars::Update() {
         }
         star->transform().SetLocalScale({scale, scale, 1});
         if (auto* rect = star->GetComponent<RectTransform>())
-            rect->anchoredPosition = {(static_cast<float>(n) - 0.5f * static_cast<float>(keys - 1)) * spacing, 0};
+            rect->SetAnchoredPosition({(static_cast<float>(n) - 0.5f * static_cast<float>(keys - 1)) * spacing, 0});
     }
 }
 

@@ -12,8 +12,8 @@ void SelectElementButton::Start() {
         // The remove button's caption takes the coin's room as well.
         if (ButtonText)
             if (auto* rect = ButtonText->GetComponent<RectTransform>()) {
-                rect->anchoredPosition = {0, rect->anchoredPosition.y};
-                rect->sizeDelta = {0, rect->sizeDelta.y};
+                rect->SetAnchoredPosition({0, rect->anchoredPosition().y});
+                rect->SetSizeDelta({0, rect->sizeDelta().y});
             }
     }
     // The remove button has no picture; an empty image would draw as a blank tile.

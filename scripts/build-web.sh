@@ -7,13 +7,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 bash scripts/install-deps.sh
+start=$SECONDS
 # shellcheck source=scripts/web/toolchain.sh
 source scripts/web/toolchain.sh
 out="${LUMEKO_WEB_BUILD_DIR:-build-web}"
 jobs="${LUMEKO_WEB_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}"
-start=$SECONDS
+# lap NAME: the time since the last lap, for the summary line at the end.
+laps=()
+lap_start=$start
+lap() {
+  laps+=("$1 $((SECONDS - lap_start)) s")
+  lap_start=$SECONDS
+}
+lap toolchain
 
 prefix="$(bash scripts/web/build-libs.sh | tail -1)"
+lap libraries
 # The game's objects are cached too (ccache around emscripten's compiler, paths taken relative to the
 # checkout), so that a fresh clone, as CI has, compiles only what changed.
 if command -v ccache >/dev/null; then
@@ -24,6 +33,10 @@ emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$out.configure.log" 2>&1 ||
   { cat "$out.configure.log" >&2; exit 1; }
 rm -f "$out.configure.log"
+lap configure
 cmake --build "$out" -j "$jobs" --target lumeko
+lap game
 python3 scripts/web/make_site.py "$out/app/web" "$out/site"
-echo "build-web: $out/site is the page ($((SECONDS - start)) s); serve it with: bash scripts/serve-web.sh"
+lap page
+echo "build-web: $out/site is the page ($((SECONDS - start)) s: $(IFS=,; echo "${laps[*]}" | sed 's/,/, /g'))"
+echo "build-web: serve it with: bash scripts/serve-web.sh"

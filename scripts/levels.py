@@ -413,16 +413,22 @@ def well(x, half=1.15, name="Well"):
 
 
 @level(13)
-def knock_the_crate():
-    """Cannon or accelerator: the ball cannot get into the narrow well, the crate can. The cannon's shot
-    knocks it in; the cheaper accelerator sends the ball itself along the shelf, past the key, into it."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator")], "world": frame() + well(8.8, 1.45) + [
-        ledge("Shelf", -3.5, 0, 14),
-        slot("Shelf Slot", -8, 1.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
-        crate("Crate", 2.5, 1.05),
-        ball("Ball", -7.8, 9),
-        key("Key 1", -2.5, 2), key("Key 2", 8.8, -4),
-        box(8.8, -9.25)]}
+def against_the_clock():
+    """Against the clock: the wedge starts the ball down the long zig-zag, which would take it to the box, but
+    in about eight seconds, and the clock gives four: the slow way loses on time. The accelerator shoots it over
+    the divider and down to the box in time; a spring where the ball lands on the first leg throws it there
+    as fast and for more coins, through the key high over the divider that the flat shot passes under."""
+    legs = [ramp("Leg 1", 0, 4.8, -7, 3.4), ramp("Leg 2", -10.5, 1.0, -3, -0.4),
+            ramp("Leg 3", 0, -2.4, -7, -3.8), ramp("Leg 4", -10.5, -5.8, 1.5, -8.6)]
+    return {"time": 4, "coins": 240, "hint": [("Start Slot", "wedge"), ("Leg Slot", "spring")],
+            "world": frame() + legs + [
+        ledge("Top Shelf", -7.75, 7, 5.5),
+        quad("Divider", 0.35, 0.4, 0.7, 11.6),
+        slot("Start Slot", -8.5, 8.15, ["wedge", "spring", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Leg Slot", -2.6, 5.1, ["block", "wedge", "spring"], rot=-30),
+        ball("Ball", -8.5, 10.5),
+        key("Key 1", 0.5, 10.5),
+        box(8, -9.25)]}
 
 
 @level(14)
@@ -481,7 +487,8 @@ def a_belt_brings_it_back():
 def a_blast_apart():
     """One bomb, two boxes on opposite sides: set off between the ball and the right crate, it blasts them
     apart, one into each box. The ball falls too far from the crate: a wedge rolls it over, and throws it up
-    past the high key. A plank in the air only turns the ball away from the bomb."""
+    past the high key, and the left crate it knocks off tumbles through the low key. A plank in the air drops
+    the ball onto the bomb itself: the blast throws both crates and leaves the ball on the shelf."""
     return {"time": 15, "coins": 300, "hint": [("Drop Slot", "wedge"), ("Middle Slot", "bomb")],
             "world": frame() + [
         ledge("Shelf", 1.25, -3, 12.5),
@@ -491,15 +498,16 @@ def a_blast_apart():
         slot("Middle Slot", 2.3, -1.7, ["block", "spring", "bomb"], size=(1.8, 1.9), necessary=True),
         crate("Left Crate", -3.8, -1.95), crate("Right Crate", 4.6, -1.95),
         ball("Ball", -1.5, 9),
-        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5),
+        key("Key 1", -3.6, 0.4), key("Key 2", 8, -1.5), key("Key 3", -6.9, -4.6),
         box(-9, -9.25, name="Left Box"), box(9, -9.25, name="Right Box")]}
 
 
 @level(18)
 def a_break_on_the_way():
     """Shot into the glass, the ball breaks it: the crate it held drops into the well's box, and the ball
-    bounces back down to the corner box. From the shelf it is shot low; from up high, past the high key.
-    A plank or a wedge over the well catches the crate short of its box."""
+    drops in front of the glass into the box beside the well. Shot from up high it comes down on the glass
+    past the high key and falls short; shot low from the shelf, it hits the glass head on and bounces back
+    past its box. A plank or a wedge over the well catches the crate short of its box."""
     return {"time": 15, "coins": 230, "hint": [("High Slot", "accelerator")], "world": frame() + well(1.5) + [
         ledge("Left Shelf", -8, 0, 5),
         slot("High Slot", -7, 4.1, ["block", "accelerator"], rot=-20, size=(3, 1.6)),
@@ -508,7 +516,7 @@ def a_break_on_the_way():
         slot("Well Slot", 1.5, -6.8, ["wedge", "plank"], size=(4, 0.5)),
         ball("Ball", -7, 10),
         key("Key 1", -1.8, 1.3), key("Key 2", -3.5, 3.6),
-        box(1.5, -9.25, name="Well Box"), box(-9, -9.25, name="Corner Box")]}
+        box(1.5, -9.25, name="Well Box"), box(-1.4, -9.25, name="Ball Box")]}
 
 
 def a_road19(x):
@@ -586,7 +594,8 @@ def b_the_belt_climbs():
 def b_crate_on_the_button():
     """Chain of three bodies: the ball breaks the glass, the crate it held drops onto the cannon's button, and the
     shot knocks the other crate off the shelf into the well. A cannon up top frees the crate as well, for more
-    and without the key the accelerator's run along the shelf takes."""
+    and without the key the accelerator's run along the shelf takes. A block in the well's mouth stops the
+    shot crate short of the box."""
     return {"time": 15, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Button Slot", "cannon")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -6, 6, 9),
@@ -595,20 +604,22 @@ def b_crate_on_the_button():
         ledge("Low Shelf", 2.95, 0, 8.9),
         slot("Button Slot", 2.2, 1.25, ["spring", "wedge", "cannon"], size=(2.6, 1.8)),
         crate("Crate", 6.3, 1.05),
+        slot("Well Slot", 8.8, -6.7, ["wedge", "block"], size=(2, 0.8)),
         ball("Ball", -7.8, 11),
-        key("Key 1", -3, 7.3), key("Key 2", 8.8, -4),
+        key("Key 1", -3, 7.3),
         box(8.8, -9.25)]}
 
 
 @level(23)
 def b_blast_into_glass():
     """Bomb, then glass: the blast throws the ball out of the pit into the glass, and the crate it frees drops
-    into the well. The cannon under the ball's fall shoots the glass as well, for more coins and no keys."""
+    into the well. The ledge under the ball's fall tilts too little: a cannon there shoots over the glass, a
+    spring throws the ball over it."""
     return {"time": 15, "coins": 350, "hint": [("Pit Slot", "bomb")],
             "world": frame() + well(1.95) + [
         ramp("Pit Slope", -10.5, -9.5, -3, -7.2),
         slot("Pit Slot", -9.4, -8.0, ["spring", "wedge", "bomb"], size=(1.8, 1.9)),
-        slot("Ledge Slot", -5.5, 0, ["spring", "cannon"], rot=-30, size=(2.6, 1.8)),
+        slot("Ledge Slot", -5.5, 0, ["spring", "cannon"], rot=-17, size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 1, -5.2),
         ball("Ball", -5.5, 6),
         key("Key 1", -3.5, -5.9), key("Key 2", -2, -9.4),
@@ -661,18 +672,19 @@ def b_shot_crate_blast():
 # Chapter 2, levels 26 to 30: the budget and the order; the chapter's finale.
 @level(26)
 def c_leap_or_bridge():
-    """Budget: the cheapest item is the answer. The spring before the gap, the item that looks like the answer,
-    throws the ball over everything and misses the key in the gap; the accelerator where the ball drops shoots
-    it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through both."""
+    """Budget: the cheapest item is the answer. A spring before the gap or in it, the item that looks like the
+    answer, throws the ball over everything and misses the key in the gap; the accelerator where the ball drops
+    shoots it straight across, over the key on the slide; the plank bridges the gap and rolls the ball through
+    all three."""
     return {"time": 15, "coins": 180, "hint": [("Gap Slot", "plank")], "world": frame() + [
         ramp("Slide", -10.5, -1, -5, -5),
         slot("Drop Slot", -9, 0.6, ["block", "accelerator"], size=(3, 1.6)),
         ramp("Left Road", -5, -5, -2, -5.3),
         slot("Hop Slot", -3.5, -4.3, ["block", "spring"], rot=-20),
-        slot("Gap Slot", 0, -5.45, ["wedge", "plank"], rot=-5, size=(4, 0.7)),
+        slot("Gap Slot", 0, -5.45, ["spring", "plank"], rot=-5, size=(4, 0.7)),
         ramp("Right Road", 2, -5.6, 10.5, -6.2),
         ball("Ball", -9.3, 3),
-        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7),
+        key("Key 1", -6.5, -2.5), key("Key 2", 1.5, -4.7), key("Key 3", 5.5, -4.8),
         box(8.8, -4.8)]}
 
 
@@ -707,7 +719,7 @@ def c_no_bridge_needed():
         ramp("Road 2", 3.2, 0.2, 10.5, -0.3),
         slot("Road Slot", 6.5, 0.9, ["block", "spring"], rot=-4),
         ball("Ball", -8, 9),
-        key("Key 1", 0.6, 4), key("Key 2", 5.5, 1.9),
+        key("Key 1", 0.6, 4),
         box(9, 1.2)]}
 
 
@@ -732,44 +744,56 @@ def c_one_blast_two_boxes():
 
 @level(30)
 def c_finale():
-    """Finale: the ball presses the cannon on its way down; the shot crosses the room and breaks the glass, and
-    the crate drops into the narrow well the ball cannot enter. The ball rolls down to the corner spring, which
-    throws it over everything onto the high ledge (a bomb there only hops it back onto the slope). The cheaper accelerator breaks the glass with the ball
-    itself, which then falls from the glass, wide of the key that the ball rolling off the shelf drops through."""
-    return {"time": 20, "coins": 300, "hint": [("Top Slot", "cannon"), ("Corner Slot", "spring")],
-            "world": frame() + well(5.5) + [
-        ramp("Top Shelf", -10.5, 7.3, -5.5, 6.8),
-        slot("Top Slot", -8.3, 8.2, ["spring", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
-        piece("BreakableGlass", "Glass", 4.55, 7),
-        ramp("Pit Slope", -7.8, -8.6, 3.4, -5.3),
-        slot("Corner Slot", -9.3, -9.6, ["block", "spring", "bomb"], rot=-35),
-        ledge("Box Ledge", 9.25, -5, 2.5),
-        ball("Ball", -8.1, 11.2),
-        key("Key 1", 0, 0.5), key("Key 2", -2.8, 2.6),
-        box(5.5, -9.25, "Crate Box"), box(9.3, -3.4, "Ball Box")]}
+    """Finale: the clock is too short for the long way down. Rolled down the four ramps, the ball reaches the
+    box seconds after the time is up, and an accelerator halfway down does not win them back; shot along the
+    top ramp, it flies over the wall and drops down the shaft straight into the box. Put at the start, the
+    accelerator shoots the ball off at once, short of the key that it rolls through on its way to the ramp's
+    far end: there, the same accelerator shoots it back along the whole ramp."""
+    return {"time": 8, "coins": 190, "hint": [("Edge Slot", "accelerator")],
+            "world": frame() + [
+        ramp("Ramp 1", -8, 6.6, 6.9, 8.0),
+        quad("Shaft Wall", 6.9, 3.3, 0.7, 8.6),
+        ramp("Ramp 2", -10.5, 4.2, 4.2, 2.6),
+        ramp("Ramp 3", 6.55, 0.0, -8.2, -1.6),
+        ramp("Ramp 4", -10.5, -4.2, 6.55, -5.8),
+        slot("Top Slot", -3.6, 8.0, ["spring", "wedge", "accelerator"], rot=5.4, size=(3, 1.6)),
+        slot("Edge Slot", -6.9, 7.65, ["block", "accelerator"], rot=5.4, size=(3, 1.6)),
+        slot("Middle Slot", -1, 4.2, ["block", "accelerator"], rot=-6, size=(3, 1.6)),
+        ball("Ball", -3.6, 11.2),
+        key("Key 1", 8.8, 5), key("Key 2", -5.3, 7.8),
+        box(8.9, -9.25, "Ball Box")]}
 
 
 # CHAPTER2-C-END
 
 
 # Chapter 3, levels 31 to 35: the portals, then the items turned around.
+def ch3_ghost(name, x, y, rot=0):
+    """A faint accelerator under a slot that is turned: the way its arrows would point shows before anything
+    is placed (an item put in the slot covers it)."""
+    return {"name": name, "position": [x, y], "rotation": rot, "components": [
+        {"type": "SpriteRenderer", "sprite": "Accelerator", "color": "#FFFFFF45", "sortingOrder": 0}]}
+
+
 @level(31)
 def c3a_through_the_mouths():
-    """Portals: the box is walled in, and the only way in is the orange pair of mouths: what drops into the
-    floor mouth flies out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
-    falls through the key into the floor mouth, and out of the wall mouth over the low wall and through the
-    other key. Shot across the room it only bounces about on the roof; a spring or a block keeps it on the
-    shelf."""
-    return {"time": 15, "coins": 250, "hint": [("Start Slot", "wedge")],
+    """Portals: the box is walled in, and the only way in is the orange pair of mouths: what goes up into the
+    hanging mouth comes out of the one in the room's wall as fast as it went in. Rolled off the shelf, the ball
+    lands by the floor slot; only a spring there throws it up into the mouth, through a key. Shot across the
+    room it lands on the roof, where neither a spring nor an accelerator gets it in; it rolls back off the
+    roof and finds the floor spring only after the timer has run out."""
+    return {"time": 9, "coins": 250, "hint": [("Start Slot", "wedge"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("High Shelf", -7.25, 4, 6.5),
-        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
-        portal("Floor Mouth", 0.6, -10.32, 0, "Room Mouth"),
+        slot("Start Slot", -8, 5.15, ["spring", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("Floor Slot", 0.3, -9.6, ["block", "spring", "accelerator"]),
+        slot("Roof Slot", 5.5, 3.9, ["spring", "accelerator"]),
+        portal("Ceiling Mouth", 1.0, 7.4, 180, "Room Mouth"),
         quad("Room Wall", 3, -4.1, 0.7, 12.8), quad("Room Roof", 6.75, 2.65, 8.2, 0.7),
-        portal("Room Mouth", 3.68, -4, -60, "Floor Mouth"),
+        portal("Room Mouth", 3.68, -4, -60, "Ceiling Mouth"),
         quad("Low Wall", 6.6, -9.3, 0.5, 2.4),
         ball("Ball", -8, 10),
-        key("Key 1", 7.5, -1.5), key("Key 2", -1.4, 2.8),
+        key("Key 1", 7.5, -1.5), key("Key 2", 1.0, 0.5),
         box(9, -9.25)]}
 
 
@@ -782,9 +806,9 @@ def c3a_accelerators_turned():
             "world": frame() + [
         ledge("Launch Shelf", -7.25, 4, 6.5),
         item("accelerator", "Launcher", -8, 5.15),
-        slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
-        slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
-        slot("Wall Slot", 9, 1.7, ["spring", "accelerator"], rot=180, size=(3, 1.6)),
+        ch3_ghost("High Arrows", 2, 5.2, -90), slot("High Slot", 2, 5.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        ch3_ghost("Low Arrows", 2, 1.2, -90), slot("Low Slot", 2, 1.2, ["block", "accelerator"], rot=-90, size=(3, 1.6)),
+        ch3_ghost("Wall Arrows", 9, 1.7, 180), slot("Wall Slot", 9, 1.7, ["spring", "accelerator"], rot=180, size=(3, 1.6)),
         ball("Ball", -8, 10),
         ledge("Box Shelf", 2, -6.5, 3),
         key("Key 1", 2, -2.2), key("Key 2", 5.5, 1.3),
@@ -793,17 +817,16 @@ def c3a_accelerators_turned():
 
 @level(33)
 def c3a_block_as_a_wall():
-    """The block turned around: not a bridge but a wall standing in the ball's flight, so that it drops short of
-    the far wall. Stopped near, it drops straight into the box; stopped far, past the key in the air, it rolls
-    back down the slope. A spring stood up at the far wall throws it back there too, for more coins; anywhere
-    else it only throws the ball away."""
-    return {"time": 15, "coins": 100, "hint": [("Far Slot", "block")], "world": frame() + [
+    """The block turned around: not a bridge but a wall standing in the ball's flight. Stopped near, the ball drops
+    straight into the box; stopped early or far, it falls short or to the floor. A spring stood up at the far
+    wall does more than stop it: it throws the ball back through the high key to the catapult, whose second,
+    shorter throw drops it into the box past the other key."""
+    return {"time": 15, "coins": 250, "hint": [("Far Slot", "spring")], "world": frame() + [
         item("spring", "Catapult", -8.5, -9.7, rot=-30),
         slot("Early Slot", -4.0, -3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Near Slot", 5.5, 3, ["spring", "block"], rot=90, size=(4, 0.7)),
         slot("Far Slot", 8.5, 2.9, ["spring", "block"], rot=90, size=(4, 0.7)),
         ramp("Box Shelf", 3.3, -4.3, -2.3, -4.8), ledge("Shelf Lip", -2.1, -4.1, 0.4),
-        ramp("Return Slope", 7.8, -2.4, 3.3, -4.3),
         quad("Floor Stop", 0, -9.5, 0.7, 2),
         ball("Ball", -8.5, 6),
         key("Key 1", 0, 0.8), key("Key 2", 6.8, 4.6),
@@ -814,16 +837,18 @@ def c3a_block_as_a_wall():
 def c3a_shot_that_frees():
     """The cannon turned around: its shot must not chase the ball but fly the other way, into the glass across
     the room that holds the crate plugging the ball's way down. A spring below can throw the ball itself into
-    the glass: the crate drops into the box, but the ball never takes the road with the key."""
+    the glass, and the crate drops into the box, but the ball never takes the road. On the road, a spring
+    throws the ball up through the high key on its way to the corner; a block there only stops it."""
     glass, plug = (9, 7), (-8.5, 4.6)
-    return {"time": 15, "coins": 200, "hint": [("High Slot", "cannon")], "world": frame() + [
+    return {"time": 15, "coins": 350, "hint": [("High Slot", "cannon"), ("Road Slot", "spring")], "world": frame() + [
         piece("BreakableGlass", "Glass", *glass, overrides={"Crate": {
             "position": [plug[0] - glass[0], plug[1] - glass[1]]}}),
         ramp("Left Road", -1.1, 5.6, -7.5, 4.3), ledge("Corner Shelf", -10.05, 4.3, 1.1),
-        slot("High Slot", 0.3, 7, ["block", "cannon"], rot=8, size=(2.6, 1.8)),
-        slot("Low Slot", 0.3, -3, ["block", "spring"], rot=-35),
+        slot("High Slot", 0.3, 7, ["block", "wedge", "cannon"], rot=8, size=(2.6, 1.8)),
+        slot("Low Slot", 0.3, -3, ["wedge", "spring"], rot=-35),
+        slot("Road Slot", -5.2, 5.55, ["block", "spring"], rot=11),
         ball("Ball", 0.3, 11),
-        key("Key 1", -4.5, 6.5), key("Key 2", -8.5, -3),
+        key("Key 1", -5.2, 9.5), key("Key 2", -8.5, -3),
         box(-8.5, -9.25)]}
 
 
@@ -831,15 +856,17 @@ def c3a_shot_that_frees():
 def c3a_bomb_clears_the_way():
     """The bomb turned around: not the ball but the big crate dropping over the hole in the road sets it off, and
     the blast throws the crate clear, so the ball rolls on into the hole and down to the box. A second bomb on
-    the slope, the old way, throws the ball back up to the high key first."""
-    return {"time": 15, "coins": 300, "hint": [("Slope Slot", "bomb"), ("Hole Slot", "bomb")],
+    the slope, the old way, throws the ball back up to the high key first; a spring where the crate lands on
+    the far road throws the crate itself up through the third."""
+    return {"time": 15, "coins": 450, "hint": [("Slope Slot", "bomb"), ("Hole Slot", "bomb"), ("Road Slot", "spring")],
             "world": frame() + [
         ramp("Slope", -10.5, 4, -1, 0), ledge("Far Road", 5.75, 0, 9.5), quad("Post", 1.6, 0.75, 0.5, 0.8),
         piece("Crate", "Plug", 0, 2.4, scale=1.7),
-        slot("Slope Slot", -6.3, 3.41, ["spring", "bomb"], rot=-23, size=(1.8, 1.9)),
-        slot("Hole Slot", -0.5, 0.0, ["block", "bomb"], size=(1.8, 1.9)),
+        slot("Slope Slot", -6.3, 3.41, ["spring", "wedge", "bomb"], rot=-23, size=(1.8, 1.9)),
+        slot("Hole Slot", -0.5, 0.0, ["block", "spring", "bomb"], size=(1.8, 1.9)),
+        slot("Road Slot", 5.4, 0.95, ["block", "spring"]),
         ball("Ball", -7.3, 7),
-        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5),
+        key("Key 1", -9.7, 5.8), key("Key 2", 0, -4.5), key("Key 3", 5.4, 6.5),
         box(0, -9.25)]}
 
 
@@ -850,11 +877,12 @@ def c3a_bomb_clears_the_way():
 @level(36)
 def c3b_crate_first():
     """The crate first: the ball breaks the glass, and the crate it drops fills the pit for the ball to roll
-    over. A plank over the pit looks safer but catches the crate, which then blocks the road; trusting the
-    crate leaves the coins for the spring that throws the ball past the high key into the box."""
-    return {"time": 15, "coins": 200, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
+    over. A plank over the pit looks safer but catches the crate, which then blocks the road; a cannon on the
+    shelf frees the crate as well, but leaves the ball sitting on it. Trusting the crate leaves the coins for
+    the spring that throws the ball past the high key into the box."""
+    return {"time": 15, "coins": 400, "hint": [("Start Slot", "wedge"), ("Box Slot", "spring")], "world": frame() + [
         ledge("Start Shelf", -8, 5.5, 5),
-        slot("Start Slot", -8.5, 6.65, ["block", "accelerator", "wedge"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8.5, 6.65, ["block", "cannon", "wedge"], size=(3, 1.6), necessary=True),
         ramp("Road", -6, 3, 3, 1.2),
         quad("Hanger", 0, 7.6, 1.4, 0.5),
         piece("BreakableGlass", "Glass", 0, 5.3),
@@ -870,35 +898,42 @@ def c3b_crate_first():
 
 @level(37)
 def c3b_two_pairs():
-    """Two pairs of mouths, told apart by colour: the orange floor mouth by the right wall drops what goes in from
-    the ceiling straight down onto the box, through the high key; the violet one throws it out of the left wall.
-    Rolled off the shelf, the ball drops through the middle key onto the box and rolls on into the orange
-    mouth, which brings it back down through the high key. Shot across, it lands short of the orange mouth
-    and rolls about a long while before it finds its way in, without the middle key."""
-    return {"time": 15, "coins": 250, "hint": [("Top Slot", "wedge")], "world": frame() + [
+    """Two pairs of mouths, told apart by colour, one feeding the other: the box is walled in, and only the orange
+    pair reaches it. Rolled off the shelf, the ball rolls on into the orange floor mouth and drops into the box
+    from the room's roof. A spring where it lands throws it back instead, into the violet mouth in the corner,
+    and out of the violet one hanging over the orange mouth, through the key on the way down. Shot off the
+    shelf, the ball finds both keys too, but only after a long roll about the roof, where a wedge or an
+    accelerator does not help it: the timer is short."""
+    return {"time": 7, "coins": 250, "hint": [("Top Slot", "wedge"), ("Floor Slot", "spring")], "world": frame() + [
         ledge("Top Shelf", -7.25, 6, 6.5),
-        slot("Top Slot", -8, 7.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
-        portal("Violet Floor", -1.8, -10.32, 0, "Violet Wall", violet=True),
-        portal("Violet Wall", -10.22, -3, -90, "Violet Floor", violet=True),
-        portal("Orange Floor", 7.8, -10.32, 0, "Orange Ceiling"),
-        portal("Orange Ceiling", 3, 11.98, 180, "Orange Floor"),
-        quad("Box Stand", 3, -9.9, 3, 0.7),
+        slot("Top Slot", -8, 7.15, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("Floor Slot", 1.4, -9.6, ["block", "spring", "accelerator"], rot=25),
+        slot("Roof Slot", 8.3, 3.9, ["wedge", "accelerator"]),
+        portal("Violet Floor", -9.3, -10.32, 0, "Violet Hanging", violet=True),
+        quad("Hanger", 4.8, 1.6, 2.2, 0.5),
+        portal("Violet Hanging", 4.8, 1.0, 180, "Violet Floor", violet=True),
+        portal("Orange Floor", 3.3, -10.32, 0, "Room Mouth"),
+        quad("Room Wall", 6.0, -4.1, 0.7, 12.8), quad("Room Roof", 8.3, 2.65, 5.0, 0.7),
+        portal("Room Mouth", 8.6, 2.28, 180, "Orange Floor"),
         ball("Ball", -8, 10),
-        key("Key 1", 1, -3.5), key("Key 2", 3, 4),
-        box(3, -8.2)]}
+        key("Key 1", 8.6, -3), key("Key 2", 3.3, -4),
+        box(8.6, -9.25)]}
 
 
 @level(38)
 def c3b_through_the_window():
-    """Through the window: a wall with one window stands between the ball and the box, and only the arc of
-    the spring at the foot of the slope threads it; the shelf only has to send the ball down there. Its
-    spring does so the long way, up past the key under the ceiling."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "spring"), ("Floor Slot", "spring")],
+    """Through the window: a wall with one window stands between the ball and the box, and the sill under the
+    window is in the way of any throw from the floor. Only the shelf's spring throws the ball high enough, past
+    the key under the ceiling, to land on the sill, which slopes back; an accelerator there shoots it through
+    the window and the second key. A spring on the sill throws it against the wall above."""
+    return {"time": 15, "coins": 300, "hint": [("Shelf Slot", "spring"), ("Sill Slot", "accelerator")],
             "world": frame() + [
         ledge("Shelf", -7.5, 0, 6),
-        slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-18, size=(3, 1.6)),
+        slot("Shelf Slot", -8.5, 1.15, ["spring", "accelerator", "wedge"], rot=-22, size=(3, 1.6)),
         ramp("Floor Ramp", 2.65, -8.2, -4.5, -10.4),
-        slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator"], rot=-22),
+        slot("Floor Slot", -6.8, -9.6, ["spring", "accelerator", "wedge"], rot=-22),
+        ramp("Sill", -1.5, 0.7, 2.65, 1.4),
+        slot("Sill Slot", 1.0, 2.25, ["block", "spring", "accelerator"], rot=9.6, size=(3, 1.6)),
         quad("Wall Low", 3, -4.9, 0.7, 11.7), quad("Wall High", 3, 9.3, 0.7, 6.6),
         ball("Ball", -8.5, 6),
         key("Key 1", -4.6, 10.5), key("Key 2", 6.3, 4.4),
@@ -916,10 +951,11 @@ def c3b_the_shot_for_the_other():
         ledge("Top Shelf", -8, 5.5, 5),
         slot("Top Slot", -8.5, 6.7, ["wedge", "accelerator", "cannon"], rot=-5, size=(2.6, 1.8)),
         ledge("Low Shelf", -3.5, -2, 6),
-        slot("Low Slot", -2.9, -0.8, ["cannon", "accelerator", "spring"], rot=-4, size=(2.6, 1.8)),
+        slot("Low Slot", -2.9, -0.8, ["spring", "accelerator", "cannon"], rot=-4, size=(2.6, 1.8)),
         quad("Backstop", -1, 3.8, 0.5, 1.8),
         quad("Divider", 6.4, -8.5, 0.5, 3.5),
         ledge("Ledge", 6.5, -2, 3.5),
+        slot("Ledge Slot", 7.6, -0.85, ["block", "spring", "wedge"], size=(2.6, 1.5)),
         piece("BreakableGlass", "Glass", 6, 6.2),
         piece("FreezeBorder", "Ice", 7.2, 1.2, scale=[0.5, 1]),
         ball("Ball", -8.5, 10.5), ball("Other Ball", 6, -0.75),
@@ -929,19 +965,19 @@ def c3b_the_shot_for_the_other():
 
 @level(40)
 def c3b_the_slow_belt():
-    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through both keys, but too
-    slowly for the timer: the slow way loses on time. An accelerator where the ball lands on the belt shoots it
-    along with time to spare (the belt's grip slows it again before the end); a wedge or a block there only
-    just does, the bump giving the ball a little speed. Shot off the shelf, the ball flies over the belt and
-    both keys."""
-    return {"time": 5, "coins": 250, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
+    """The slow belt: it carries the ball rolled off the shelf all the way to the box, through the key, but too
+    slowly for the timer: the slow way loses on time. Only an accelerator where the ball lands on the belt
+    shoots it along in time (the belt's grip slows it again before the end); a wedge or a block there gives
+    the ball a little speed, not enough, and a block or a spring at the belt's end only stops or throws it."""
+    return {"time": 3.5, "coins": 300, "hint": [("Start Slot", "wedge"), ("Belt Slot", "accelerator")],
             "world": frame() + [
         ledge("Top Shelf", -8, 5, 5),
-        slot("Start Slot", -8.5, 6.15, ["spring", "wedge", "accelerator"], size=(3, 1.6), necessary=True),
+        slot("Start Slot", -8.5, 6.15, ["block", "spring", "wedge"], size=(3, 1.6), necessary=True),
         conveyor("Long Belt", 0.75, -1, length=14.5, speed=2.5),
         slot("Belt Slot", -1.2, 0.2, ["block", "wedge", "accelerator"], size=(3, 1.6)),
+        slot("End Slot", 6.8, 0.2, ["block", "spring"]),
         ball("Ball", -8.5, 10),
-        key("Key 1", 3, 0.2), key("Key 2", 6, 0.2),
+        key("Key", 4.5, 0.2),
         box(9.4, -9.25)]}
 
 
@@ -952,42 +988,48 @@ def c3b_the_slow_belt():
 @level(41)
 def c3c_shot_or_ball():
     """A breather: the glass over the well holds the crate the box wants. The cannon's shot breaks it and leaves
-    the ball on the shelf; the cheaper accelerator sends the ball itself through the glass and past a key, and
-    back along the floor, where a spring throws it up through the other."""
-    return {"time": 15, "coins": 250, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+    the ball on the shelf; the cheaper accelerator sends the ball itself through the glass and back along the
+    floor, where only a spring throws it up through the key. A wedge or an accelerator in its way back turns
+    it off that road."""
+    return {"time": 15, "coins": 350, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + well(8.8, 1.45) + [
         ledge("Top Shelf", -7.25, 4, 6.5),
-        slot("Shelf Slot", -6.5, 5.25, ["spring", "cannon", "accelerator"], size=(2.6, 1.8), necessary=True),
+        slot("Shelf Slot", -6.5, 5.25, ["wedge", "cannon", "accelerator"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 7.85, 5),
-        slot("Floor Slot", -3, -9.6, ["block", "spring"]),
+        slot("Floor Slot", -3, -9.6, ["block", "wedge", "spring"]),
+        slot("Return Slot", 3.5, -9.6, ["wedge", "accelerator"]),
         ball("Ball", -6.5, 10),
-        key("Key 1", 0, 5.8), key("Key 2", -1, -3),
+        key("Key", -1, -3),
         box(8.8, -9.25)]}
 
 
 @level(42)
 def c3c_crate_on_the_spring():
     """The box is on the left and only the crate can be thrown there: once the glass breaks it drops onto the
-    floor spring, which throws it back over to the box. The cannon breaks the glass; the accelerator is cheaper,
-    and the ball it throws at the glass comes back through a key the cannon never reaches."""
-    return {"time": 20, "coins": 300, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
+    floor spring, which throws it back over to the box through two keys. The cannon breaks the glass but
+    leaves too few coins for the spring; rolled off by a wedge, the ball breaks it too, and only the
+    accelerator's shot is high enough for the third key on its way. A block, a wedge or a spring at the
+    shelf's edge only gets in the shot's way."""
+    return {"time": 20, "coins": 280, "hint": [("Shelf Slot", "accelerator"), ("Floor Slot", "spring")],
             "world": frame() + [
         ledge("Shelf", -7.5, 5, 6),
-        slot("Shelf Slot", -8, 6.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        slot("Shelf Slot", -8, 6.25, ["wedge", "accelerator", "cannon"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass", 3, 6),
-        slot("Floor Slot", 4, -9.6, ["block", "accelerator", "spring"], rot=22),
+        slot("Floor Slot", 4, -9.6, ["block", "wedge", "spring"], rot=22),
+        slot("Edge Slot", -5.6, 5.85, ["block", "wedge", "spring"], size=(2, 1)),
         ledge("Box Shelf", -7.75, -2, 5.5), ledge("Shelf Lip", -5.2, -1.3, 0.4),
         ball("Ball", -7.8, 11),
-        key("Key 1", 0, 3), key("Key 2", -4, 4),
+        key("Key 1", 0, 3), key("Key 2", -4, 4), key("Key 3", 0.5, 7.1),
         box(-8.2, -0.4)]}
 
 
 @level(43)
 def c3c_bridge_blast_throw():
     """Bridge, blast and throw: over the gap, down the far wall into the pit, blasted back along the floor, and
-    thrown over the wall into the box. The plank bridges the gap; a spring in its place hops the ball over it,
-    high enough for the key under the ceiling, and the budget has just enough for it."""
-    return {"time": 20, "coins": 350, "hint": [("Gap Slot", "spring"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
+    thrown over the wall into the box. The plank bridges the gap, but the ball crosses it too slowly, and the
+    blast only rolls it back; a spring in its place hops the ball over the gap, high enough for the key under
+    the ceiling, and fast enough for the blast to send it all the way back to the wall's spring."""
+    return {"time": 20, "coins": 400, "hint": [("Gap Slot", "spring"), ("Pit Slot", "bomb"), ("Wall Slot", "spring")],
             "world": frame() + [
         ramp("Slide", -10.5, 9, -6, 6),
         ramp("Road 1", -6, 6, -3, 5.6),
@@ -1017,7 +1059,7 @@ def c3c_cannon_clears_the_crate():
         slot("Shelf Slot", -2.9, 6.15, ["spring", "accelerator"], size=(3, 1.6)),
         piece("BreakableGlass", "Glass", 5.8, 8.4),
         ledge("Box Shelf", 9.55, 1, 1.9),
-        slot("Floor Slot", 3, -9.6, ["block", "spring"], rot=-16),
+        slot("Floor Slot", 3, -9.6, ["block", "wedge", "spring"], rot=-16),
         ball("Ball", -8.3, 11),
         key("Key 1", 0.9, -1.5), key("Key 2", 4.8, -5),
         box(6.75, -9.25, "Crate Box"), box(9.5, 2.6, "Ball Box")]}
@@ -1026,20 +1068,26 @@ def c3c_cannon_clears_the_crate():
 @level(45)
 def c3c_two_glasses():
     """Finale, a chain: the ball breaks the first glass, its crate drops onto the middle shelf and breaks the
-    second, whose crate drops into the well. Two cannons would do it but the budget holds one; each body can be
-    the shot itself, sent by an accelerator, and with both the ball and the first crate fly back through a key
-    each, for less."""
-    return {"time": 20, "coins": 350, "hint": [("Top Slot", "accelerator"), ("Middle Slot", "accelerator")],
-            "world": frame() + well(8.6) + [
+    second, whose crate drops into the orange floor mouth and out of the one in the roof of the walled-in
+    box. Two cannons do it, and take no key; each body can be the shot itself, sent by an accelerator, and
+    with both the ball and the first crate fly back through a key each, for less. The first crate then
+    falls by the floor slot, where a spring throws it up again through the last key."""
+    return {"time": 20, "coins": 450, "hint": [("Top Slot", "accelerator"), ("Middle Slot", "accelerator"), ("Floor Slot", "spring")],
+            "world": frame() + [
         ledge("Top Shelf", -7.5, 7, 6),
-        slot("Top Slot", -8, 8.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8), necessary=True),
+        slot("Top Slot", -8, 8.25, ["spring", "accelerator", "cannon"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass 1", -1, 8),
         ledge("Middle Shelf", 0.5, 1, 5),
         slot("Middle Slot", 0, 2.25, ["bomb", "accelerator", "cannon"], size=(2.6, 1.8)),
         piece("BreakableGlass", "Glass 2", 7.65, 1.5),
+        quad("Room Left", -2.6, -7.6, 0.7, 6.5), quad("Room Right", 3.6, -7.6, 0.7, 6.5),
+        quad("Room Roof", 0.5, -4.7, 6.9, 0.7),
+        portal("Orange Floor", 8.6, -10.32, 0, "Room Mouth"),
+        slot("Floor Slot", 6.2, -9.6, ["block", "spring"], rot=25),
+        portal("Room Mouth", 0.5, -5.4, 180, "Orange Floor"),
         ball("Ball", -8, 11.2),
-        key("Key 1", -4, 4), key("Key 2", 6.2, -7.5),
-        box(8.6, -9.25)]}
+        key("Key 1", -4, 4), key("Key 2", 6.2, -7.5), key("Key 3", 5.0, -5),
+        box(0.5, -9.25)]}
 
 
 # CHAPTER3-C-END

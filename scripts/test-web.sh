@@ -12,4 +12,7 @@ bash scripts/build-web.sh
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 bench=()
 [ "${LUMEKO_WEB_BENCH:-0}" = 1 ] && bench=(--bench)
-node tests/web/run.mjs --site "$web/site" --desktop "$desktop/app/lumeko" --out "$web/test-out" "${bench[@]}"
+start=$SECONDS
+node tests/web/run.mjs --site "$web/site" --desktop "$desktop/app/lumeko" --out "$web/test-out" "${bench[@]}" || status=$?
+echo "test-web: the browser's run took $((SECONDS - start)) s"
+exit "${status:-0}"

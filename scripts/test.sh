@@ -19,20 +19,30 @@ cd "$(dirname "$0")/.."
 
 times=()
 failed=()
+# The processor time the finished child processes took so far (user and system), in whole seconds: beside
+# a stage's time on the clock it tells a stage slowed by a busy machine from one that grew.
+cpu_seconds() {
+  local ticks
+  ticks=$(awk '{print $16 + $17}' /proc/$$/stat 2>/dev/null) || { echo 0; return; }
+  echo $((ticks / $(getconf CLK_TCK)))
+}
 # stage NAME COMMAND...: runs the command, records how long it took and whether it failed.
 stage() {
-  local name=$1 start=$SECONDS status=0
+  local name=$1 start=$SECONDS cpu status=0
   shift
+  cpu=$(cpu_seconds)
   echo "== $name"
   "$@" || status=$?
-  times+=("$(printf '%-16s %5d s%s' "$name" $((SECONDS - start)) "$([ $status -eq 0 ] || echo '   FAILED')")")
+  times+=("$(printf '%-18s %5d s %6d s cpu%s' "$name" $((SECONDS - start)) $(($(cpu_seconds) - cpu)) \
+    "$([ $status -eq 0 ] || echo '   FAILED')")")
   [ $status -eq 0 ] || failed+=("$name")
   return $status
 }
 report() {
-  echo "== stage times"
+  echo "== stage times (on the clock, and the processor time of the stage's programs)"
   printf '  %s\n' "${times[@]}"
-  printf '  %-16s %5d s\n' "total" "$SECONDS"
+  printf '  %-18s %5d s %6d s cpu\n' "total" "$SECONDS" "$(cpu_seconds)"
+  uptime
 }
 trap report EXIT
 

@@ -213,7 +213,7 @@ void ScrollViewExtensions::SnapToY(ScrollRect& scroller, int y) {
     Canvas::ForceUpdateCanvases();
     if (!scroller.content) return;
     scroller.StopMovement();
-    scroller.content->anchoredPosition = {0, static_cast<float>(y)};
+    scroller.content->SetAnchoredPosition({0, static_cast<float>(y)});
 }
 
 void ScrollViewExtensions::SnapTo(ScrollRect& scroller, RectTransform& child) {
@@ -222,9 +222,9 @@ void ScrollViewExtensions::SnapTo(ScrollRect& scroller, RectTransform& child) {
     const Transform& own = scroller.transform();
     Vec2 c = own.InverseTransformPoint(scroller.content->transform().position()).xy();
     Vec2 p = own.InverseTransformPoint(child.transform().position()).xy();
-    Vec2 current = scroller.content->anchoredPosition;
-    scroller.content->anchoredPosition = {scroller.horizontal ? c.x - p.x : current.x,
-                                          scroller.vertical ? c.y - p.y : current.y};
+    Vec2 current = scroller.content->anchoredPosition();
+    scroller.content->SetAnchoredPosition(
+        {scroller.horizontal ? c.x - p.x : current.x, scroller.vertical ? c.y - p.y : current.y});
 }
 
 Vec2 ScrollViewExtensions::GetSnapToPositionToBringChildIntoView(ScrollRect& instance, RectTransform& child) {

@@ -59,8 +59,8 @@ void TutorPointer::Place() {
     const float wave = 0.5f - 0.5f * std::cos(t * 2 * 3.14159265f / bobSeconds);
     const float away = bob * wave * scale * (fromAbove ? 1.f : -1.f);
 
-    rect->anchorMin = rect->anchorMax = {0, 0};
-    rect->anchoredPosition = {(tip_.x - area.min.x) / scale, (tip_.y + away - area.min.y) / scale};
+    rect->SetAnchors({0, 0});
+    rect->SetAnchoredPosition({(tip_.x - area.min.x) / scale, (tip_.y + away - area.min.y) / scale});
     transform().SetLocalEulerAngles({0, 0, fromAbove ? 180.f : 0.f});
 }
 

@@ -52,20 +52,20 @@ void ShareNotice::OnShare(Object*, ShareRequest request) {
 
     GameObject& toast = GameObject::Create("Toast", &gameObject());
     auto& rect = toast.AddComponent<RectTransform>();
-    rect.anchorMin = {0.08f, 0};
-    rect.anchorMax = {0.92f, 0};
-    rect.pivot = {0.5f, 0};
-    rect.sizeDelta = {0, 96};
-    rect.anchoredPosition = {0, 48};
+    rect.SetAnchorMin({0.08f, 0});
+    rect.SetAnchorMax({0.92f, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetSizeDelta({0, 96});
+    rect.SetAnchoredPosition({0, 48});
     toast.AddComponent<Image>().SetColor(Color{0.09f, 0.1f, 0.2f, 0.92f});
     fade_.Reset(&toast.AddComponent<CanvasGroup>());
     fade_->blocksRaycasts = false;  // a notice never takes a press meant for the game
 
     GameObject& label = GameObject::Create("Label", &toast);
     auto& labelRect = label.AddComponent<RectTransform>();
-    labelRect.anchorMin = {0, 0};
-    labelRect.anchorMax = {1, 1};
-    labelRect.sizeDelta = {-32, -12};
+    labelRect.SetAnchorMin({0, 0});
+    labelRect.SetAnchorMax({1, 1});
+    labelRect.SetSizeDelta({-32, -12});
     auto& text = label.AddComponent<Text>();
     text.text = NoticeText(request, !Application::headless());
     text.fontSize = 22;

@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeIn
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    owner_->transform().NoteWatchedChange();
     if (!owner_->inWorld() || destroying_) return;
     if (enabled) {
         if (owner_->activeInHierarchy() && awoken_ && !enableSent_) {

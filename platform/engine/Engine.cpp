@@ -272,7 +272,11 @@ void Engine::RequestDestroy(Object& object, float delay) {
             Log::Error("Destroy: \"" + g->name() + "\" is a template or not in the world; ignored");
             return;
         }
-        if (delay <= 0) g->destroyRequested_ = true;
+        if (delay <= 0) {
+            g->destroyRequested_ = true;
+            // From now on its siblings are counted without it.
+            if (g->parent_) g->parent_->transform_.NoteWatchedChange();
+        }
     }
     destroys_.push_back({time_ + std::max(0.f, delay), object.LifeToken()});
 }
@@ -326,13 +330,15 @@ void Engine::DestroyNow(Object& object) {
     auto* c = dynamic_cast<Component*>(&object);
     if (!c || c->destroying_) return;
     RetireComponent(*c);
-    auto& list = c->owner_->components_;
+    GameObject& owner = *c->owner_;
+    auto& list = owner.components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
             list.erase(it);
             break;
         }
     }
+    owner.transform_.NoteWatchedChange();
 }
 
 void Engine::RetireComponent(Component& c) {

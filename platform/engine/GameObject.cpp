@@ -139,6 +139,8 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     bool was = activeInHierarchy_;
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+    transform_.NoteWatchedChange();
+    if (parent_) parent_->transform_.NoteWatchedChange();
     if (!inWorld_ || dying_) return;
     Engine& engine = Engine::Current();
     if (was && !activeInHierarchy_)
@@ -173,11 +175,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent) {
         parent->children_.push_back(std::move(self));
         parent_ = parent;
+        parent->transform_.NoteWatchedChange();
     } else {
         parent_ = nullptr;
         Engine::Current().AdoptRoot(std::move(self));
     }
     transform_.Touch();
+    transform_.SetWatched(false);
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
@@ -230,6 +234,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
             }
         }
     }
+    transform_.NoteWatchedChange();
     return c;
 }
 
@@ -257,6 +262,7 @@ void GameObject::AddChildDetached(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->transform_.Touch();
     children_.push_back(std::move(child));
+    transform_.NoteWatchedChange();
 }
 
 std::unique_ptr<GameObject> GameObject::TakeChild(GameObject& child) {
@@ -266,6 +272,8 @@ std::unique_ptr<GameObject> GameObject::TakeChild(GameObject& child) {
             children_.erase(it);
             out->parent_ = nullptr;
             out->transform_.Touch();
+            out->transform_.SetWatched(false);
+            transform_.NoteWatchedChange();
             return out;
         }
     }

@@ -8,6 +8,7 @@
 namespace lumeko {
 
 thread_local std::uint64_t Transform::stamps_ = 0;
+Transform::WatchHook Transform::watchHook_ = nullptr;
 
 std::uint64_t Transform::worldStamp() const {
     std::uint64_t newest = stamp_;
@@ -92,6 +93,7 @@ void Transform::SetSiblingIndex(int index) {
     auto moving = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + index, std::move(moving));
+    if (index != from) p->transform().NoteWatchedChange();
 }
 
 void Transform::SetAsLastSibling() {

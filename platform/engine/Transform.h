@@ -80,12 +80,36 @@ public:
     /// The newest stamp of this placement and of its parents'.
     std::uint64_t worldStamp() const;
     /// Marks the placement changed; the owner calls it when the object moves under another parent.
-    void Touch() { stamp_ = ++stamps_; }
+    void Touch() {
+        stamp_ = ++stamps_;
+        NoteWatchedChange(WatchedChange::Placement);
+    }
+
+    // Watching. A part that places objects from state of its own (the UI's layout) and redoes only what
+    // changed marks the objects it placed as watched, and is told through one hook, with the object, when a
+    // watched object's placement changes, or its children (added, taken away, destroyed, reordered), its or
+    // their activation, or its components (added, removed, enabled, disabled). Moving an object under another
+    // parent ends the watch: whoever places it there watches it again.
+    enum class WatchedChange {
+        Placement,  // its own position, rotation or scale, or its parent
+        Contents,   // its children, their order or activation, its activation or its components
+    };
+    using WatchHook = void (*)(GameObject& changed, WatchedChange what);
+    /// Installs the hook (one for the program; nullptr: none).
+    static void SetWatchHook(WatchHook hook) { watchHook_ = hook; }
+    bool watched() const { return watched_; }
+    void SetWatched(bool watched) { watched_ = watched; }
+    /// Tells the hook that this object changed, if it is watched.
+    void NoteWatchedChange(WatchedChange what = WatchedChange::Contents) {
+        if (watched_ && watchHook_) watchHook_(*owner_, what);
+    }
 
 private:
     static thread_local std::uint64_t stamps_;
+    static WatchHook watchHook_;
     GameObject* owner_;
     std::uint64_t stamp_ = 0;
+    bool watched_ = false;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

@@ -31,10 +31,10 @@ const Color kMuted{0.62f, 0.66f, 0.74f, 1};
 // An element whose rectangle spans the given fractions of its parent.
 RectTransform& Place(GameObject& o, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta = {0, 0}, Vec2 position = {0, 0}) {
     auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.sizeDelta = sizeDelta;
-    rt.anchoredPosition = position;
+    rt.SetAnchorMin(anchorMin);
+    rt.SetAnchorMax(anchorMax);
+    rt.SetSizeDelta(sizeDelta);
+    rt.SetAnchoredPosition(position);
     return rt;
 }
 
@@ -90,7 +90,7 @@ void OverlayWidgets::Sync(ServiceOverlays& overlays) {
     if (overlays.revision() != builtRevision_ || (overlays.video() && !countdown_)) Rebuild(overlays);
     if (const RewardedVideoPlayback* video = overlays.video()) {
         if (Text* t = countdown_.Get()) t->text = video->CountdownText();
-        if (RectTransform* bar = progress_.Get()) bar->anchorMax = {static_cast<float>(video->progress()), 1};
+        if (RectTransform* bar = progress_.Get()) bar->SetAnchorMax({static_cast<float>(video->progress()), 1});
     }
 }
 

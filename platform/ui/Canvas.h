@@ -24,6 +24,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace lumeko {
 
@@ -56,7 +57,15 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class UiLayout;
     static std::vector<Canvas*>& EnabledList();
+
+    // What the last layout pass of it as a root canvas saw (see UiLayout): marks for a canvas without a
+    // RectTransform, the screen's size and the scale it laid it out at, and the pass.
+    LayoutMarks marks_;
+    int laidWidth_ = 0, laidHeight_ = 0;
+    float laidScale_ = 0;
+    std::uint64_t laidPass_ = 0;
 };
 
 class CanvasGroup : public Component {

@@ -31,10 +31,10 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 void LayoutGroup::Place(RectTransform& child, const Rect& /*own*/, Vec2 topLeft, Vec2 size) {
-    child.anchorMin = {0, 1};
-    child.anchorMax = {0, 1};
-    child.sizeDelta = size;
-    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x, -(topLeft.y + (1 - child.pivot.y) * size.y)};
+    child.SetAnchors({0, 1});
+    child.SetSizeDelta(size);
+    const Vec2 pivot = child.pivot();
+    child.SetAnchoredPosition({topLeft.x + pivot.x * size.x, -(topLeft.y + (1 - pivot.y) * size.y)});
 }
 
 void GridLayoutGroup::Grid(int count, float width, int& columns, int& rows) const {

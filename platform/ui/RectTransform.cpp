@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 namespace lumeko {
 
@@ -18,8 +19,8 @@ Vec2 UiNodeSize(const GameObject& object) {
     Vec2 parent = object.parent() ? UiNodeSize(*object.parent()) : ScreenSize();
     auto* rt = object.GetComponent<RectTransform>();
     if (!rt) return parent;
-    return {parent.x * (rt->anchorMax.x - rt->anchorMin.x) + rt->sizeDelta.x,
-            parent.y * (rt->anchorMax.y - rt->anchorMin.y) + rt->sizeDelta.y};
+    const Vec2 min = rt->anchorMin(), max = rt->anchorMax(), delta = rt->sizeDelta();
+    return {parent.x * (max.x - min.x) + delta.x, parent.y * (max.y - min.y) + delta.y};
 }
 
 Vec2 RectTransform::parentSize() const {
@@ -30,15 +31,23 @@ Vec2 RectTransform::parentSize() const {
 
 Rect RectTransform::rect() const {
     Vec2 size = UiNodeSize(gameObject());
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vec2 parent = parentSize();
+    Vec2 d = sizeDelta_;
     if (axis == Axis::Horizontal)
-        sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
+        d.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
     else
-        sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
+        d.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(d);
+}
+
+void RectTransform::Set(Vec2& field, Vec2 v) {
+    const bool changed = !(field == v);
+    field = v;
+    if (changed) UiLayout::SetDirty(gameObject());
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {

@@ -6,17 +6,18 @@
 // the anchors at the pivot's fractions) plus `anchoredPosition`. Anchors together (the default, the parent's
 // centre) make a fixed size; anchors apart stretch with the parent.
 //
-//   rt.anchorMin = {0, 1}; rt.anchorMax = {1, 1};   // along the parent's top edge, full width
-//   rt.pivot = {0.5f, 1};
-//   rt.sizeDelta = {-20, 80};                         // 10 units in from each side, 80 high
-//   rt.anchoredPosition = {0, -10};                   // 10 below the top
+//   rt.SetAnchorMin({0, 1}); rt.SetAnchorMax({1, 1});   // along the parent's top edge, full width
+//   rt.SetPivot({0.5f, 1});
+//   rt.SetSizeDelta({-20, 80});                          // 10 units in from each side, 80 high
+//   rt.SetAnchoredPosition({0, -10});                    // 10 below the top
 //
-// The layout pass (every frame before the UI events and again before drawing) writes the pivot's position
-// into the object's Transform (its local x and y), so world points of UI elements are screen pixels from the
-// bottom-left and Transform::TransformPoint works on them. Moving the Transform's local x or y in code or an
-// animation moves `anchoredPosition` by as much (unless a layout group places the element). Scale and
-// rotation of the Transform scale and turn the element as drawn and hit-tested. An object under a canvas
-// without a RectTransform fills its parent. Main thread only.
+// The layout pass (before the UI events and again before drawing) writes the pivot's position into the
+// object's Transform (its local x and y), so world points of UI elements are screen pixels from the
+// bottom-left and Transform::TransformPoint works on them. It redoes only what changed since the last pass:
+// the fields are set through their setters so that it knows (see UiLayout). Moving the Transform's local x or y in code
+// or an animation moves `anchoredPosition` by as much (unless a layout group places the element). Scale and rotation of
+// the Transform scale and turn the element as drawn and hit-tested. An object under a canvas without a RectTransform
+// fills its parent. Main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -36,15 +37,31 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-class RectTransform : public Component {
+/// What the layout pass still has to redo at an element (see UiLayout).
+struct LayoutMarks {
+    bool self = true;    // the element and everything under it (a new element starts so)
+    bool below = false;  // something under it
+};
+
+class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
-    Vec2 anchoredPosition{0, 0};
+    Vec2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vec2 v) { Set(anchorMin_, v); }
+    Vec2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vec2 v) { Set(anchorMax_, v); }
+    /// Both anchors at one point: a fixed size.
+    void SetAnchors(Vec2 v) {
+        SetAnchorMin(v);
+        SetAnchorMax(v);
+    }
+    Vec2 pivot() const { return pivot_; }
+    void SetPivot(Vec2 v) { Set(pivot_, v); }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vec2 v) { Set(sizeDelta_, v); }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vec2 v) { Set(anchoredPosition_, v); }
 
     /// The element's rectangle in its own space, from the current fields of it and its parents.
     Rect rect() const;
@@ -61,9 +78,18 @@ public:
 
 private:
     friend class UiLayout;
+    void Set(Vec2& field, Vec2 v);
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    Vec2 anchoredPosition_{0, 0};
     // The Transform position the last layout wrote, to tell a move made since by code or an animation.
     Vec2 written_;
     bool hasWritten_ = false;
+    LayoutMarks marks_;
+    Rect laidOut_;  // the rectangle in its own space that the last layout gave it
 };
 
 /// The size of an object's rectangle in canvas units (see RectTransform), with or without a RectTransform.

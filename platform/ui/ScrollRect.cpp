@@ -31,7 +31,7 @@ Vec2 ScrollRect::Overshoot() const {
         float viewSize = hi - lo, size = cmax - cmin;
         if (size < viewSize) {
             // Too small to scroll: grow it about its pivot to the view's size, then hold that inside.
-            float p = axis ? content->pivot.y : content->pivot.x;
+            float p = axis ? content->pivot().y : content->pivot().x;
             float extra = viewSize - size;
             cmin -= extra * p;
             cmax += extra * (1 - p);
@@ -52,7 +52,7 @@ bool ScrollRect::Clamp() {
     if (!content) return false;
     Vec2 d = Overshoot();
     if (d.x == 0 && d.y == 0) return false;
-    content->anchoredPosition += d;
+    content->SetAnchoredPosition(content->anchoredPosition() + d);
     if (d.x != 0) velocity_.x = 0;
     if (d.y != 0) velocity_.y = 0;
     return true;
@@ -68,7 +68,7 @@ void ScrollRect::BeginDrag(Vec2 screen) {
     if (!content) return;
     dragging_ = true;
     dragStartScreen_ = screen;
-    dragStartContent_ = content->anchoredPosition;
+    dragStartContent_ = content->anchoredPosition();
     lastScreen_ = screen;
     lastTime_ = Time::timeAsDouble();
     velocity_ = {};
@@ -77,9 +77,9 @@ void ScrollRect::BeginDrag(Vec2 screen) {
 void ScrollRect::Drag(Vec2 screen) {
     if (!dragging_ || !content) return;
     Vec2 d = ToContentUnits(screen - dragStartScreen_);
-    Vec2 before = content->anchoredPosition;
-    content->anchoredPosition = {horizontal ? dragStartContent_.x + d.x : before.x,
-                                 vertical ? dragStartContent_.y + d.y : before.y};
+    Vec2 before = content->anchoredPosition();
+    content->SetAnchoredPosition(
+        {horizontal ? dragStartContent_.x + d.x : before.x, vertical ? dragStartContent_.y + d.y : before.y});
     double now = Time::timeAsDouble();
     double dt = now - lastTime_;
     if (dt > 1e-6) {
@@ -116,7 +116,7 @@ void ScrollRect::Glide(float dt) {
         return;
     }
     velocity_ *= std::pow(std::clamp(decelerationRate, 0.f, 1.f), dt);
-    content->anchoredPosition += velocity_ * dt;
+    content->SetAnchoredPosition(content->anchoredPosition() + velocity_ * dt);
 }
 
 }  // namespace lumeko

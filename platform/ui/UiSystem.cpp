@@ -108,15 +108,93 @@ Bounds Intersect(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-void UiLayout::Run() {
-    for (Canvas* c : RootCanvases(true)) LayoutCanvas(*c);
+void UiLayout::Run() { Run(RootCanvases(true)); }
+
+void UiLayout::Run(const std::vector<Canvas*>& roots) {
+    ++pass_;
+    ++inPass_;
+    for (Canvas* c : roots) RefreshCanvas(*c);
+    --inPass_;
+}
+
+LayoutMarks* UiLayout::MarksOf(GameObject& g) {
+    if (auto* rt = g.GetComponent<RectTransform>()) return &rt->marks_;
+    if (auto* canvas = g.GetComponent<Canvas>()) return &canvas->marks_;
+    return nullptr;
+}
+
+void UiLayout::SetDirty(GameObject& g) {
+    if (inPass_ > 0) return;
+    bool self = true;
+    for (GameObject* o = &g; o; o = o->parent()) {
+        LayoutMarks* m = MarksOf(*o);
+        if (!m) continue;  // an object without a rectangle fills its parent: the parent is laid out again
+        if (!self) {
+            m->below = true;
+            continue;
+        }
+        m->self = true;
+        const GameObject* p = o->parent();
+        const auto* group = p ? p->GetComponent<LayoutGroup>() : nullptr;
+        self = group && group->enabled();
+    }
+}
+
+void UiLayout::Watched(GameObject& g, Transform::WatchedChange what) {
+    if (inPass_ > 0) return;
+    if (what == Transform::WatchedChange::Placement) {
+        // Only a move of the pivot is the layout's business (it becomes a move of anchoredPosition); a
+        // scale or a turn is not, except on a root canvas, whose placement the layout decides whole.
+        auto* rt = g.GetComponent<RectTransform>();
+        auto* canvas = g.GetComponent<Canvas>();
+        if (rt && rt->hasWritten_ && !(canvas && canvas->isRootCanvas()) &&
+            g.transform().localPosition().xy() == rt->written_)
+            return;
+    }
+    SetDirty(g);
+}
+
+void UiLayout::RefreshCanvas(Canvas& canvas) {
+    GameObject& g = canvas.gameObject();
+    LayoutMarks& marks = *MarksOf(g);
+    const bool whole = marks.self || canvas.laidPass_ + 1 != pass_ || canvas.laidWidth_ != Screen::width() ||
+                       canvas.laidHeight_ != Screen::height() || !(canvas.laidScale_ == canvas.scaleFactor());
+    canvas.laidPass_ = pass_;
+    if (whole) {
+        LayoutCanvas(canvas);
+        return;
+    }
+    if (!marks.below) return;
+    marks.below = false;
+    Refresh(g, OwnRect(g));
+}
+
+void UiLayout::Refresh(GameObject& g, const Rect& own) {
+    for (size_t i = 0; i < g.children().size(); ++i) {
+        GameObject& c = *g.children()[i];
+        if (!c.activeSelf()) continue;
+        auto* rt = c.GetComponent<RectTransform>();
+        LayoutMarks* m = rt ? &rt->marks_ : MarksOf(c);
+        if (m && (m->self || (rt && !rt->hasWritten_))) {
+            Node(c, own);
+            continue;
+        }
+        if (m && !m->below) continue;
+        // No marks (an object without a rectangle) or something marked under it.
+        if (m) m->below = false;
+        Refresh(c, rt ? rt->laidOut_ : Rect{-own.width * 0.5f, -own.height * 0.5f, own.width, own.height});
+        if (auto* scroll = c.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->content) {
+            if (scroll->Clamp()) Node(scroll->content->gameObject());
+        }
+    }
 }
 
 void UiLayout::LayoutCanvas(Canvas& canvas) {
+    ++inPass_;
     GameObject& g = canvas.gameObject();
     Transform& t = g.transform();
     auto* rt = g.GetComponent<RectTransform>();
-    Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+    Vec2 pivot = rt ? rt->pivot() : Vec2{0.5f, 0.5f};
     float sf = canvas.scaleFactor();
     // The canvas covers the screen, its units are pixels times the scale, its origin the screen's bottom-left.
     Vec3 p{pivot.x * static_cast<float>(Screen::width()), pivot.y * static_cast<float>(Screen::height()),
@@ -124,13 +202,21 @@ void UiLayout::LayoutCanvas(Canvas& canvas) {
     t.SetLocalPosition(p);
     t.SetLocalScale({sf, sf, 1});
     t.SetLocalRotation(Quat::Identity());
+    t.SetWatched(true);
+    canvas.laidWidth_ = Screen::width();
+    canvas.laidHeight_ = Screen::height();
+    canvas.laidScale_ = sf;
+    *MarksOf(g) = {false, false};
     if (rt) {
         rt->written_ = p.xy();
         rt->hasWritten_ = true;
     }
-    if (g.children().empty()) return;
-    const Rect own = OwnRect(g);
-    for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
+    if (!g.children().empty()) {
+        const Rect own = OwnRect(g);
+        if (rt) rt->laidOut_ = own;
+        for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
+    }
+    --inPass_;
 }
 
 void UiLayout::Node(GameObject& g) {
@@ -145,32 +231,39 @@ void UiLayout::Node(GameObject& g, const Rect& parent) {
     if (rt && group) {
         if (auto* fitter = g.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
             Vec2 pref = group->PreferredSize();
+            Vec2 delta = rt->sizeDelta_;
             if (fitter->horizontalFit == FitMode::PreferredSize)
-                rt->sizeDelta.x = pref.x - parent.width * (rt->anchorMax.x - rt->anchorMin.x);
+                delta.x = pref.x - parent.width * (rt->anchorMax_.x - rt->anchorMin_.x);
             if (fitter->verticalFit == FitMode::PreferredSize)
-                rt->sizeDelta.y = pref.y - parent.height * (rt->anchorMax.y - rt->anchorMin.y);
+                delta.y = pref.y - parent.height * (rt->anchorMax_.y - rt->anchorMin_.y);
+            rt->sizeDelta_ = delta;
         }
     }
     Transform& t = g.transform();
     Vec2 pos;
     Rect own;
     if (rt) {
-        Vec2 span = rt->anchorMax - rt->anchorMin;
-        Vec2 size{parent.width * span.x + rt->sizeDelta.x, parent.height * span.y + rt->sizeDelta.y};
-        Vec2 ref{parent.x + parent.width * (rt->anchorMin.x + span.x * rt->pivot.x),
-                 parent.y + parent.height * (rt->anchorMin.y + span.y * rt->pivot.y)};
+        Vec2 span = rt->anchorMax_ - rt->anchorMin_;
+        Vec2 size{parent.width * span.x + rt->sizeDelta_.x, parent.height * span.y + rt->sizeDelta_.y};
+        Vec2 ref{parent.x + parent.width * (rt->anchorMin_.x + span.x * rt->pivot_.x),
+                 parent.y + parent.height * (rt->anchorMin_.y + span.y * rt->pivot_.y)};
         // A move of the Transform since the last pass (code, an animation) becomes a move of the element.
         Vec2 now = t.localPosition().xy();
-        if (rt->hasWritten_ && !(now == rt->written_) && !DrivenByParent(g)) rt->anchoredPosition += now - rt->written_;
-        pos = ref + rt->anchoredPosition;
-        own = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+        if (rt->hasWritten_ && !(now == rt->written_) && !DrivenByParent(g))
+            rt->anchoredPosition_ += now - rt->written_;
+        pos = ref + rt->anchoredPosition_;
+        own = {-rt->pivot_.x * size.x, -rt->pivot_.y * size.y, size.x, size.y};
         rt->written_ = pos;
         rt->hasWritten_ = true;
+        rt->laidOut_ = own;
+        rt->marks_ = {false, false};
     } else {
         pos = parent.center();
         own = {-parent.width * 0.5f, -parent.height * 0.5f, parent.width, parent.height};
+        if (auto* canvas = g.GetComponent<Canvas>()) canvas->marks_ = {false, false};
     }
     t.SetLocalPosition({pos.x, pos.y, t.localPosition().z});
+    t.SetWatched(true);
     if (group) group->Arrange(own);
     for (size_t i = 0; i < g.children().size(); ++i) Node(*g.children()[i], own);
     if (auto* scroll = g.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->content) {
@@ -341,8 +434,7 @@ void UiSystem::Release(int id, Vec2 at, bool cancelled) {
 }
 
 void UiSystem::UiEvents() {
-    const std::vector<Canvas*> canvases = RootCanvases(true);
-    for (Canvas* c : canvases) UiLayout::LayoutCanvas(*c);
+    UiLayout::Run();
     if (auto* input = Engine::Current().GetSubsystem<InputSystem>()) {
         // A copy: a click may load things that push input.
         std::vector<PointerEvent> events = input->frameEvents();

@@ -13,16 +13,16 @@
 //   GameObject& canvas = *GameObject::Find("Canvas");
 //   GameObject& panel = GameObject::Create("Panel", &canvas);
 //   auto& rt = panel.AddComponent<RectTransform>();          // add it first: the widgets read it
-//   rt.anchorMin = {0, 0}; rt.anchorMax = {1, 1}; rt.sizeDelta = {0, 0};   // fill the canvas
+//   rt.SetAnchorMin({0, 0}); rt.SetAnchorMax({1, 1}); rt.SetSizeDelta({0, 0});   // fill the canvas
 //   panel.AddComponent<Image>().SetColor({0, 0, 0, 0.8f});   // a dimming backdrop that also takes presses
 //   GameObject& close = GameObject::Create("Close", &panel);
 //   auto& crt = close.AddComponent<RectTransform>();
-//   crt.anchorMin = crt.anchorMax = {1, 1}; crt.pivot = {1, 1};
-//   crt.sizeDelta = {96, 96}; crt.anchoredPosition = {-24, -24};
+//   crt.SetAnchors({1, 1}); crt.SetPivot({1, 1});
+//   crt.SetSizeDelta({96, 96}); crt.SetAnchoredPosition({-24, -24});
 //   close.AddComponent<Image>().sprite = Sprite::Find("CloseButton");
 //   close.AddComponent<Button>().onClick.AddListener(this, [this] { Close(); });
 //   GameObject& label = GameObject::Create("Label", &panel);
-//   auto& lrt = label.AddComponent<RectTransform>(); lrt.sizeDelta = {400, 60};
+//   auto& lrt = label.AddComponent<RectTransform>(); lrt.SetSizeDelta({400, 60});
 //   auto& text = label.AddComponent<Text>();
 //   text.text = "Reward in 5"; text.fontSize = 36; text.alignment = TextAnchor::MiddleCenter;
 // Later siblings draw on top of earlier ones; transform().SetAsLastSibling() brings a panel to the front.
@@ -35,6 +35,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/DrawContext.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 
 namespace lumeko {
@@ -48,17 +49,42 @@ struct Rect;
 class Selectable;
 
 /// The layout pass alone (also run by Canvas::ForceUpdateCanvases); needs no screen or input.
+///
+/// A pass redoes only what changed since the one before, and gives what a pass over everything would.
+/// Changes reach it as marks on the elements: a RectTransform's setters mark their element, and the engine's
+/// watch (Transform::SetWatchHook) reports what happens to the objects a pass placed: a Transform moved by
+/// code or an animation; children added, taken away, destroyed or reordered; an object switched on or off; a
+/// component added, removed, enabled or disabled. A marked element is laid out again with everything under
+/// it, and so is the layout group above it (a group places its children by their sizes, and its fitter
+/// sizes it by them). A root canvas is laid out whole when the screen's size or its scale changed, and when
+/// it was not a root canvas in the pass before. Fields of layout groups, fitters and layout elements are
+/// read as content left them: a change at run time needs the element marked (SetDirty). Main thread only.
 class UiLayout {
 public:
-    /// Lays out every root canvas of the current engine.
+    /// Brings every root canvas of the current engine up to date.
     static void Run();
+    /// Brings these root canvases up to date (in this order), as one pass.
+    static void Run(const std::vector<Canvas*>& roots);
+    /// Lays out one root canvas whole, whatever changed.
     static void LayoutCanvas(Canvas& canvas);
+    /// Marks `object`'s element (or the nearest one above it) to be laid out again with all under it. The
+    /// setters and the watch call it; ignored during a pass, whose own writes need nothing more.
+    static void SetDirty(GameObject& object);
+    /// The engine's watch hook (installed by RegisterUiTypes).
+    static void Watched(GameObject& object, Transform::WatchedChange what);
 
 private:
     static void Node(GameObject& object);
     // `parent` is the parent's rectangle in its own space, handed down rather than worked out again for
     // every element from the root.
     static void Node(GameObject& object, const Rect& parent);
+    static void RefreshCanvas(Canvas& canvas);
+    // Walks down to the marked elements under `object`, which keeps its rectangle `own` (its own space).
+    static void Refresh(GameObject& object, const Rect& own);
+    static LayoutMarks* MarksOf(GameObject& object);
+
+    static inline std::uint64_t pass_ = 0;  // passes run, to tell a canvas that missed the one before
+    static inline int inPass_ = 0;
 };
 
 class UiSystem final : public Subsystem {

@@ -11,18 +11,20 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuiltins.h"
+#include "platform/ui/UiSystem.h"
 
 namespace lumeko {
 
 void RegisterUiTypes() {
     RegisterRenderTypes();
     auto& r = TypeRegistry::Global();
+    Transform::SetWatchHook(&UiLayout::Watched);
     r.Add<RectTransform>("RectTransform")
-        .Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
     r.Add<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceWidth", &Canvas::referenceWidth)

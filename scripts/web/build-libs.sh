@@ -26,7 +26,7 @@ order=(libsdl2 freetype harfbuzz libsdl2-image libsdl2-ttf box2d sqlite3 nettle 
 
 declare -A version=()
 # Bump when a library's recipe below changes: the key then names a new prefix.
-recipe=1
+recipe=2
 key_text="recipe $recipe"$'\n'"$(emcc --version | head -1)"$'\n'"flags $LUMEKO_WEB_CFLAGS"
 for src in "${order[@]}"; do
   v="$(dpkg-query -W -f='${source:Version}' "${probe[$src]}" 2>/dev/null || true)"
@@ -59,7 +59,7 @@ work="$LUMEKO_WEB_CACHE/work-$key"
 # A run that stopped half-way keeps its sources and the libraries it finished (stamps in $work).
 mkdir -p "$work/src" "$prefix"
 log="$work/build.log"
-echo "build-libs: building into $prefix (log: $log)" >&2
+echo "build-libs: building into $prefix (logs: $work/build*.log)" >&2
 start=$SECONDS
 
 # --- sources: a private apt with only deb-src entries, removed when done -------------------------------
@@ -100,6 +100,8 @@ cmake_lib() { # NAME SOURCE-DIR CMAKE-ARGS...
   local name=$1 dir=$2
   shift 2
   done_once "$name" && return 0
+  local t=$SECONDS
+  log="$work/build-$name.log"
   echo "build-libs: $name" >&2
   emcmake cmake -S "$dir" -B "$work/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -108,6 +110,7 @@ cmake_lib() { # NAME SOURCE-DIR CMAKE-ARGS...
   cmake --build "$work/build-$name" -j "$jobs" >>"$log" 2>&1
   cmake --install "$work/build-$name" >>"$log" 2>&1
   touch "$work/.built-$name"
+  echo "build-libs: $name took $((SECONDS - t)) s" >&2
 }
 
 trap 'echo "build-libs: failed; the end of $log:" >&2; tail -30 "$log" >&2' ERR
@@ -115,29 +118,71 @@ if [ ! -f "$work/.sources" ]; then
   rm -rf "$work/src" && mkdir -p "$work/src"
   fetch_sources >>"$log" 2>&1
   touch "$work/.sources"
+  echo "build-libs: the sources took $((SECONDS - start)) s" >&2
 fi
 
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
 export PKG_CONFIG_PATH=""
 
+# FreeType flattens curves one way on x86-64 and ARM64 (forward differences) and another elsewhere (halving
+# the curve), wasm32 included; the two give a few different edge pixels on large glyphs. The web build
+# takes the desktop's way, so that its text is the desktop's to the pixel at every size.
+patch_freetype() { # SOURCE-DIR
+  local f="$1/src/smooth/ftgrays.c"
+  grep -q 'defined( __wasm__ )' "$f" && return 0
+  sed -i 's|^#if BEZIER_USE_DDA$|#if defined( __wasm__ )\n#  undef BEZIER_USE_DDA\n#  define BEZIER_USE_DDA  1\n#endif\n&|' "$f"
+  grep -q 'defined( __wasm__ )' "$f" || {
+    echo "build-libs: FreeType's choice of curve flattening is not where it was in $f" >&2
+    return 1
+  }
+}
+
+# Three chains that share nothing until SDL2_ttf, run side by side: each library's configure runs its
+# checks one at a time (every check a compile and a link with emcc), so one chain configuring leaves cores
+# to the others. Each library has a log of its own (build-NAME.log beside build.log).
 build_all() {
+  chain_sdl &
+  local sdl=$!
+  chain_text &
+  local text=$!
+  chain_rest &
+  local rest=$!
+  local failed=0
+  wait $sdl || failed=1
+  wait $text || failed=1
+  wait $rest || failed=1
+  if [ $failed -ne 0 ]; then
+    trap - ERR
+    echo "build-libs: failed (the failing library's log ends above)" >&2
+    exit 1
+  fi
+  # SDL2_ttf kerns through harfbuzz, as the desktop's does.
+  cmake_lib sdl2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+    -DSDL2TTF_HARFBUZZ=ON
+}
+
+chain_sdl() {
   cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_THREADS=OFF
-
-  # freetype, then harfbuzz on it, then freetype again with harfbuzz (SDL2_ttf kerns through harfbuzz).
-  local ft_off=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON)
-  cmake_lib freetype "$(srcdir freetype)" "${ft_off[@]}" -DFT_DISABLE_HARFBUZZ=ON
-  cmake_lib harfbuzz "$(srcdir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
-    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_UTILS=OFF
-  cmake_lib freetype-hb "$(srcdir freetype)" "${ft_off[@]}" -DFT_REQUIRE_HARFBUZZ=ON
-
+    -DSDL_THREADS=OFF -DSDL_CCACHE=OFF
   cmake_lib sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
-  cmake_lib sdl2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
-    -DSDL2TTF_HARFBUZZ=ON
-  cmake_lib box2d "$(srcdir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
+}
 
+chain_text() {
+  # FreeType as Debian's desktop package has it: without harfbuzz (its auto-hinter alone would use it),
+  # then harfbuzz on it.
+  local ft
+  ft="$(srcdir freetype)"
+  patch_freetype "$ft"
+  cmake_lib freetype "$ft" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON
+  cmake_lib harfbuzz "$(srcdir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_UTILS=OFF
+}
+
+chain_rest() {
+  cmake_lib box2d "$(srcdir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF
   step sqlite3 build_sqlite3
   step nettle build_nettle
   step pixman build_pixman
@@ -145,9 +190,12 @@ build_all() {
 
 step() { # NAME FUNCTION: runs FUNCTION once per key
   done_once "$1" && return 0
+  local t=$SECONDS
+  log="$work/build-$1.log"
   echo "build-libs: $1" >&2
   "$2"
   touch "$work/.built-$1"
+  echo "build-libs: $1 took $((SECONDS - t)) s" >&2
 }
 
 build_sqlite3() {

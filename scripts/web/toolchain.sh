@@ -10,9 +10,14 @@ export LUMEKO_WEB_CACHE="${LUMEKO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lum
 mkdir -p "$LUMEKO_WEB_CACHE"
 lumeko_em_version="$(dpkg-query -W -f='${Version}' emscripten 2>/dev/null || echo unknown)"
 export EM_CACHE="$LUMEKO_WEB_CACHE/emcache-$lumeko_em_version"
+# The copy leaves out the prebuilt variants this build never links (position-independent code for dynamic
+# linking, link-time optimisation: 590 of its 750 MB); emcc would build one itself if ever asked for it.
 if [ ! -f "$EM_CACHE/.copied" ]; then
   rm -rf "$EM_CACHE"
-  cp -a /usr/share/emscripten/cache "$EM_CACHE"
+  mkdir -p "$EM_CACHE"
+  tar -C /usr/share/emscripten/cache --exclude=./sysroot/lib/wasm32-emscripten/pic \
+    --exclude=./sysroot/lib/wasm32-emscripten/lto --exclude=./sysroot/lib/wasm32-emscripten/lto-pic -cf - . |
+    tar -C "$EM_CACHE" -xf -
   chmod -R u+w "$EM_CACHE"
   touch "$EM_CACHE/.copied"
 fi

@@ -216,7 +216,7 @@ TEST_F(Offers, TheBarRunsItsWayOnceAndClosesItsOffer) {
         EXPECT_FLOAT_EQ(pb.currentTime, c.startsAt);
         engine->Frame(0.5);
         const float expected = c.type == ProgressBarType::decreasing ? c.startsAt - 0.5f : c.startsAt + 0.5f;
-        EXPECT_NEAR(fill.anchorMax.x, expected / c.maximumTime, 1e-5);
+        EXPECT_NEAR(fill.anchorMax().x, expected / c.maximumTime, 1e-5);
         for (int i = 0; i < 10; ++i) engine->Frame(0.5);
         EXPECT_EQ(ends, std::vector<float>{c.endsWith}) << "raised once, in the frame it ran out";
         EXPECT_FALSE(offer.activeSelf());

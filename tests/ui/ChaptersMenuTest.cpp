@@ -29,7 +29,7 @@ protected:
     void WinLevels(int last) {
         for (int n = 1; n <= last; ++n) Catalogue().SetIsUserWinLevel(n, true);
     }
-    float ScrollY() { return Get<ScrollRect>("Canvas/Menu").content->anchoredPosition.y; }
+    float ScrollY() { return Get<ScrollRect>("Canvas/Menu").content->anchoredPosition().y; }
     /// Chapter 1's item and its level cells on screen, each relative to the item (the scroll aside).
     std::vector<Bounds> Layout() {
         const Bounds item = ChapterItem(1).GetComponent<RectTransform>()->ScreenBounds();

@@ -148,9 +148,9 @@ TEST_F(EndOfChapterTest, ThePanelAsAPlayerSeesItIsSavedForALook) {
     ShowPanel(false);
     GameObject& backdrop = GameObject::Create("Backdrop", &At("Canvas"));
     RectTransform& r = backdrop.AddComponent<RectTransform>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
+    r.SetAnchorMin({0, 0});
+    r.SetAnchorMax({1, 1});
+    r.SetSizeDelta({0, 0});
     backdrop.AddComponent<Image>().sprite = Sprite::Find("DemoSky");
     backdrop.transform().SetSiblingIndex(0);
     Frames(150);

@@ -33,8 +33,8 @@ const bench = args.includes("--bench");
 fs.mkdirSync(out, { recursive: true });
 
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-// A phone of the desktop build's own default size (540x960 pixels): the card's picture is held to the
-// desktop's there.
+// A phone of the desktop build's own default size (540x960 pixels) at density 1, where the page's own
+// pixels are the canvas's too.
 const PHONE_540 = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const TABLET = { viewport: { width: 800, height: 1280 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -228,8 +228,8 @@ function desktopReference(name, width, height) {
 }
 
 // The player's road: a new player's first start, the tutorial, Level 1 won by touch, the results card's
-// picture against the desktop's at the same size (a failure when `strict`, else a figure).
-async function playRoad(page, g, url, name, device, strict) {
+// picture against the desktop's at the same size, pixel for pixel.
+async function playRoad(page, g, url, name, device) {
     // A new player's first start: the tutorial greets them.
   await page.goto(`${url}?fixed-step&seed=7`);
   if (!(await waitForHome(page, g, "a new player's first start reaches Home"))) return null;
@@ -285,7 +285,7 @@ async function playRoad(page, g, url, name, device, strict) {
   check(await g.screenshot(webShot), "the game's own screenshot in the browser");
   const shown = path.join(out, `${name}-level1-results.png`);
   await page.screenshot({ path: shown });
-  if (strict) {
+  if (device.deviceScaleFactor === 1) {
     // What the canvas shows is what the game drew: at density 1 the page's pixels are the canvas's, so the
     // page's own screenshot must equal the game's (the colour order, the changed rectangles).
     const onCanvas = await comparePngs(page, shown, webShot, null);
@@ -298,8 +298,7 @@ async function playRoad(page, g, url, name, device, strict) {
     const cardDiff = await comparePngs(page, webShot, desktopShot, r);
     const whole = await comparePngs(page, webShot, desktopShot, null);
     const what = `the results card at ${size[0]}x${size[1]} is pixel-identical to the desktop build's`;
-    if (strict) check(cardDiff.differ === 0, what, JSON.stringify({ card: r, ...cardDiff }));
-    else note(`${what}? ${cardDiff.differ ? "no: " + JSON.stringify({ card: r, ...cardDiff }) : "yes"}`);
+    check(cardDiff.differ === 0, what, JSON.stringify({ card: r, ...cardDiff }));
     note(`whole screen at ${size[0]}x${size[1]}: ${whole.differ} of ${whole.total} pixels differ`);
   }
   return size;
@@ -320,7 +319,7 @@ async function playerRun() {
     // Fixed frames of 1/60 s, as the desktop's headless run has: the same play gives the same picture.
     const address = `${url}?fixed-step&seed=7`;
 
-    const size = await playRoad(page, g, url, "phone", PHONE, false);
+    const size = await playRoad(page, g, url, "phone", PHONE);
     if (!size) return;
     // Saved: the page reloaded, the win is still there and the tutorial is not shown again.
     await until("the service worker controls the page", () =>
@@ -374,7 +373,8 @@ async function playerRun() {
   }
 }
 
-// The same road on a phone of the desktop's default size, where the card must match pixel for pixel.
+// The same road on a phone of the desktop's default size at density 1, where what the page shows must be
+// what the game drew.
 async function exactRun() {
   const { server, url } = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lumeko-chromium-"));
@@ -384,7 +384,7 @@ async function exactRun() {
     await browser.addInitScript(COUNT_INPUT);
     const page = browser.pages()[0] || (await browser.newPage());
     watchErrors(page, errors);
-    await playRoad(page, game(page), url, "phone540", PHONE_540, true);
+    await playRoad(page, game(page), url, "phone540", PHONE_540);
   } finally {
     await errors.collect();
     check(errors.length === 0, "no page error at 540x960", errors.slice(0, 5).join(" | "));

@@ -221,7 +221,7 @@ TEST_F(RenderTest, ASlicedPanelScaledEveryFrameIsNotComposedEveryFrame) {
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
     GameObject& g = GameObject::Create("Panel", &canvas);
-    g.AddComponent<RectTransform>().sizeDelta = {150, 80};
+    g.AddComponent<RectTransform>().SetSizeDelta({150, 80});
     auto& image = g.AddComponent<Image>();
     image.sprite = *panel;
     image.imageType = ImageType::Sliced;

@@ -211,11 +211,11 @@ TEST_F(EventsTest, DraggingAScrollViewCancelsThePressAndMovesTheContent) {
     Touch(TouchPhase::Moved, 270, 300);
     Frames();
     EXPECT_FALSE(At("Canvas/View/Content/Item").GetComponent<Button>()->isPressed());
-    EXPECT_EQ(content->anchoredPosition.y, 80);
+    EXPECT_EQ(content->anchoredPosition().y, 80);
     Touch(TouchPhase::Ended, 270, 300);
     Frames();
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(content->anchoredPosition.y, 80) << "no inertia";
+    EXPECT_EQ(content->anchoredPosition().y, 80) << "no inertia";
 
     // Dragged far past its end, the content stops at its last row; a small move stays a press.
     Touch(TouchPhase::Began, 270, 600);
@@ -224,8 +224,8 @@ TEST_F(EventsTest, DraggingAScrollViewCancelsThePressAndMovesTheContent) {
     Frames(2);
     Touch(TouchPhase::Ended, 270, 0);
     Frames();
-    EXPECT_EQ(content->anchoredPosition.y, 600);
-    content->anchoredPosition = {0, 0};
+    EXPECT_EQ(content->anchoredPosition().y, 600);
+    content->SetAnchoredPosition({0, 0});
     Frames();
     Touch(TouchPhase::Began, 270, 380);
     Frames();
@@ -236,7 +236,7 @@ TEST_F(EventsTest, DraggingAScrollViewCancelsThePressAndMovesTheContent) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Ping"}));
 
     // Outside the viewport's clip the item cannot be pressed even where its rectangle reaches.
-    content->anchoredPosition = {0, 250};  // the item's rectangle now lies above the view
+    content->SetAnchoredPosition({0, 250});  // the item's rectangle now lies above the view
     Frames();
     EXPECT_NE(ui->HitTest(InputSystem::FromTopLeft({270, 300}, 960)),
               At("Canvas/View/Content/Item").GetComponent<Image>());
