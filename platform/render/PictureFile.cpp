@@ -1,6 +1,7 @@
 #include "platform/render/PictureFile.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,9 +38,7 @@ std::uint64_t Fnv(std::uint64_t h, const void* data, size_t size) {
 }
 
 // A word at a time: a screen of pixels is checked in about a millisecond.
-std::uint64_t Checksum(const Bitmap& b) {
-    const auto* p = b.data();
-    const size_t n = static_cast<size_t>(b.width()) * static_cast<size_t>(b.height());
+std::uint64_t Checksum(const std::uint32_t* p, size_t n) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     size_t i = 0;
     for (; i + 1 < n; i += 2) {
@@ -83,7 +82,7 @@ bool Read(const std::filesystem::path& file, int width, int height, Picture::Pre
         pixels = Bitmap::Unset(width, height);
         const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
         ok = pixels && std::fread(pixels.data(), sizeof(std::uint32_t), n, f) == n && std::fgetc(f) == EOF &&
-             Checksum(pixels) == h.checksum;
+             Checksum(pixels.data(), n) == h.checksum;
     }
     std::fclose(f);
     if (!ok) return false;
@@ -95,24 +94,31 @@ bool Read(const std::filesystem::path& file, int width, int height, Picture::Pre
 
 void Write(const std::filesystem::path& file, const Picture::Premultiplied& pixels, std::uintmax_t keepBytes) {
     if (!pixels.bitmap) return;
+    Write(file, pixels.bitmap.data(), pixels.bitmap.width(), pixels.bitmap.height(), pixels.opaque, pixels.white,
+          keepBytes);
+}
+
+void Write(const std::filesystem::path& file, const std::uint32_t* pixels, int width, int height, bool opaque,
+           bool white, std::uintmax_t keepBytes) {
+    if (!pixels || width < 1 || height < 1) return;
     std::error_code ec;
     const std::filesystem::path folder = file.parent_path();
     std::filesystem::create_directories(folder, ec);
     if (ec) return;
     // Its own name for each writer, so that two games writing the same picture never mix their bytes.
-    const std::filesystem::path part =
-        file.string() + "." + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + ".part";
+    const std::filesystem::path part = file.string() + "." + std::to_string(::getpid()) + "-" +
+                                       std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) +
+                                       ".part";
     std::FILE* f = std::fopen(part.c_str(), "wb");
     if (!f) return;
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.width = static_cast<std::uint32_t>(pixels.bitmap.width());
-    h.height = static_cast<std::uint32_t>(pixels.bitmap.height());
-    h.flags = (pixels.opaque ? 1u : 0u) | (pixels.white ? 2u : 0u);
-    h.checksum = Checksum(pixels.bitmap);
-    const size_t n = static_cast<size_t>(h.width) * static_cast<size_t>(h.height);
-    bool ok =
-        std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(pixels.bitmap.data(), sizeof(std::uint32_t), n, f) == n;
+    h.width = static_cast<std::uint32_t>(width);
+    h.height = static_cast<std::uint32_t>(height);
+    h.flags = (opaque ? 1u : 0u) | (white ? 2u : 0u);
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    h.checksum = Checksum(pixels, n);
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && std::fwrite(pixels, sizeof(std::uint32_t), n, f) == n;
     ok = std::fclose(f) == 0 && ok;
     if (ok) std::filesystem::rename(part, file, ec);
     if (!ok || ec) {

@@ -27,6 +27,9 @@ bool Read(const std::filesystem::path& file, int width, int height, Picture::Pre
 /// the folder up to `keepBytes` in all (and `file` whatever its size). Failures leave the folder as it was,
 /// without a word: it is only a cache.
 void Write(const std::filesystem::path& file, const Picture::Premultiplied& pixels, std::uintmax_t keepBytes);
+/// The same from a picture's own pixels (premultiplied, rows without gaps), which must stay while it runs.
+void Write(const std::filesystem::path& file, const std::uint32_t* pixels, int width, int height, bool opaque,
+           bool white, std::uintmax_t keepBytes);
 
 }  // namespace picture_file
 }  // namespace lumeko

@@ -66,17 +66,23 @@ Bitmap ComposeSliced(const SpriteData& d, int width, int height, float scale, st
 
 }  // namespace
 
-TextureCache::TextureCache(unsigned helpers) : pool_(helpers) {
+TextureCache::TextureCache(unsigned helpers) : pool_(helpers), writer_(helpers > 0 ? 1 : 0) {
     // SDL works out the processor's features on first use, unguarded: helpers asking at once can read half
     // of them, and a stretch then takes SDL's scalar path, which rounds otherwise than its SIMD one (sliced
     // pictures off by one here and there, from run to run). Asked here, before any helper starts.
     static_cast<void>(SDL_HasSSE2());
 }
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    for (auto& write : unwritten_) writer_.Submit(std::move(write));  // a last frame's pictures are kept too
+    unwritten_.clear();
+    Clear();
+}
 
 void TextureCache::Clear() {
     pool_.Wait();
+    writer_.Wait();
+    unwritten_.clear();
     jobs_.clear();
     entries_.clear();
     churn_.clear();
@@ -124,17 +130,17 @@ const Picture* TextureCache::Start(const Sprite& sprite, const Key& key, std::fu
     Job* out = job.get();
     jobs_.push_back(std::move(job));
     std::filesystem::path file;
-    if (!disk_.empty() && static_cast<long>(width) * height >= kDiskPixels)
+    // A sliced picture is composed from a small rasterisation, stretched: quick to make again, however large.
+    if (!disk_.empty() && slice == 0 && static_cast<long>(width) * height >= kDiskPixels)
         file = disk_ / picture_file::Name(*sprite.data(), width, height, slice);
-    pool_.Submit([out, draw = std::move(draw), file = std::move(file), width = width, height = height] {
-        if (!file.empty() && picture_file::Read(file, width, height, out->pixels)) {
+    out->file = std::move(file);
+    pool_.Submit([out, draw = std::move(draw), width = width, height = height] {
+        if (!out->file.empty() && picture_file::Read(out->file, width, height, out->pixels)) {
             out->fromDisk = true;
             return;
         }
         Bitmap bitmap = draw(out->error);
-        if (!bitmap) return;
-        out->pixels = Picture::Premultiply(std::move(bitmap));
-        if (!file.empty()) picture_file::Write(file, out->pixels, kDiskBytes);
+        if (bitmap) out->pixels = Picture::Premultiply(std::move(bitmap));
     });
     return e.picture.get();
 }
@@ -147,6 +153,13 @@ void TextureCache::Finish() {
         const bool fromDisk = job->fromDisk;
         if (job->picture->SetPixels(std::move(job->pixels))) {
             ++(fromDisk ? diskReads_ : rasterisations_);
+            const Picture* p = job->picture;
+            // Written once the frame is out (see EndFrame); the picture stays while the write runs.
+            if (!fromDisk && !job->file.empty())
+                unwritten_.push_back([p, file = job->file] {
+                    picture_file::Write(file, static_cast<const std::uint32_t*>(pixman_image_get_data(p->image)),
+                                        p->width, p->height, p->opaque, p->coverage, kDiskBytes);
+                });
             continue;
         }
         if (job->error.empty()) job->error = "sprite \"" + d.name + "\": cannot make its picture";
@@ -200,8 +213,12 @@ const Picture* TextureCache::GetSliced(const Sprite& sprite, int width, int heig
 
 void TextureCache::EndFrame() {
     Finish();  // a frame that was not composited still gets its pictures
+    // After the frame: writing a screen-sized picture while it is composited would slow the frame down.
+    for (auto& write : unwritten_) writer_.Submit(std::move(write));
+    unwritten_.clear();
     ++frame_;
     if (frame_ % 30 != 0) return;
+    writer_.Wait();  // rarely any left by now; no entry may go while its picture is being written
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             it = entries_.erase(it);

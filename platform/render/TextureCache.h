@@ -87,6 +87,7 @@ private:
         Sprite sprite;  // keeps its data alive while the job runs
         Picture::Premultiplied pixels;
         std::string error;
+        std::filesystem::path file;  // where it is kept between runs; empty: nowhere
         bool fromDisk = false;
     };
 
@@ -99,7 +100,11 @@ private:
     std::uint64_t diskReads_ = 0;
     std::filesystem::path disk_;
     std::vector<std::unique_ptr<Job>> jobs_;  // in the order asked, so that Finish logs in a fixed order
-    TaskPool pool_;                           // last: its helpers stop before what their jobs write to goes
+    TaskPool pool_;                           // its helpers stop before what their jobs write to goes
+    // Writes pictures to the disk folder after the frame that made them, reading the pictures' own pixels:
+    // an entry is freed only once no write is under way.
+    TaskPool writer_;
+    std::vector<std::function<void()>> unwritten_;  // this frame's writes, started at its end
 };
 
 }  // namespace lumeko

@@ -198,33 +198,37 @@ struct DiskFolder : ::testing::Test {
 TEST_F(DiskFolder, ALargePictureComesBackFromDiskAsTheSamePixels) {
     const Sprite sky = LargeSky();
     TextureCache fresh(0);
-    const Drawn expected = Read(fresh.Get(sky, 600, 1000));
+    const Picture* fromSvg = fresh.Get(sky, 600, 1000);
     fresh.Finish();
-    const Drawn made = Read(fresh.Get(sky, 600, 1000));
+    const Drawn made = Read(fromSvg);
     ASSERT_FALSE(made.pixels.empty());
 
     for (unsigned helpers : {0u, 2u}) {
         std::filesystem::remove_all(folder);
-        TextureCache first(helpers);
-        first.SetDiskFolder(folder);
-        const Picture* p = first.Get(sky, 600, 1000);
-        first.GetSliced(LargeSky("#102040"), 40, 30, 1);  // too small to keep
-        first.Finish();
-        EXPECT_EQ(Read(p), made);
-        EXPECT_EQ(first.diskReads(), 0u);
+        {
+            TextureCache first(helpers);
+            first.SetDiskFolder(folder);
+            const Picture* p = first.Get(sky, 600, 1000);
+            first.GetSliced(LargeSky("#102040"), 40, 30, 1);  // too small to keep
+            first.Finish();
+            EXPECT_EQ(Read(p), made);
+            EXPECT_EQ(first.diskReads(), 0u);
+        }  // written by now, after its frame
         ASSERT_EQ(Files().size(), 1u) << "only the large picture is kept";
 
-        TextureCache next(helpers);
-        next.SetDiskFolder(folder);
-        const Picture* again = next.Get(sky, 600, 1000);
-        const Picture* taller = next.Get(sky, 600, 1001);
-        const Picture* other = next.Get(LargeSky("#102040"), 600, 1000);
-        next.Finish();
-        EXPECT_EQ(next.diskReads(), 1u) << helpers << " helpers";
-        EXPECT_EQ(next.rasterisations(), 2u);
-        EXPECT_EQ(Read(again), made);
-        EXPECT_NE(Read(taller), made);
-        EXPECT_NE(Read(other).pixels, Read(again).pixels);
+        {
+            TextureCache next(helpers);
+            next.SetDiskFolder(folder);
+            const Picture* again = next.Get(sky, 600, 1000);
+            const Picture* taller = next.Get(sky, 600, 1001);
+            const Picture* other = next.Get(LargeSky("#102040"), 600, 1000);
+            next.Finish();
+            EXPECT_EQ(next.diskReads(), 1u) << helpers << " helpers";
+            EXPECT_EQ(next.rasterisations(), 2u);
+            EXPECT_EQ(Read(again), made);
+            EXPECT_NE(Read(taller), made);
+            EXPECT_NE(Read(other).pixels, Read(again).pixels);
+        }
         EXPECT_EQ(Files().size(), 3u);
     }
 }
@@ -268,16 +272,20 @@ TEST_F(DiskFolder, ADamagedFileIsMadeAfresh) {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out << damaged;
         }
-        TextureCache cache(0);
-        cache.SetDiskFolder(folder);
-        const Picture* p = cache.Get(sky, 600, 1000);
-        cache.Finish();
-        EXPECT_EQ(cache.diskReads(), 0u) << what;
-        EXPECT_EQ(cache.rasterisations(), 1u) << what;
+        Drawn got;
+        {
+            TextureCache cache(0);
+            cache.SetDiskFolder(folder);
+            const Picture* p = cache.Get(sky, 600, 1000);
+            cache.Finish();
+            got = Read(p);
+            EXPECT_EQ(cache.diskReads(), 0u) << what;
+            EXPECT_EQ(cache.rasterisations(), 1u) << what;
+        }
         TextureCache fresh(0);
         const Picture* expected = fresh.Get(sky, 600, 1000);
         fresh.Finish();
-        EXPECT_EQ(Read(p), Read(expected)) << what;
+        EXPECT_EQ(got, Read(expected)) << what;
         EXPECT_EQ(std::filesystem::file_size(file), size) << what << ": written again";
     }
 }
