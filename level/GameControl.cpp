@@ -105,6 +105,9 @@ void GameControl::Start() {
 
 void GameControl::ShowTime() {
     const int t = RoundHalfEven(GameTime);
+    // Every frame of play, but the timer's text and animation change once a second.
+    if (t == shownTime_) return;
+    shownTime_ = t;
     SetText(remainingTime, std::to_string(t));
     SetParameter(timerAnimator, "remainTime", t);
 }
@@ -128,6 +131,10 @@ void GameControl::Update() {
     }
     GameTime -= Time::deltaTime() * (runningOut_ ? runOutSpeed_ : 1.f);
     if (GameTime <= 0) {
+        // The HUD reads 0 behind the results, as the card does: a fast run-out can step past the last
+        // second's rounding in one frame.
+        GameTime = 0;
+        ShowTime();
         LevelEnded(ObjectiveTypes::None);
         return;
     }
@@ -355,6 +362,9 @@ LevelResult GameControl::Win() {
     if (earned_ > 0) GemController::Instance().EarnGems(earned_);
     SetText(gameoverEarnedText, std::to_string(earned_));
     SetShown(gameoverEarned, true);
+    // A win that earns nothing (a replay no better than the best) has nothing for a video to double.
+    if (gameoverEarned && earned_ == 0)
+        if (GameObject* offer = gameoverEarned->FindChild("Double")) offer->SetActive(false);
     SetShown(gameoverSkipButton, false);
     LevelChapterController& catalogue = LevelChapterController::Instance();
     catalogue.UpdateLevelData(level_);

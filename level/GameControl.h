@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,6 +180,7 @@ private:
     int earned_ = 0;
     SettleWatch settle_;
     bool runningOut_ = false;
+    int shownTime_ = std::numeric_limits<int>::min();  // the whole seconds the timer shows
     float runOutSpeed_ = 1;
     std::optional<LastAttempt::Record> retry_;  // what this load puts back, until its first frame of play
     bool placementPutBack_ = false;

@@ -28,10 +28,16 @@ void Shadow::Start() {
 
 void Shadow::LateUpdate() {
     if (!shadowObject_) return;
-    const Vec3 main = transform().position();
-    shadowObject_->transform().SetPosition({main.x + offset.x, main.y + offset.y, 0});
+    Transform& shadow = shadowObject_->transform();
+    // The sprite is the shadow's parent: its stamp covers a move of either.
+    if (placedStamp_ == 0 || shadow.worldStamp() > placedStamp_ || !(offset == placedOffset_)) {
+        const Vec3 main = transform().position();
+        shadow.SetPosition({main.x + offset.x, main.y + offset.y, 0});
+        placedStamp_ = Transform::Stamps();
+        placedOffset_ = offset;
+    }
     if (sprRndMain && sprRndShadow) {
-        sprRndShadow->sprite = sprRndMain->sprite;
+        if (!(sprRndShadow->sprite == sprRndMain->sprite)) sprRndShadow->sprite = sprRndMain->sprite;
         // A mirrored sprite casts a mirrored shadow.
         sprRndShadow->flipX = sprRndMain->flipX;
         sprRndShadow->flipY = sprRndMain->flipY;

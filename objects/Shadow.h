@@ -5,6 +5,8 @@
 // in step. The shadow has the sprite's world scale and rotation, so it is always the sprite's size.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -29,6 +31,10 @@ private:
     Ref<SpriteRenderer> sprRndMain;
     Ref<SpriteRenderer> sprRndShadow;
     Ref<GameObject> shadowObject_;
+    // The change stamp (Transform::Stamps) and the offset of the last placement: a shadow whose sprite
+    // and itself have not moved since is where it should be.
+    std::uint64_t placedStamp_ = 0;
+    Vec2 placedOffset_;
 };
 
 }  // namespace lumeko

@@ -1038,7 +1038,7 @@ def c3c_bridge_blast_throw():
         slot("Gap Slot", -1, 5.35, ["spring", "plank"], rot=-7.4, size=(4, 0.7)),
         ramp("Road 2", 1, 5.1, 5, 4.6), quad("Road End", 7.6, 8.65, 0.7, 7.3),
         ramp("Pit Slope", 10.5, -9.5, 3, -7.2),
-        slot("Pit Slot", 9.8, -8.0, ["spring", "bomb", "block"], size=(1.8, 1.9)),
+        slot("Pit Slot", 9.8, -8.0, ["spring", "bomb", "wedge"], size=(1.8, 1.9)),
         quad("Wall", -6.5, -7.5, 0.7, 5.3),
         slot("Wall Slot", -3.8, -9.6, ["block", "spring"], rot=30),
         ball("Ball", -9.5, 10.5),

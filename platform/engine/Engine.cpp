@@ -42,6 +42,7 @@ Engine::~Engine() {
     }
     for (auto& [path, t] : templates_) t.reset();
     templates_.clear();
+    answers_.clear();
     subsystems_.clear();
     current = previous_;
 }
@@ -184,12 +185,13 @@ void Engine::SkipIdleTime(double seconds) {
 }
 
 void Engine::DrainPosted() {
-    // Copied out under the lock and run outside it, so a callback may post again (it runs next frame).
+    // Copied out under the lock and run outside it, so a callback may post again (it runs next frame). Most
+    // frames have none: no queue is made for them.
+    std::unique_lock lock(postedMutex_);
+    if (posted_.empty()) return;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(postedMutex_);
-        batch.swap(posted_);
-    }
+    batch.swap(posted_);
+    lock.unlock();
     for (auto& work : batch) work();
 }
 

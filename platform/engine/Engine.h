@@ -20,7 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Assert.h"
@@ -100,14 +100,26 @@ public:
         LUMEKO_ASSERT(GetSubsystem<S>() == nullptr, "AddSubsystem: a second subsystem of one type",
                       "add each subsystem once; GetSubsystem<S>() gives the one there is");
         S& ref = *s;
-        subsystems_.push_back({std::type_index(typeid(S)), std::move(s)});
+        subsystems_.push_back({&typeid(S), std::move(s)});
+        answers_.clear();
         return ref;
     }
     template <class S>
     S* GetSubsystem() const {
+        // Answers are kept by the type's record: comparing types by name costs a string compare for every
+        // subsystem on the way, and components ask many times a frame (input, audio, physics), also for
+        // subsystems that a program does not have.
+        const std::type_info& type = typeid(S);
+        for (const auto& [asked, answer] : answers_)
+            if (asked == &type) return static_cast<S*>(answer);
+        Subsystem* answer = nullptr;
         for (const auto& e : subsystems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.system.get());
-        return nullptr;
+            if (*e.type == type) {
+                answer = e.system.get();
+                break;
+            }
+        answers_.push_back({&type, answer});
+        return static_cast<S*>(answer);
     }
 
     Content& content() { return content_; }
@@ -180,7 +192,7 @@ private:
         std::weak_ptr<detail::Life> target;
     };
     struct SubsystemEntry {
-        std::type_index type;
+        const std::type_info* type;
         std::unique_ptr<Subsystem> system;
     };
 
@@ -222,6 +234,7 @@ private:
     std::optional<ContentError> contentError_;
     RandomSource random_;
     std::vector<SubsystemEntry> subsystems_;
+    mutable std::vector<std::pair<const std::type_info*, Subsystem*>> answers_;  // of GetSubsystem, until one is added
     bool destroyingRoots_ = false;  // inside DestroyRoots: roots destroyed by hooks stay listed until it ends
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;  // creation order; freed entries are nullptr until compacted

@@ -12,7 +12,7 @@
 namespace lumeko {
 
 namespace {
-constexpr std::uint64_t kKeepFrames = 120;
+constexpr std::uint64_t kKeepTextFrames = 120;  // a text unused this long is drawn again when next shown
 
 size_t NextCodepoint(std::string_view s, size_t i) {
     ++i;
@@ -208,7 +208,7 @@ void TextRenderer::EndFrame() {
     ++frame_;
     if (frame_ % 30 != 0) return;
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > kKeepTextFrames) {
             it = cache_.erase(it);
         } else {
             ++it;

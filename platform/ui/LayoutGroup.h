@@ -1,7 +1,9 @@
-// Layout groups place their active children, in sibling order, every layout pass. A placed child gets
-// anchors at the group's top-left, a size and an anchored position (its own values are overwritten), so
-// code and content set the group's fields, not the children's. Children with a LayoutElement whose
-// `ignoreLayout` is set are left alone.
+// Layout groups place their active children, in sibling order, whenever the layout pass redoes the group
+// (its element or one of its children changed, see UiLayout). A placed child gets anchors at the group's
+// top-left, a size and an anchored position (its own values are overwritten), so code and content set the
+// group's fields, not the children's. Children with a LayoutElement whose `ignoreLayout` is set are left
+// alone. Code that changes the fields of a group, a fitter or a layout element at run time marks the
+// element: UiLayout::SetDirty(gameObject()).
 //
 //   GridLayoutGroup      cells of `cellSize` with `spacing`, row after row from the top-left; the number of
 //                        columns fits the width (Flexible) or is fixed (FixedColumnCount / FixedRowCount).

@@ -40,8 +40,8 @@ std::vector<size_t> TreePosition(const GameObject& g, const Engine& engine) {
 }
 
 // The active root canvases (enabled, with no enabled canvas above them), by sorting order, then in the
-// order a walk of the scene's tree meets them.
-std::vector<Canvas*> RootCanvases(bool activeOnly) {
+// order a walk of the scene's tree meets them (or in any order, where it does not matter).
+std::vector<Canvas*> RootCanvases(bool activeOnly, bool sorted = true) {
     std::vector<Canvas*> out;
     const Engine* engine = Engine::TryCurrent();
     if (!engine) return out;
@@ -52,7 +52,7 @@ std::vector<Canvas*> RootCanvases(bool activeOnly) {
             if (const Canvas* above = p->GetComponent<Canvas>(); above && above->enabled()) nested = true;
         if (!nested) out.push_back(c);
     }
-    if (out.size() > 1) {
+    if (sorted && out.size() > 1) {
         std::vector<std::pair<std::vector<size_t>, Canvas*>> keyed;
         for (Canvas* c : out) keyed.emplace_back(TreePosition(c->gameObject(), *engine), c);
         std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
@@ -108,7 +108,8 @@ Bounds Intersect(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-void UiLayout::Run() { Run(RootCanvases(true)); }
+// Canvases are laid out apart: their order does not matter.
+void UiLayout::Run() { Run(RootCanvases(true, false)); }
 
 void UiLayout::Run(const std::vector<Canvas*>& roots) {
     ++pass_;

@@ -83,8 +83,8 @@ private:
     static void Refresh(GameObject& object, const Rect& own);
     static LayoutMarks* MarksOf(GameObject& object);
 
-    static inline std::uint64_t pass_ = 0;  // passes run, to tell a canvas that missed the one before
-    static inline int inPass_ = 0;
+    static inline thread_local std::uint64_t pass_ = 0;  // passes run, to tell a canvas that missed the one before
+    static inline thread_local int inPass_ = 0;
 };
 
 class UiSystem final : public Subsystem {

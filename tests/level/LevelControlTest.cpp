@@ -239,6 +239,8 @@ TEST_F(LevelControl, GemsRewardTheFirstWinAndEveryKeyBeyondTheBest) {
         EXPECT_EQ(Shown(Control().gameoverEarnedText), a.shown);
         EXPECT_EQ(Shown(Control().gameOverStars), std::to_string(a.gotten));
         EXPECT_TRUE(Control().gameoverEarned->activeSelf());
+        // Doubling nothing is no offer: a win that earns no gems shows none.
+        EXPECT_EQ(Control().gameoverEarned->FindChild("Double")->activeSelf(), a.earned > 0) << a.earned;
         EXPECT_FALSE(Control().gameoverSkipButton->activeSelf());
         EXPECT_EQ(Events("levelEnded").back(), std::string("levelEnded chapter=1 level=7 result=") + a.result);
         EXPECT_EQ(CatalogueLevel(7)->receivedKeysNumber, a.bestAfter);

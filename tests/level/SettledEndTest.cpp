@@ -127,6 +127,8 @@ TEST_F(SettledEnd, TheTimerVisiblyRunsOutInAboutHalfASecond) {
     }
     EXPECT_NEAR(runOutFrames / 60.0, GameControl::kRunOutSeconds, 2.0 / 60);
     EXPECT_GT(shown.size(), 5u) << "the seconds count down on screen";
+    // Behind the card the HUD has come down to 0, as the card's time left says.
+    EXPECT_EQ(Control().remainingTime->text, "0");
 }
 
 TEST_F(SettledEnd, TheSettleTestWaitsForEveryBodyEveryDelayedCallAndEveryClip) {

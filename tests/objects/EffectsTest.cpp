@@ -163,6 +163,13 @@ TEST_F(EffectsTest, AShadowIsDrawnJustBehindItsSpriteAtTheOffsetAndFollowsItsPic
     EXPECT_EQ(s->transform().position(), Vec3(1.25f, 0.5f, 0));
     EXPECT_EQ(renderer->sprite, main.sprite) << "the new picture in the same frame";
     expectUnderTheSprite("stretched and mirrored");
+
+    // Frames in which nothing moves leave it in place; a new offset alone moves it.
+    Run(0.02f);
+    EXPECT_EQ(s->transform().position(), Vec3(1.25f, 0.5f, 0));
+    shadow.offset = {1, 0};
+    Run(0.02f);
+    EXPECT_EQ(s->transform().position(), Vec3(2, 1, 0)) << "a new offset";
 }
 
 TEST_F(EffectsTest, FitScalesFollowTheVisibleRectangleOfTheCamera) {
