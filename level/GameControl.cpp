@@ -157,6 +157,13 @@ bool GameControl::CanStart(int& errorCode) const {
     return true;
 }
 
+std::vector<ButtonAddController*> GameControl::EmptyNecessarySlots() const {
+    std::vector<ButtonAddController*> out;
+    for (const auto& slot : necessaryObjects_)
+        if (slot && !slot->isElementPlaced()) out.push_back(slot.Get());
+    return out;
+}
+
 void GameControl::GameStarted() {
     if (trail_) GameObject::Destroy(trail_.Get());
     trail_.Reset();

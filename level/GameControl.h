@@ -111,6 +111,8 @@ public:
     void AddToNecessaryObjects(ButtonAddController* bac);
     /// Whether play may start: false with errorCode 1 at the first necessary slot without an item.
     bool CanStart(int& errorCode) const;
+    /// The necessary slots still without an item, the ones a refused Play points at.
+    std::vector<ButtonAddController*> EmptyNecessarySlots() const;
     void GameStarted();
     /// Pays for putting newItem where oldItem was (either may be null) as one change of the budget; false,
     /// with the extra-coins panel opened and nothing changed, when the budget cannot pay it.

@@ -1,7 +1,11 @@
 #include "level/StartControl.h"
 
+#include <cmath>
+
 #include "core/MenuMusic.h"
 #include "core/PlayerStatus.h"
+#include "level/SelectElement.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/ui/Graphic.h"
 #include "services/ServiceAlerts.h"
@@ -19,12 +23,37 @@ void StartControl::bindEndGame() {
 }
 
 void StartControl::Update() {
+    if (pointOutLeft_ > 0) {
+        pointOutLeft_ -= Time::deltaTime();
+        // The palette has its own glow for the slot it fills: it takes over once it opens.
+        const bool paletteOpen = gameControl && gameControl->selectElement && gameControl->selectElement->isActive();
+        if (pointOutLeft_ <= 0 || paletteOpen) {
+            pointOutLeft_ = 0;
+            PointOut(-1);
+        } else {
+            PointOut(0.5f + 0.5f * std::sin(pointOutLeft_ * 2 * 3.14159265f / 0.8f));
+        }
+    }
     if (!playing_ || faded_ || !gameControl || !gameControl->_LevelEnded()) return;
     faded_ = true;
     if (auto* image = GetComponent<Image>()) image->SetColor({1, 1, 1, 0.3f});
 }
 
-bool StartControl::Resting() const { return !playing_ || faded_ || !gameControl || !gameControl->_LevelEnded(); }
+bool StartControl::Resting() const {
+    return pointOutLeft_ <= 0 && (!playing_ || faded_ || !gameControl || !gameControl->_LevelEnded());
+}
+
+// glow below 0: the slots go back to how their state draws them.
+void StartControl::PointOut(float glow) {
+    for (const Ref<ButtonAddController>& slot : pointedOut_) {
+        if (!slot) continue;
+        if (glow < 0 || slot->isElementPlaced())
+            slot->UnmarkServed();
+        else
+            slot->MarkServed(glow);
+    }
+    if (glow < 0) pointedOut_.clear();
+}
 
 void StartControl::OnDestroy() {
     if (gameControl) gameControl->gameEnded.Remove(this, &StartControl::GameControl_gameEnded);
@@ -53,6 +82,9 @@ void StartControl::play() {
         PlayingModeAudioPlay();
     } else if (errorCode == 1) {
         ShowGameAlert(GameControl::kChooseObjectMessage);
+        PointOut(-1);
+        for (ButtonAddController* slot : gameControl->EmptyNecessarySlots()) pointedOut_.emplace_back(slot);
+        pointOutLeft_ = kPointOutSeconds;
     }
 }
 

@@ -150,6 +150,8 @@ void InstallSdlPresentation(PresentationHooks& hooks) {
 
         auto& input = engine.AddSubsystem(std::make_unique<InputSystem>());
         session->render = &engine.AddSubsystem(std::make_unique<RenderSystem>(std::move(display)));
+        // A backdrop as large as the screen is read back at the next start instead of rasterised again.
+        session->render->textures().SetDiskFolder(options.dataDir / "cache");
         engine.AddSubsystem(std::make_unique<UiSystem>(session->render));
         // Over the UI, so that nothing hides a collider.
         session->debugPhysics = options.debugPhysics;

@@ -101,7 +101,8 @@ void Compositor::Add(Step step) {
 
 void Compositor::DrawPicture(const Picture& picture, PixelRectF dst, Rgba8 tint, BlendMode blend, bool nearest,
                              double angle, const Vec2* centre, int flip) {
-    if (tint.a == 0 || dst.w <= 0 || dst.h <= 0 || !picture.image) return;
+    // A picture still being rasterised has no image yet but will have by End; one that failed paints nothing.
+    if (tint.a == 0 || dst.w <= 0 || dst.h <= 0 || picture.width < 1 || picture.height < 1) return;
     Step s;
     s.kind = Kind::Picture;
     s.blend = blend;
@@ -331,7 +332,7 @@ void Compositor::Paint(const Step& s, pixman_image_t* dest, pixman_region32_t& c
         pixman_image_composite32(s.replace ? PIXMAN_OP_SRC : OpOf(s.blend), solid, nullptr, dest, 0, 0, 0, 0, s.box.x1,
                                  s.box.y1, s.box.x2 - s.box.x1, s.box.y2 - s.box.y1);
         pixman_image_unref(solid);
-    } else {
+    } else if (s.source->image) {
         const Picture* p = s.source;
         if (!p->coverage && (s.color.r != 255 || s.color.g != 255 || s.color.b != 255)) p = &Tinted(*p, s.color);
         if (!PaintTurned(s, clip, *p)) PaintPicture(s, dest, *p);

@@ -11,6 +11,15 @@ Bitmap::Bitmap(int width, int height) {
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
 }
 
+Bitmap Bitmap::Unset(int width, int height) {
+    Bitmap b;
+    if (width < 1 || height < 1) return b;
+    b.width_ = width;
+    b.height_ = height;
+    b.pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return b;
+}
+
 Rgba8 Bitmap::At(int x, int y) const {
     const std::uint32_t v = Row(y)[x];
     return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
@@ -27,7 +36,7 @@ SDL_Surface* Wrap(Bitmap& bitmap) {
 
 Bitmap ToBitmap(SDL_Surface* surface) {
     if (!surface || surface->w < 1 || surface->h < 1) return {};
-    Bitmap out(surface->w, surface->h);
+    Bitmap out = Bitmap::Unset(surface->w, surface->h);  // the conversion writes every pixel
     if (SDL_LockSurface(surface) != 0) return {};
     const int failed = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
                                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, out.data(), surface->w * 4);

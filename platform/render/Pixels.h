@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -69,6 +71,9 @@ public:
     Bitmap() = default;
     /// `width` x `height` transparent black pixels; sizes below 1 give an empty bitmap.
     Bitmap(int width, int height);
+    /// `width` x `height` pixels holding whatever the memory held, for a caller that writes every one at
+    /// once (a conversion): a screen-sized picture is not cleared only to be overwritten.
+    static Bitmap Unset(int width, int height);
 
     explicit operator bool() const { return !pixels_.empty(); }
     int width() const { return width_; }
@@ -85,8 +90,28 @@ public:
     Rgba8 At(int x, int y) const;
 
 private:
+    // Resizing leaves new pixels as they are; the constructor clears them itself.
+    template <typename T>
+    struct Uncleared : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = Uncleared<U>;
+        };
+        Uncleared() = default;
+        template <typename U>
+        Uncleared(const Uncleared<U>&) {}
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, Uncleared<std::uint32_t>> pixels_;
 };
 
 }  // namespace lumeko

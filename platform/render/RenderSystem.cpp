@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Threads.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
@@ -15,7 +16,14 @@ namespace lumeko {
 
 Bounds Renderer::bounds() const { return Bounds::Around(transform().position().xy()); }
 
-RenderSystem::RenderSystem(std::unique_ptr<Display> display) : display_(std::move(display)), text_(true) {
+namespace {
+// Pictures are rasterised on a few helpers while the frame is laid out and drawn: the first frame of a
+// screen asks for dozens, one of them a backdrop as large as the screen.
+constexpr unsigned kRasterHelpers = 3;
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<Display> display)
+    : display_(std::move(display)), textures_(std::min(HelperThreads(), kRasterHelpers)), text_(true) {
     Screen::SetArea(area());
 }
 
@@ -81,6 +89,7 @@ void RenderSystem::Render() {
     }
     for (auto& overlay : overlays_) overlay(ctx);
     compositor_.SetClip(nullptr);
+    textures_.Finish();
     const std::vector<PixelRect>& changed = compositor_.End();
     stats_.repainted = compositor_.lastFrame().repainted;
     if (present_) display_->Present(changed);

@@ -299,6 +299,12 @@ TEST_F(SlotsAndPlay, PlayNeedsTheNecessarySlotThenSwitchesGravityAndMode) {
     int errorCode = -1;
     EXPECT_FALSE(Control().CanStart(errorCode));
     EXPECT_EQ(errorCode, 1);
+    // The alert names no slot: the empty one glows for a moment, then is drawn as before.
+    const SpriteRenderer& marker = *GameObject::Find("Slot")->GetComponent<SpriteRenderer>();
+    Run(0.3);
+    EXPECT_LT(marker.color().b, 0.9f) << "the empty necessary slot glows";
+    Run(StartControl::kPointOutSeconds);
+    EXPECT_EQ(marker.color(), Color::White());
 
     ASSERT_EQ(Slot().selectElement(1), 1);
     play.play();

@@ -157,6 +157,38 @@ TEST(CompositorTest, OnlyWhatChangedIsRedrawn) {
     EXPECT_TRUE(canvas.Draw(scene, base).full);
 }
 
+// A picture drawn before its pixels exist (a rasterisation under way) is painted with the pixels it has
+// when the frame ends; one that never gets any (the rasterisation failed) paints nothing.
+TEST(CompositorTest, APicturesPixelsMayComeAfterItIsDrawnOrNever) {
+    Scene scene;
+    Canvas late, early, never, without;
+    auto reserved = Picture::Reserve(32, 24);
+    auto failed = Picture::Reserve(32, 24);
+    ASSERT_TRUE(reserved && failed);
+    const auto withPicture = [](const Picture& p) {
+        return Frame([&p](Compositor& c, const Scene& s) {
+            Base(c, s);
+            c.DrawPicture(p, {15, 12, 64, 48}, {255, 200, 255, 255}, BlendMode::Alpha, false, 15);
+        });
+    };
+    late.compositor.Begin({reinterpret_cast<std::uint8_t*>(late.surface.data()), late.surface.width(),
+                           late.surface.height(), late.surface.width() * 4, &late},
+                          {20, 0, kW, kH});
+    withPicture (*reserved)(late.compositor, scene);
+    Bitmap pixels(32, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x) pixels.Row(y)[x] = 0xC0u << 24 | static_cast<std::uint32_t>(x * 8) << 16 | 0x3070;
+    Bitmap copy = pixels;
+    ASSERT_TRUE(reserved->SetPixels(Picture::Premultiply(std::move(pixels))));
+    late.compositor.End();
+    early.Draw(scene, withPicture(*Picture::FromBitmap(std::move(copy))));
+    EXPECT_EQ(DifferingPixels(late.surface, early.surface), 0);
+
+    never.Draw(scene, withPicture(*failed));
+    without.Draw(scene, [](Compositor& c, const Scene& s) { Base(c, s); });
+    EXPECT_EQ(DifferingPixels(never.surface, without.surface), 0);
+}
+
 TEST(ScreenTest, TheGameAreaIsPortraitBetweenTallAndSquarishPhoneShapes) {
     struct Case {
         int w, h;
