@@ -11,38 +11,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/LayoutSnapshot.h"
 #include "tests/ui/MenuFixture.h"
 
 namespace lumeko::test {
 namespace {
 
-// Where an element is and what its fields say.
-struct Placed {
-    std::string path;
-    Vec3 position;
-    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-    bool operator==(const Placed&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Placed& p) {
-    return os << p.path << " at " << p.position.x << ", " << p.position.y << ", anchored at " << p.anchoredPosition.x
-              << ", " << p.anchoredPosition.y << ", size " << p.sizeDelta.x << ", " << p.sizeDelta.y;
-}
-
-void Collect(const GameObject& g, std::vector<Placed>& out) {
-    Placed p;
-    p.path = g.Path();
-    p.position = g.transform().localPosition();
-    if (const auto* rt = g.GetComponent<RectTransform>()) {
-        p.anchorMin = rt->anchorMin();
-        p.anchorMax = rt->anchorMax();
-        p.pivot = rt->pivot();
-        p.sizeDelta = rt->sizeDelta();
-        p.anchoredPosition = rt->anchoredPosition();
-    }
-    out.push_back(p);
-    for (const auto& child : g.children())
-        if (child->activeSelf()) Collect(*child, out);
-}
+using lumeko::testing::Collect;
+using lumeko::testing::Placed;
 
 class ScreensLayoutTest : public MenuFixture {
 protected:
@@ -54,7 +30,7 @@ protected:
     }
     static std::vector<Placed> Everything() {
         std::vector<Placed> out;
-        for (Canvas* c : Roots()) Collect(c->gameObject(), out);
+        for (Canvas* c : Roots()) Collect(c->gameObject(), out, true);
         return out;
     }
     // Runs frames; after each, lays everything out again and expects nothing to move.

@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/platform/render/ScreenFixture.h"
+#include "tests/support/LayoutSnapshot.h"
 
 namespace lumeko::test {
 namespace {
@@ -197,40 +198,8 @@ protected:
     bool Resting() const override { return !change; }
 };
 
-// Where an element is, whether it is on and what its fields say.
-struct Placed {
-    std::string path;
-    bool active = false;
-    Vec3 position;
-    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-    Vec2 screenMin, screenMax;
-    bool operator==(const Placed&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Placed& p) {
-    return os << p.path << (p.active ? "" : " (off)") << " at " << p.position.x << ", " << p.position.y
-              << ", anchored at " << p.anchoredPosition.x << ", " << p.anchoredPosition.y << ", size " << p.sizeDelta.x
-              << ", " << p.sizeDelta.y << ", on screen " << p.screenMin.x << ", " << p.screenMin.y << " to "
-              << p.screenMax.x << ", " << p.screenMax.y;
-}
-
-void Collect(const GameObject& g, std::vector<Placed>& out) {
-    Placed p;
-    p.path = g.Path();
-    p.active = g.activeInHierarchy();
-    p.position = g.transform().localPosition();
-    if (const auto* rt = g.GetComponent<RectTransform>()) {
-        p.anchorMin = rt->anchorMin();
-        p.anchorMax = rt->anchorMax();
-        p.pivot = rt->pivot();
-        p.sizeDelta = rt->sizeDelta();
-        p.anchoredPosition = rt->anchoredPosition();
-        const Bounds b = rt->ScreenBounds();
-        p.screenMin = b.min;
-        p.screenMax = b.max;
-    }
-    out.push_back(p);
-    for (const auto& child : g.children()) Collect(*child, out);
-}
+using lumeko::testing::Collect;
+using lumeko::testing::Placed;
 
 class LayoutChangesTest : public LayoutTest {
 public:
