@@ -31,10 +31,16 @@ if command -v ccache >/dev/null; then
 fi
 # The game's libraries as unity builds (LUMEKO_UNITY): emcc starts a Python program for every source, and
 # few large sources halve the game's compile from a cold cache; an edit recompiles its few neighbours too.
+# A configure of other libraries keeps their found paths in its cache (a library recipe changed, or its
+# folder was removed): start that configure afresh, the objects stay in ccache.
+if [ -f "$out/CMakeCache.txt" ] && [ "$(cat "$out/.libraries" 2>/dev/null)" != "$prefix" ]; then
+  rm -f "$out/CMakeCache.txt"
+fi
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=ON -DLUMEKO_UNITY=ON \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$out.configure.log" 2>&1 ||
   { cat "$out.configure.log" >&2; exit 1; }
 rm -f "$out.configure.log"
+echo "$prefix" >"$out/.libraries"
 lap configure
 cmake --build "$out" -j "$jobs" --target lumeko
 lap game
