@@ -29,14 +29,14 @@ if command -v ccache >/dev/null; then
   export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$LUMEKO_WEB_CACHE/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-2G}"
 fi
-# The game's libraries as unity builds (LUMEKO_UNITY): emcc starts a Python program for every source, and
-# few large sources halve the game's compile from a cold cache; an edit recompiles its few neighbours too.
+# The game's libraries in batches of sources (LUMEKO_BATCHED): emcc starts a Python program for every
+# source, and few large ones halve the game's compile from a cold cache; an edit recompiles its batch.
 # A configure of other libraries keeps their found paths in its cache (a library recipe changed, or its
 # folder was removed): start that configure afresh, the objects stay in ccache.
 if [ -f "$out/CMakeCache.txt" ] && [ "$(cat "$out/.libraries" 2>/dev/null)" != "$prefix" ]; then
   rm -f "$out/CMakeCache.txt"
 fi
-emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=ON -DLUMEKO_UNITY=ON \
+emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=ON -DLUMEKO_BATCHED=ON \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$out.configure.log" 2>&1 ||
   { cat "$out.configure.log" >&2; exit 1; }
 rm -f "$out.configure.log"

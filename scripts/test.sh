@@ -69,10 +69,10 @@ fi
 # What a packager builds: the programs at -O3. Warnings stay warnings here: GCC 12 at -O3 warns falsely inside
 # libstdc++'s string code (-Wrestrict, -Warray-bounds), and every other warning already stops the build above.
 release="${LUMEKO_RELEASE_BUILD_DIR:-build-release}"
-# The game's libraries are unity builds here and in the sanitizer build (-DLUMEKO_UNITY=ON: half the
-# processor time); the first build above still compiles every source on its own.
+# The game's libraries compile in batches of sources here and in the sanitizer build (-DLUMEKO_BATCHED=ON:
+# half the processor time); the first build above still compiles every source on its own.
 stage "release configure" cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMEKO_WERROR=OFF \
-    -DLUMEKO_BUILD_TESTS=OFF -DLUMEKO_BUILD_BENCH=OFF -DLUMEKO_UNITY=ON &&
+    -DLUMEKO_BUILD_TESTS=OFF -DLUMEKO_BUILD_BENCH=OFF -DLUMEKO_BATCHED=ON &&
   stage "release build" cmake --build "$release" -j "$jobs" --target lumeko lumeko-store || true
 
 # The sanitizer runtimes' settings; tests/quality/lsan.supp says why each suppression is there.
@@ -85,7 +85,7 @@ if [ "${LUMEKO_SKIP_SANITIZE:-0}" != 1 ]; then
   # --fresh: a folder configured earlier with another compiler is set up again rather than refused.
   stage "asan configure" env CC=clang CXX=clang++ cmake --fresh -S . -B "$asan" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMEKO_WERROR=ON -DLUMEKO_SANITIZE=ON -DLUMEKO_FUZZ=ON -DLUMEKO_BUILD_BENCH=OFF \
-      -DLUMEKO_UNITY=ON &&
+      -DLUMEKO_BATCHED=ON &&
     stage "asan build" cmake --build "$asan" -j "$jobs" &&
     stage "asan ctest" ctest --test-dir "$asan" --output-on-failure -j "$jobs" || true
   fuzz="$asan"
