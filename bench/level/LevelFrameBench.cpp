@@ -39,10 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 Session& TheSession() {
     static SessionPtr session = [] {
-        Log::SetEcho(false);
-        std::string error;
-        SessionPtr s = OpenSession(LUMEKO_CONTENT_DIR, {}, LUMEKO_CONFIG_DIR, false, 540, 960, error);
-        if (!s) std::fprintf(stderr, "bench: %s\n", error.c_str());
+        SessionPtr s = bench::OpenBenchSession();
         // The UI's events and layout run in a player's frame; only the drawing is left out.
         if (s) EngineOf(*s).AddSubsystem(std::make_unique<UiSystem>(nullptr));
         return s;

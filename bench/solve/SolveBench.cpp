@@ -33,13 +33,7 @@ struct Level {
 };
 
 Session& TheSession() {
-    static SessionPtr session = [] {
-        Log::SetEcho(false);
-        std::string error;
-        SessionPtr s = OpenSession(LUMEKO_CONTENT_DIR, {}, LUMEKO_CONFIG_DIR, false, 540, 960, error);
-        if (!s) std::fprintf(stderr, "bench: %s\n", error.c_str());
-        return s;
-    }();
+    static SessionPtr session = bench::OpenBenchSession();
     return *session;
 }
 
